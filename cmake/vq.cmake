@@ -1,0 +1,81 @@
+# Build helpers shared by every folder.
+#
+# vq_module(<target> [SHARED] [GBK] DIRS <dir>... [DEPS <target>...] [TEST_DEPS <target>...])
+#   Builds a library from the *.cpp files of the given folders (tests, fuzz targets and benchmarks
+#   excluded) and, when the folders hold *_test.cpp files, a test executable <target>_tests run by
+#   CTest. GBK compiles the sources (and the tests) with the GBK execution character set, so string
+#   literals are GBK bytes at run time, as everywhere inside the runtime and the system.
+
+set(VQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VQ_WARNINGS -Wno-stringop-overflow)
+endif()
+
+set(VQ_GBK_FLAGS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VQ_GBK_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
+
+if(VQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+include(GoogleTest)
+
+function(vq_sources out)
+  set(result "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(vq_module target)
+  cmake_parse_arguments(M "SHARED;GBK" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  vq_sources(all ${M_DIRS})
+  set(lib_sources "")
+  set(test_sources "")
+  foreach(f IN LISTS all)
+    if(f MATCHES "_test\\.cpp$")
+      list(APPEND test_sources ${f})
+    elseif(f MATCHES "_(fuzz|bench)\\.cpp$")
+    else()
+      list(APPEND lib_sources ${f})
+    endif()
+  endforeach()
+  if(NOT lib_sources)
+    # A folder whose code is not written yet: an empty target, so dependents still configure.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(M_DEPS)
+      target_link_libraries(${target} INTERFACE ${M_DEPS})
+    endif()
+    return()
+  endif()
+  if(M_SHARED)
+    add_library(${target} SHARED ${lib_sources})
+  else()
+    add_library(${target} STATIC ${lib_sources})
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VQ_WARNINGS})
+  if(M_GBK)
+    target_compile_options(${target} PRIVATE ${VQ_GBK_FLAGS})
+  endif()
+  if(M_DEPS)
+    target_link_libraries(${target} PUBLIC ${M_DEPS})
+  endif()
+  if(test_sources)
+    add_executable(${target}_tests ${test_sources})
+    target_compile_options(${target}_tests PRIVATE ${VQ_WARNINGS})
+    if(M_GBK)
+      target_compile_options(${target}_tests PRIVATE ${VQ_GBK_FLAGS})
+    endif()
+    target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} vq_testmain GTest::gmock)
+    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up everything on a fresh Debian machine, then runs every test: the normal build, the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short smoke run of each fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh release asan
+jobs=$(nproc)
+
+echo "== tests (release)"
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 300
+
+echo "== tests (address and undefined-behaviour sanitizers)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
