@@ -22,6 +22,11 @@ if(VQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VQ_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 include(GoogleTest)
 
 function(vq_sources out)
@@ -78,4 +83,32 @@ function(vq_module target)
     gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# vq_fuzz(<name> SOURCE <file> DEPS <target>...)
+#   A libFuzzer target, built only in the fuzz configuration (clang, VQ_FUZZ=ON). Its seed corpus
+#   lives in the folder named <name>_corpus beside the source, when there is one; the CTest entry
+#   <name>_smoke runs it for a short fixed time.
+set(VQ_FUZZ_SECONDS 20 CACHE STRING "How long each fuzzer's CTest smoke run lasts")
+function(vq_fuzz name)
+  cmake_parse_arguments(F "" "SOURCE" "DEPS" ${ARGN})
+  if(NOT VQ_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCE})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_DEPS})
+  get_filename_component(src_dir ${F_SOURCE} DIRECTORY)
+  if(NOT IS_ABSOLUTE "${src_dir}")
+    set(src_dir "${CMAKE_CURRENT_SOURCE_DIR}/${src_dir}")
+  endif()
+  set(corpus_args "")
+  if(EXISTS "${src_dir}/${name}_corpus")
+    set(corpus_args "${src_dir}/${name}_corpus")
+  endif()
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+  add_test(NAME ${name}_smoke
+    COMMAND ${name} -max_total_time=${VQ_FUZZ_SECONDS} -rss_limit_mb=2048
+            ${CMAKE_CURRENT_BINARY_DIR}/${name}_work ${corpus_args})
 endfunction()
