@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,5 +84,10 @@ private:
     Date m_date;
     Time m_time;
 };
+
+// ISO texts, for logs and test messages.
+std::ostream& operator<<(std::ostream& out, const Date& d);
+std::ostream& operator<<(std::ostream& out, const Time& t);
+std::ostream& operator<<(std::ostream& out, const DateTime& dt);
 
 } // namespace rt

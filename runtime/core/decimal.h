@@ -1,14 +1,21 @@
 #pragma once
 // Exact decimal numbers: a 128-bit integer mantissa and a decimal scale, as the script's
 // decimal type (up to 28 significant digits). Never goes through double on its way.
+// Limits: a scale of 0..max_scale places and at most 36 digits in all. A result with more
+// places or digits is rounded half away from zero to fit (fraction digits give way first); a
+// result whose whole part needs more than 36 digits is a run-time error ("decimal overflow").
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace rt {
+
+// The 128-bit integer of the mantissa (a compiler extension, named once so -Wpedantic stays quiet).
+__extension__ typedef __int128 Int128;
 
 class Decimal {
 public:
@@ -16,21 +23,24 @@ public:
 
     constexpr Decimal() = default;
     Decimal(std::int64_t whole) : m_mantissa(whole) {}
-    // mantissa / 10^scale
-    static Decimal from_parts(__int128 mantissa, int scale);
-    // Nearest decimal to a double, at most 15 significant digits (as the runtime converts).
+    // mantissa / 10^scale (any scale; brought into the limits above)
+    static Decimal from_parts(Int128 mantissa, int scale);
+    // Nearest decimal to a double, at most 15 significant digits (as the runtime converts):
+    // 0.1 is 0.1, 70.0 / 100 is 0.7. NaN, infinities and values past the limits are a
+    // run-time error.
     static Decimal from_double(double value);
-    // Plain decimal text: optional sign, digits, optional point and digits ("-12.50", ".5").
-    // Anything else gives no value.
+    // Plain decimal text: optional sign, digits, optional point and digits ("-12.50", ".5",
+    // "5."). Anything else (blanks, exponents, grouping) gives no value, and so does a whole part
+    // beyond the limits; places past max_scale are rounded.
     static std::optional<Decimal> parse(std::string_view text);
 
-    __int128 mantissa() const { return m_mantissa; }
+    Int128 mantissa() const { return m_mantissa; }
     int scale() const { return m_scale; }
 
     double to_double() const;
-    // Toward zero.
+    // The whole part toward zero (wrapping to 64 bits past them).
     std::int64_t truncated() const;
-    // Half away from zero.
+    // The nearest whole number, half away from zero: 2.5 -> 3, -2.5 -> -3.
     std::int64_t rounded() const;
     // Rounded half away from zero to `places` decimal places (places may be negative).
     Decimal round(int places) const;
@@ -49,15 +59,19 @@ public:
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     friend Decimal operator*(const Decimal& a, const Decimal& b);
-    // Division keeps up to max_scale decimals; division by zero is the caller's to refuse.
+    // The quotient rounded half away from zero to max_scale places (1/3 = 0.333333333333333333),
+    // trailing zeros removed. A zero divisor is a run-time error ("division by zero").
     friend Decimal operator/(const Decimal& a, const Decimal& b);
 
     friend bool operator==(const Decimal& a, const Decimal& b);
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
 private:
-    __int128 m_mantissa{0};
+    Int128 m_mantissa{0};
     int m_scale{0};
 };
+
+// The plain text, for logs and test messages.
+std::ostream& operator<<(std::ostream& out, const Decimal& d);
 
 } // namespace rt

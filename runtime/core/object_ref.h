@@ -3,6 +3,7 @@
 // invalid (null) once the object is destroyed, never as a dangling pointer.
 
 #include <memory>
+#include <string>
 
 namespace rt {
 
@@ -25,5 +26,11 @@ private:
     Object* m_object{nullptr};
     std::weak_ptr<const void> m_life;
 };
+
+// The class name of a live object, as ClassName() answers it. The object library supplies the
+// answer through set_object_class_namer(); until it does, every object answers "object".
+std::string object_class_name(const Object* object);
+using ObjectClassNamer = std::string (*)(const Object* object);
+void set_object_class_namer(ObjectClassNamer namer);
 
 } // namespace rt

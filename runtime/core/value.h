@@ -8,6 +8,7 @@
 #include "runtime/core/object_ref.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -91,5 +92,9 @@ private:
 
 // "string", "long", ... for a type; "" for ValueType::None.
 std::string_view type_name(ValueType type);
+
+// The type and default text ("long 5", "string \"ab\"", "null decimal"), for logs and test
+// messages.
+std::ostream& operator<<(std::ostream& out, const Value& v);
 
 } // namespace rt

@@ -1,0 +1,78 @@
+#pragma once
+// The runtime's process state: the library list, the globals, the event loop, the front end and
+// the application object. The executable (or a test fixture) makes one Runtime, which is the
+// current one until it is destroyed; the free functions (create_object, trigger_event, globals(),
+// message_box, ...) work on it. It starts with the runtime's own classes registered and the
+// system globals declared. Every object made while it is current must be gone before it is.
+
+#include "runtime/object/class_registry.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/object/front_end.h"
+#include "runtime/object/globals.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace rt {
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The current runtime; using the runtime without one is a fault of the program (logic_error).
+    static Runtime& current();
+    static bool exists();
+
+    LibraryList& libraries() { return m_libraries; }
+    Globals& globals() { return m_globals; }
+    EventLoop& loop() { return m_loop; }
+    FrontEnd& front_end() { return *m_front_end; }
+
+    // Replaces the front end (a headless one that fails on every box is there from the start).
+    template <class F, class... A> F& install_front_end(A&&... args) {
+        auto front_end = std::make_unique<F>(std::forward<A>(args)...);
+        F& installed = *front_end;
+        m_front_end = std::move(front_end);
+        return installed;
+    }
+
+    // How many windows are open; the window toolkit supplies the count (0 without it).
+    void set_window_counter(std::function<std::size_t()> counter) { m_window_counter = std::move(counter); }
+    std::size_t open_window_count() const { return m_window_counter ? m_window_counter() : 0; }
+
+    // The application object of the run, or null (also once it is destroyed).
+    Application* application() const;
+    void set_application(Application& application);
+
+private:
+    LibraryList m_libraries;
+    std::unique_ptr<FrontEnd> m_front_end;
+    EventLoop m_loop;
+    Globals m_globals;
+    std::function<std::size_t()> m_window_counter;
+    ObjectRef m_application;
+    Runtime* m_previous{nullptr};
+};
+
+inline Runtime& runtime() {
+    return Runtime::current();
+}
+inline Globals& globals() {
+    return Runtime::current().globals();
+}
+inline EventLoop& event_loop() {
+    return Runtime::current().loop();
+}
+inline FrontEnd& front_end() {
+    return Runtime::current().front_end();
+}
+inline LibraryList& libraries() {
+    return Runtime::current().libraries();
+}
+
+} // namespace rt
