@@ -1,0 +1,70 @@
+-- Tables of the surrounding workshop application that its stand-ins read: appointments, and the
+-- small lists behind the drop-downs of the tool purchase order and the recipient layout.
+
+-- Appointments: number, plate, owner, mobile, appointment time and remark.
+CREATE TABLE VQ_kvrp_repair_yuyue (
+    xh      integer,
+    yw_code char(20) COLLATE gbk,
+    cp      char(20) COLLATE gbk,
+    cz      char(60) COLLATE gbk,
+    mobile  char(40) COLLATE gbk,
+    yy_date datetime,
+    bz      char(200) COLLATE gbk
+);
+CREATE TRIGGER VQ_kvrp_repair_yuyue_identity AFTER INSERT ON VQ_kvrp_repair_yuyue
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE VQ_kvrp_repair_yuyue SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+
+-- Suppliers; the purchase header's gys holds gys_name.
+CREATE TABLE BA_kvrp_gonghuoshang_info (
+    xh       integer,
+    gys_code char(20) COLLATE gbk,
+    gys_name char(60) COLLATE gbk
+);
+CREATE TRIGGER BA_kvrp_gonghuoshang_info_identity AFTER INSERT ON BA_kvrp_gonghuoshang_info
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE BA_kvrp_gonghuoshang_info SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+
+-- Warehouses; the purchase header's and the stock's ck hold mc.
+CREATE TABLE BA_kvrp_cangku_info (
+    xh      integer,
+    ck_code char(20) COLLATE gbk,
+    mc      char(60) COLLATE gbk
+);
+CREATE TRIGGER BA_kvrp_cangku_info_identity AFTER INSERT ON BA_kvrp_cangku_info
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE BA_kvrp_cangku_info SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+
+-- Currencies; the purchase line's bz holds namez.
+CREATE TABLE BA_kvrp_bizhong_info (
+    xh    integer,
+    code  char(10) COLLATE gbk,
+    namez char(20) COLLATE gbk
+);
+CREATE TRIGGER BA_kvrp_bizhong_info_identity AFTER INSERT ON BA_kvrp_bizhong_info
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE BA_kvrp_bizhong_info SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+
+-- Units; the purchase line's dw holds mc.
+CREATE TABLE BA_kvrp_unit_info (
+    xh integer,
+    mc char(20) COLLATE gbk
+);
+CREATE TRIGGER BA_kvrp_unit_info_identity AFTER INSERT ON BA_kvrp_unit_info
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE BA_kvrp_unit_info SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+
+-- People who receive tools and materials; the tool issue's lyr holds mc.
+CREATE TABLE BA_kvrp_lingliao_psn_info (
+    xh integer,
+    mc char(20) COLLATE gbk
+);
+CREATE TRIGGER BA_kvrp_lingliao_psn_info_identity AFTER INSERT ON BA_kvrp_lingliao_psn_info
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE BA_kvrp_lingliao_psn_info SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
