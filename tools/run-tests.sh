@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/setup.sh release asan
+tools/setup.sh release asan fuzz
 jobs=$(nproc)
 
 echo "== tests (release)"
@@ -13,3 +13,6 @@ ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 300
 echo "== tests (address and undefined-behaviour sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+
+echo "== fuzzers (short smoke run each)"
+ctest --test-dir build/fuzz -R '_smoke$' -j "$jobs" --output-on-failure --timeout 300

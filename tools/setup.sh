@@ -32,5 +32,10 @@ for config in "${configs[@]}"; do
               -DVQ_FUZZ=ON -DVQ_BENCH=OFF >/dev/null ;;
     *) echo "unknown configuration: $config" >&2; exit 2 ;;
     esac
-    cmake --build "build/$config" -j "$jobs"
+    if [[ $config == fuzz ]]; then
+        # Only the fuzzers (and what they link) are wanted from the instrumented build.
+        cmake --build build/fuzz -j "$jobs" --target vq_fuzzers
+    else
+        cmake --build "build/$config" -j "$jobs"
+    fi
 done
