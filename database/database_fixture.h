@@ -1,0 +1,74 @@
+#pragma once
+// Test support: a fresh database file in a temporary folder, made by create_database from a DDL,
+// and a transaction connected to it through the SQLite backend.
+
+#include "database/create_database.h"
+#include "database/dialect.h"
+#include "database/sqlite_backend.h"
+#include "runtime/sql/transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace db::test {
+
+inline constexpr const char* test_user = "dba";
+inline constexpr const char* test_password = "s3cret-pass";
+// Fewer rounds than a real database uses, so each test's connect is quick (also under the sanitizers).
+inline constexpr std::uint32_t test_iterations = 500;
+
+inline std::filesystem::path make_temp_dir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("vqdb_test_" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string dbparm_for(const std::string& file, std::string_view user = test_user,
+                              std::string_view password = test_password) {
+    return "connectstring='dsn=autodsn100;databasename=autodsn100;databasefile=" + file + ";uid=" +
+           std::string(user) + ";pwd=" + std::string(password) + "'";
+}
+
+// Fills the settings the application's start-up fills, for `file`.
+inline void configure(rt::Transaction& t, const std::string& file, std::string_view user = test_user,
+                      std::string_view password = test_password) {
+    t.set_backend(std::make_shared<SqliteBackend>());
+    t.set_dbms("odbc");
+    t.set_database("autodsn100");
+    t.set_dbparm(dbparm_for(file, user, password));
+}
+
+class DatabaseFixture : public ::testing::Test {
+protected:
+    // The DDL of the database each test starts with.
+    virtual std::string_view ddl() const = 0;
+
+    void SetUp() override {
+        m_dir = make_temp_dir();
+        m_file = (m_dir / "autodsn100.db").string();
+        rt::sql::Status s = create_database(m_file, ddl(), test_user, test_password, test_iterations);
+        ASSERT_TRUE(s.is_ok()) << s.text;
+        configure(sqlca, m_file);
+        ASSERT_EQ(sqlca.connect(), 0) << sqlca.sql_err_text();
+    }
+
+    void TearDown() override {
+        if (sqlca.is_connected())
+            sqlca.disconnect();
+        set_fixed_server_time(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    std::filesystem::path m_dir;
+    std::string m_file;
+    rt::Transaction sqlca;
+};
+
+} // namespace db::test

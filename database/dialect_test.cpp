@@ -1,0 +1,184 @@
+// The dialect taught to SQLite: LIKE, the GBK text order and case rules, left(), the width checks
+// of char(n) columns, and the native error codes each refusal reports.
+
+#include "database/database_fixture.h"
+#include "database/gbk_text.h"
+#include "runtime/core/encoding.h"
+#include "runtime/sql/embedded.h"
+
+#include <gtest/gtest.h>
+
+namespace db::test {
+namespace {
+
+using rt::Value;
+
+class Dialect : public DatabaseFixture {
+protected:
+    std::string_view ddl() const override {
+        return "CREATE TABLE t (k char(10) COLLATE gbk PRIMARY KEY, name char(10) COLLATE gbk NOT NULL, "
+               "note varchar(6) COLLATE gbk, n integer CHECK (n >= 0));"
+               "CREATE TABLE child (k char(10) COLLATE gbk REFERENCES t (k));";
+    }
+
+    std::vector<std::string> names(std::string_view sql, std::initializer_list<Value> args = {}) {
+        rt::sql::Cursor cur(sqlca, sql);
+        std::vector<std::string> out;
+        EXPECT_EQ(cur.open(args), 0) << sqlca.sql_err_text();
+        std::string v;
+        while (cur.fetch_into({v}) == 0)
+            out.push_back(v);
+        cur.close();
+        return out;
+    }
+};
+
+TEST(Like, Rules) {
+    struct Case {
+        const char* pattern; // GBK
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {"%", "", true},
+        {"%%", "anything", true},
+        {"%A12%", "xxa12yy", true}, // ASCII letters without regard to case
+        {"A1%", "a1", true},
+        {"A1%", "ba1", false},
+        {"_", "a", true},
+        {"_", "张", true},           // one Chinese character is one character
+        {"__", "张", false},
+        {"张_", "张三", true},
+        {"张_", "张三丰", false},
+        {"%三%", "张三丰", true},
+        {"%三", "张三丰", false},
+        {"京A%", "京a12345", true},
+        {"%a%b", "xaxxb", true},
+        {"%a%b", "xaxxbc", false},
+        {"a_c", "abc", true},
+        {"a_c", "ac", false},
+        {" A1%", "A1", false}, // blanks are characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rt::gbk_to_utf8(std::string(c.pattern) + " LIKE " + c.text));
+        EXPECT_EQ(like_matches(rt::gbk_to_utf8(c.pattern), rt::gbk_to_utf8(c.text)), c.matches);
+    }
+    EXPECT_TRUE(like_matches("100!%", "100%", U'!'));
+    EXPECT_FALSE(like_matches("100!%", "1000", U'!'));
+}
+
+TEST_F(Dialect, LikeInStatementsWithBoundPatternsAndNull) {
+    for (const char* n : {"张三", "张三丰", "李四", "Wang"})
+        ASSERT_EQ(sqlca.execute("insert into t (k, name) values (:k, :n)", {Value(n), Value(n)}), 0);
+    ASSERT_EQ(sqlca.execute("insert into t (k, name, note) values ('x', 'x', NULL)"), 0);
+    EXPECT_EQ(names("select name from t where name like :p order by name", {Value("张_")}),
+              (std::vector<std::string>{"张三"}));
+    EXPECT_EQ(names("select name from t where name like :p", {Value("%ANG")}), (std::vector<std::string>{"Wang"}));
+    // NULL never matches, not even '%'.
+    EXPECT_TRUE(names("select name from t where note like '%'").empty());
+}
+
+TEST_F(Dialect, TextOrderIsGbkAndCaseBlind) {
+    // Unicode order would be 张 李 王 阿; the workshop's GBK order sorts them by their codes.
+    for (const char* n : {"张", "李", "王", "阿", "b", "A", "10000", "9000"})
+        ASSERT_EQ(sqlca.execute("insert into t (k, name) values (:k, :n)", {Value(n), Value(n)}), 0);
+    EXPECT_EQ(names("select name from t order by name"),
+              (std::vector<std::string>{"10000", "9000", "A", "b", "阿", "李", "王", "张"}));
+    std::string top;
+    ASSERT_EQ(sqlca.select_into("select max ( name ) from t", {}, {top}), 0);
+    EXPECT_EQ(top, "张");
+    // Text comparison of digit texts: "9000" is after "10000".
+    EXPECT_EQ(names("select name from t where name >= :lc and name < 'A' order by name", {Value("9000")}),
+              (std::vector<std::string>{"9000"}));
+    // '=' without regard to ASCII case, and a key that differs only in case is a duplicate.
+    EXPECT_EQ(names("select name from t where name = 'B'"), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(sqlca.execute("insert into t (k, name) values ('B', 'x')"), -1);
+    EXPECT_EQ(sqlca.sql_db_code(), 2627);
+
+    EXPECT_LT(compare_gbk(rt::gbk_to_utf8("阿"), rt::gbk_to_utf8("张")), 0);
+    EXPECT_EQ(compare_gbk("ABC", "abc"), 0);
+    EXPECT_LT(compare_gbk("ab", "abc"), 0);
+    EXPECT_LT(compare_gbk("z", rt::gbk_to_utf8("阿")), 0);
+}
+
+TEST_F(Dialect, LeftCountsCharacters) {
+    ASSERT_EQ(sqlca.execute("insert into t (k, name) values ('1', :n)", {Value("张三丰")}), 0);
+    std::string a, b, c;
+    ASSERT_EQ(sqlca.select_into("select left ( name , 2 ), LEFT(name, 0), left(name, 9) from t", {}, {a, b, c}), 0);
+    EXPECT_EQ(a, "张三");
+    EXPECT_EQ(b, "");
+    EXPECT_EQ(c, "张三丰");
+}
+
+TEST_F(Dialect, TextLongerThanItsColumnIsRefused) {
+    struct Case {
+        const char* name;
+        const char* note;
+        bool fits;
+    } cases[] = {
+        {"0123456789", "abcdef", true},
+        {"01234567890", "a", false},        // 11 bytes in char(10)
+        {"张三丰李四王", "a", false},          // 6 characters but 12 bytes
+        {"张三丰李四", "张三丰", true},         // exactly 10 and 6 bytes
+        {"a", "张三丰a", false},              // varchar(6): 7 bytes
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rt::gbk_to_utf8(std::string(c.name) + " / " + c.note));
+        std::string key = std::to_string(i++);
+        std::int32_t code = sqlca.execute("insert into t (k, name, note) values (:k, :n, :o)",
+                                          {Value(key), Value(c.name), Value(c.note)});
+        if (c.fits) {
+            EXPECT_EQ(code, 0) << rt::gbk_to_utf8(sqlca.sql_err_text());
+            continue;
+        }
+        EXPECT_EQ(code, -1);
+        EXPECT_EQ(sqlca.sql_db_code(), 8152);
+        EXPECT_NE(sqlca.sql_err_text().find("char("), std::string::npos) << rt::gbk_to_utf8(sqlca.sql_err_text());
+        std::int32_t n = -1;
+        ASSERT_EQ(sqlca.select_into("select count(*) from t where k = :k", {Value(key)}, {n}), 0);
+        EXPECT_EQ(n, 0); // nothing stored, nothing cut
+    }
+    // An update is checked as well.
+    EXPECT_EQ(sqlca.execute("update t set name = :n where k = '0'", {Value("01234567890")}), -1);
+    EXPECT_EQ(sqlca.sql_db_code(), 8152);
+    EXPECT_NE(sqlca.sql_err_text().find("t.name"), std::string::npos) << rt::gbk_to_utf8(sqlca.sql_err_text());
+}
+
+TEST_F(Dialect, ErrorCodesOfRefusedChanges) {
+    ASSERT_EQ(sqlca.execute("insert into t (k, name) values ('a', 'x')"), 0);
+    ASSERT_EQ(sqlca.execute("insert into child (k) values ('a')"), 0);
+    struct Case {
+        const char* sql;
+        std::int32_t db_code;
+    } cases[] = {
+        {"insert into t (k, name) values ('a', 'y')", 2627},   // duplicate key
+        {"insert into t (k, name) values ('b', NULL)", 515},   // NULL into a required column
+        {"insert into t (k, name, n) values ('c', 'x', -1)", 547}, // check constraint
+        {"insert into child (k) values ('none')", 547},        // reference to nothing
+        {"delete from t where k = 'a'", 547},                  // row still referenced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(sqlca.execute(c.sql), -1);
+        EXPECT_EQ(sqlca.sql_db_code(), c.db_code);
+        EXPECT_FALSE(sqlca.sql_err_text().empty());
+    }
+    EXPECT_EQ(sqlca.execute("select * form t"), -1);
+    EXPECT_NE(sqlca.sql_err_text().find("syntax error"), std::string::npos) << sqlca.sql_err_text();
+}
+
+TEST(GbkText, ConversionsAgreeWithTheRuntime) {
+    const char* samples[] = {"", "plain ascii", "张三丰 京A12345", "全角，标点！", "\x81\x30 broken"};
+    for (const char* gbk : samples) {
+        SCOPED_TRACE(rt::gbk_to_utf8(gbk));
+        EXPECT_EQ(gbk_to_utf8_text(gbk), rt::gbk_to_utf8(gbk));
+        std::string utf8 = rt::gbk_to_utf8(gbk);
+        EXPECT_EQ(utf8_to_gbk_text(utf8), rt::utf8_to_gbk(utf8));
+    }
+    std::string emoji = "a\xF0\x9F\x98\x80z"; // no GBK form
+    EXPECT_EQ(utf8_to_gbk_text(emoji), rt::utf8_to_gbk(emoji));
+    EXPECT_EQ(gbk_byte_length(rt::gbk_to_utf8("张三a")), 5u);
+}
+
+} // namespace
+} // namespace db::test

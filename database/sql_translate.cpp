@@ -1,0 +1,416 @@
+// The statement rewriter: outer joins written with =* / *= become LEFT JOINs, and text compared
+// with date columns is read as a date; the rest of a statement passes through unchanged.
+
+#include "database/sql_translate.h"
+
+#include "database/sql_lexer.h"
+
+#include <set>
+#include <vector>
+
+namespace db {
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool is_open(const Token& t) { return t.is(TokenKind::Punctuation, "("); }
+bool is_close(const Token& t) { return t.is(TokenKind::Punctuation, ")"); }
+bool is_comma(const Token& t) { return t.is(TokenKind::Punctuation, ","); }
+bool is_dot(const Token& t) { return t.is(TokenKind::Punctuation, "."); }
+bool is_name(const Token& t) { return t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier; }
+bool is_outer_op(const Token& t) { return t.is(TokenKind::Operator, "=*") || t.is(TokenKind::Operator, "*="); }
+
+bool is_comparison(const Token& t) {
+    if (t.kind != TokenKind::Operator)
+        return false;
+    static const char* const ops[] = {"=", "==", "<>", "!=", "<", "<=", ">", ">="};
+    for (const char* op : ops)
+        if (t.text == op)
+            return true;
+    return false;
+}
+
+// Operators that would make a single token only part of an operand.
+bool continues_expression(const Token& t) {
+    if (t.kind == TokenKind::Operator)
+        return !is_comparison(t);
+    return is_dot(t) || is_open(t) || t.is_word("collate") || t.is_word("escape");
+}
+
+const char* const clause_words[] = {"where", "group", "order", "having", "union", "limit", "on", "join", "left",
+                                    "right", "inner", "outer", "cross", "full", "natural", "except", "intersect",
+                                    "set", "values", "from", "select"};
+
+bool is_clause_word(const Token& t) {
+    for (const char* w : clause_words)
+        if (t.is_word(w))
+            return true;
+    return false;
+}
+
+// Depth of parentheses before each token.
+std::vector<int> depths(const Tokens& tokens) {
+    std::vector<int> d(tokens.size());
+    int depth = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (is_close(tokens[i]))
+            --depth;
+        d[i] = depth;
+        if (is_open(tokens[i]))
+            ++depth;
+    }
+    return d;
+}
+
+Token make(TokenKind k, std::string text) { return Token{k, std::move(text), true}; }
+
+// ---- outer joins ----
+
+struct FromItem {
+    size_t begin, end;       // tokens of the item
+    std::string table;       // table name
+    std::string alias;       // alias, or the table name
+    bool null_supplying{false};
+    std::vector<std::vector<Token>> on; // conditions of its LEFT JOIN
+    std::set<std::string> needs;        // aliases its conditions refer to, other than itself
+};
+
+// The qualifier of a column reference `q.col` spanning [b, e), or "" when it is not one.
+std::string qualifier(const Tokens& t, size_t b, size_t e) {
+    if (e - b == 3 && is_name(t[b]) && is_dot(t[b + 1]) && is_name(t[b + 2]))
+        return t[b].name();
+    return {};
+}
+
+bool rewrite_outer_joins(Tokens& tokens, std::string& error) {
+    std::vector<int> d = depths(tokens);
+    size_t n = tokens.size();
+    size_t from_i = n, where_i = n, end_i = n;
+    for (size_t i = 0; i < n; ++i) {
+        if (is_outer_op(tokens[i]) && d[i] != 0) {
+            error = "the outer-join operator is only understood in the main query";
+            return false;
+        }
+        if (d[i] != 0)
+            continue;
+        if (from_i == n && tokens[i].is_word("from"))
+            from_i = i;
+        else if (from_i != n && where_i == n && tokens[i].is_word("where"))
+            where_i = i;
+        else if (where_i != n && end_i == n &&
+                 (tokens[i].is_word("group") || tokens[i].is_word("order") || tokens[i].is_word("having") ||
+                  tokens[i].is_word("union") || tokens[i].is_word("limit")))
+            end_i = i;
+    }
+    if (from_i == n || where_i == n) {
+        error = "the outer-join operator needs a FROM list and a WHERE clause";
+        return false;
+    }
+
+    // FROM: a comma list of tables, each with an optional alias.
+    std::vector<FromItem> items;
+    size_t start = from_i + 1;
+    for (size_t i = from_i + 1; i <= where_i; ++i) {
+        if (i < where_i && !(is_comma(tokens[i]) && d[i] == 0))
+            continue;
+        FromItem item{start, i, {}, {}, false, {}, {}};
+        size_t len = i - start;
+        if (len == 0) {
+            error = "empty item in the FROM list";
+            return false;
+        }
+        for (size_t k = start; k < i; ++k) {
+            if (is_open(tokens[k]) || tokens[k].is_word("join") || tokens[k].is_word("on")) {
+                error = "the outer-join operator cannot be mixed with JOIN or derived tables";
+                return false;
+            }
+        }
+        size_t k = start;
+        if (len >= 3 && is_dot(tokens[start + 1])) // owner.table
+            k = start + 2;
+        item.table = tokens[k].name();
+        item.alias = item.table;
+        size_t last = i - 1;
+        if (last > k && is_name(tokens[last]))
+            item.alias = tokens[last].name();
+        items.push_back(item);
+        start = i + 1;
+    }
+
+    // WHERE: a plain AND of conditions.
+    std::vector<std::pair<size_t, size_t>> conds;
+    start = where_i + 1;
+    bool in_between = false;
+    for (size_t i = where_i + 1; i <= end_i; ++i) {
+        if (i < end_i) {
+            if (d[i] != 0)
+                continue;
+            if (tokens[i].is_word("or")) {
+                error = "the outer-join operator cannot stand in a WHERE clause with OR at its top level";
+                return false;
+            }
+            if (tokens[i].is_word("between")) {
+                in_between = true;
+                continue;
+            }
+            if (!tokens[i].is_word("and"))
+                continue;
+            if (in_between) {
+                in_between = false;
+                continue;
+            }
+        }
+        if (i > start)
+            conds.emplace_back(start, i);
+        start = i + 1;
+    }
+
+    auto find_item = [&](const std::string& q) -> FromItem* {
+        for (FromItem& it : items)
+            if (it.alias == q || it.table == q)
+                return &it;
+        return nullptr;
+    };
+
+    std::vector<std::pair<size_t, size_t>> kept;
+    for (auto [b, e] : conds) {
+        size_t op = e;
+        for (size_t k = b; k < e; ++k)
+            if (d[k] == 0 && is_outer_op(tokens[k]))
+                op = k;
+        if (op == e) {
+            kept.emplace_back(b, e);
+            continue;
+        }
+        std::string lq = qualifier(tokens, b, op);
+        std::string rq = qualifier(tokens, op + 1, e);
+        FromItem* left = lq.empty() ? nullptr : find_item(lq);
+        FromItem* right = rq.empty() ? nullptr : find_item(rq);
+        if (!left || !right || left == right) {
+            error = "each side of an outer-join condition must be a column of a table in the FROM list";
+            return false;
+        }
+        bool keep_left = tokens[op].text == "*=";
+        FromItem* nullable = keep_left ? right : left;
+        FromItem* kept_side = keep_left ? left : right;
+        nullable->null_supplying = true;
+        nullable->needs.insert(kept_side->alias);
+        std::vector<Token> cond(tokens.begin() + static_cast<long>(b), tokens.begin() + static_cast<long>(e));
+        cond[op - b] = Token{TokenKind::Operator, "=", tokens[op].space_before};
+        nullable->on.push_back(std::move(cond));
+    }
+
+    Tokens out(tokens.begin(), tokens.begin() + static_cast<long>(from_i) + 1);
+    std::set<std::string> placed;
+    bool first = true;
+    for (const FromItem& it : items) {
+        if (it.null_supplying)
+            continue;
+        if (!first)
+            out.push_back(Token{TokenKind::Punctuation, ",", false});
+        first = false;
+        out.insert(out.end(), tokens.begin() + static_cast<long>(it.begin), tokens.begin() + static_cast<long>(it.end));
+        placed.insert(it.alias);
+    }
+    if (first) {
+        error = "every table of the FROM list is on the optional side of an outer join";
+        return false;
+    }
+    for (size_t pass = 0; pass < items.size(); ++pass) {
+        for (FromItem& it : items) {
+            if (!it.null_supplying || placed.count(it.alias))
+                continue;
+            bool ready = true;
+            for (const std::string& need : it.needs)
+                ready = ready && placed.count(need) > 0;
+            if (!ready)
+                continue;
+            out.push_back(make(TokenKind::Identifier, "LEFT"));
+            out.push_back(make(TokenKind::Identifier, "JOIN"));
+            out.insert(out.end(), tokens.begin() + static_cast<long>(it.begin), tokens.begin() + static_cast<long>(it.end));
+            out.push_back(make(TokenKind::Identifier, "ON"));
+            for (size_t c = 0; c < it.on.size(); ++c) {
+                if (c > 0)
+                    out.push_back(make(TokenKind::Identifier, "AND"));
+                out.insert(out.end(), it.on[c].begin(), it.on[c].end());
+            }
+            placed.insert(it.alias);
+        }
+    }
+    for (const FromItem& it : items) {
+        if (it.null_supplying && !placed.count(it.alias)) {
+            error = "the outer joins of the statement form a cycle";
+            return false;
+        }
+    }
+    if (!kept.empty()) {
+        out.push_back(make(TokenKind::Identifier, "WHERE"));
+        for (size_t c = 0; c < kept.size(); ++c) {
+            if (c > 0)
+                out.push_back(make(TokenKind::Identifier, "AND"));
+            out.insert(out.end(), tokens.begin() + static_cast<long>(kept[c].first),
+                       tokens.begin() + static_cast<long>(kept[c].second));
+        }
+    }
+    out.insert(out.end(), tokens.begin() + static_cast<long>(end_i), tokens.end());
+    for (size_t i = 1; i < out.size(); ++i)
+        if (out[i].kind == TokenKind::Identifier && out[i - 1].kind == TokenKind::Identifier)
+            out[i].space_before = true;
+    tokens = std::move(out);
+    return true;
+}
+
+// ---- date arguments ----
+
+struct Names {
+    std::set<std::string> tables;                 // tables the statement names
+    std::map<std::string, std::string> aliases;   // alias -> table
+};
+
+Names collect_names(const Tokens& t, const Catalog& catalog) {
+    Names names;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!is_name(t[i]) || !catalog.has_table(t[i].name()))
+            continue;
+        if (i + 1 < t.size() && (is_dot(t[i + 1]) || is_open(t[i + 1])))
+            continue; // a qualifier or a function, not a table of a FROM list
+        std::string table = t[i].name();
+        names.tables.insert(table);
+        size_t a = i + 1;
+        if (a < t.size() && t[a].is_word("as"))
+            ++a;
+        if (a < t.size() && is_name(t[a]) && !is_clause_word(t[a]))
+            names.aliases[t[a].name()] = table;
+    }
+    return names;
+}
+
+// True when the name token at `k` is a date or datetime column of a table the statement names.
+bool is_date_column(const Tokens& t, size_t k, const Names& names, const Catalog& catalog) {
+    if (!is_name(t[k]) || (k + 1 < t.size() && (is_open(t[k + 1]) || is_dot(t[k + 1]))))
+        return false;
+    std::string column = t[k].name();
+    if (k >= 2 && is_dot(t[k - 1]) && is_name(t[k - 2])) {
+        std::string q = t[k - 2].name();
+        auto alias = names.aliases.find(q);
+        std::string table = alias != names.aliases.end() ? alias->second : q;
+        return is_date_type(catalog.column_type(table, column));
+    }
+    for (const std::string& table : names.tables)
+        if (is_date_type(catalog.column_type(table, column)))
+            return true;
+    return false;
+}
+
+bool is_argument(const Token& t) { return t.kind == TokenKind::Parameter || t.kind == TokenKind::String; }
+
+// Marks in `wrap` the arguments compared with date columns; answers whether any was marked.
+bool mark_date_arguments(const Tokens& t, const Catalog& catalog, std::vector<bool>& wrap) {
+    Names names = collect_names(t, catalog);
+    if (names.tables.empty())
+        return false;
+    bool any = false;
+    size_t n = t.size();
+    auto alone = [&](size_t k) { // the argument at k is a whole operand
+        bool before_ok = k == 0 || !continues_expression(t[k - 1]) || is_comparison(t[k - 1]);
+        bool after_ok = k + 1 >= n || !continues_expression(t[k + 1]);
+        return before_ok && after_ok;
+    };
+    for (size_t j = 1; j + 1 < n; ++j) {
+        if (is_comparison(t[j])) {
+            if (is_argument(t[j + 1]) && alone(j + 1) && is_date_column(t, j - 1, names, catalog)) {
+                wrap[j + 1] = any = true;
+            } else if (is_argument(t[j - 1]) && alone(j - 1)) {
+                size_t c = j + 1;
+                if (c + 2 < n && is_name(t[c]) && is_dot(t[c + 1]))
+                    c += 2;
+                if (is_date_column(t, c, names, catalog))
+                    wrap[j - 1] = any = true;
+            }
+        } else if (t[j].is_word("between")) {
+            size_t c = j - 1;
+            if (t[c].is_word("not") && c > 0)
+                --c;
+            if (!is_date_column(t, c, names, catalog))
+                continue;
+            if (j + 3 < n && is_argument(t[j + 1]) && t[j + 2].is_word("and")) {
+                wrap[j + 1] = any = true;
+                if (is_argument(t[j + 3]) && (j + 4 >= n || !continues_expression(t[j + 4])))
+                    wrap[j + 3] = true;
+            }
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+void Catalog::add_column(std::string_view table, std::string_view column, std::string_view declared_type) {
+    m_tables[ascii_lower(table)][ascii_lower(column)] = ascii_lower(declared_type);
+}
+
+bool Catalog::has_table(std::string_view table) const { return m_tables.find(table) != m_tables.end(); }
+
+std::string Catalog::column_type(std::string_view table, std::string_view column) const {
+    auto t = m_tables.find(table);
+    if (t == m_tables.end())
+        return {};
+    auto c = t->second.find(column);
+    return c == t->second.end() ? std::string() : c->second;
+}
+
+bool is_date_type(std::string_view declared) {
+    std::string d = ascii_lower(declared);
+    return d.rfind("date", 0) == 0 || d.rfind("timestamp", 0) == 0 || d.rfind("smalldatetime", 0) == 0;
+}
+
+Translation translate_statement(std::string_view sql, const Catalog& catalog) {
+    Translation result;
+    Tokens tokens;
+    if (!tokenize(sql, tokens, result.error)) {
+        result.ok = false;
+        return result;
+    }
+    bool changed = false;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Identifier || !is_open(tokens[i + 1]))
+            continue;
+        std::string name = ascii_lower(tokens[i].text);
+        const char* renamed = name == "left" ? "vq_left" : name == "right" ? "vq_right" : name == "isnull" ? "ifnull" : nullptr;
+        if (renamed) {
+            tokens[i].text = renamed;
+            changed = true;
+        }
+    }
+    for (const Token& t : tokens) {
+        if (is_outer_op(t)) {
+            if (!rewrite_outer_joins(tokens, result.error)) {
+                result.ok = false;
+                return result;
+            }
+            changed = true;
+            break;
+        }
+    }
+    std::vector<bool> wrap(tokens.size(), false);
+    if (mark_date_arguments(tokens, catalog, wrap)) {
+        Tokens out;
+        out.reserve(tokens.size() + 8);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (!wrap[i]) {
+                out.push_back(tokens[i]);
+                continue;
+            }
+            out.push_back(Token{TokenKind::Identifier, "vq_datetime_arg", tokens[i].space_before});
+            out.push_back(Token{TokenKind::Punctuation, "(", false});
+            out.push_back(Token{tokens[i].kind, tokens[i].text, false});
+            out.push_back(Token{TokenKind::Punctuation, ")", false});
+        }
+        tokens = std::move(out);
+        changed = true;
+    }
+    result.sql = changed ? join_tokens(tokens) : std::string(sql);
+    return result;
+}
+
+} // namespace db

@@ -1,0 +1,43 @@
+#pragma once
+// The statement rewriter: turns a statement of the workshop's dialect (UTF-8) into one SQLite
+// runs with the same meaning.
+//  - Outer joins written in the WHERE clause with =* / *= (a.x *= b.y keeps every row of a,
+//    a.x =* b.y every row of b) become LEFT JOINs in the FROM clause. The WHERE must be a plain
+//    AND of conditions and the FROM a comma list of tables; other forms are refused.
+//  - A host variable or text literal compared with a date or datetime column (=, <>, <, <=, >,
+//    >=, BETWEEN) is read as a date the way the column holds dates ("20240105", "2024-01-05",
+//    "2024-01-05 23:59:00" all work), by wrapping it in vq_datetime_arg().
+//  - The functions left(s, n), right(s, n) and isnull(a, b), whose names SQLite reads as keywords,
+//    become vq_left, vq_right (registered by install_dialect) and ifnull.
+// Everything else passes through as written.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// Tables and the declared types of their columns; names in ASCII lower case.
+class Catalog {
+public:
+    void add_column(std::string_view table, std::string_view column, std::string_view declared_type);
+    bool has_table(std::string_view table) const;
+    // The declared type of the column, "" when the table or the column is unknown.
+    std::string column_type(std::string_view table, std::string_view column) const;
+
+private:
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> m_tables;
+};
+
+// True for declared types that hold a date or a date and time ("date", "datetime", "timestamp").
+bool is_date_type(std::string_view declared_type);
+
+struct Translation {
+    bool ok{true};
+    std::string sql;   // the statement to prepare
+    std::string error; // why it was refused (English, for the error text)
+};
+
+Translation translate_statement(std::string_view sql_utf8, const Catalog& catalog);
+
+} // namespace db
