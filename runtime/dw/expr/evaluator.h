@@ -1,0 +1,24 @@
+#pragma once
+// The evaluator: one bound expression, one context, one row at a time. Null in arithmetic gives
+// null; a comparison with null is not true; + with a string on either side joins texts, a number
+// or date on the other side taking its default text ("'total ' + count(mc)" gives "total 12").
+// Run-time faults (division by zero, a value of the wrong type, a text past max_text_bytes)
+// throw rt::RuntimeError.
+
+#include "runtime/dw/expr/bound_expr.h"
+#include "runtime/dw/expr/eval_context.h"
+
+#include "runtime/core/value.h"
+
+namespace rt::expr {
+
+Value evaluate(const BoundExpr& expr, EvalContext& context, long row);
+
+// The expression as a condition: true only for a true boolean; false and null do not pass. A
+// result that is not a boolean is a run-time error.
+bool evaluate_condition(const BoundExpr& expr, EvalContext& context, long row);
+
+// A node without columns, aggregates or context functions, computed once while binding.
+Value evaluate_constant(const BoundNode& node);
+
+} // namespace rt::expr
