@@ -4,5 +4,15 @@
 
 #include "shell/library.h"
 
-void register_vqmain(rt::Library&) {
+#include "runtime/object/class_registry.h"
+#include "shell/application.h"
+#include "shell/globals.h"
+#include "shell/stand_ins.h"
+#include "shell/structures.h"
+
+void register_vqmain(rt::Library& library) {
+    library.add_class<shell::VqMain>("vqmain", "application");
+    shell::register_structures(library);
+    shell::register_global_types(library);
+    shell::register_stand_ins(library);
 }

@@ -10,7 +10,11 @@
 // Commit mode: with AutoCommit false (the default) the first statement after CONNECT, COMMIT or
 // ROLLBACK opens a transaction that stays open until the next COMMIT or ROLLBACK; DISCONNECT commits
 // what is open, then closes. With AutoCommit true every statement commits by itself.
+//
+// It is a runtime object of class "transaction" (a non-visual object; sql_classes.h registers it),
+// so the system global `sqlca` holds one; code may also make one of its own as a plain C++ object.
 
+#include "runtime/object/system_objects.h"
 #include "runtime/sql/backend.h"
 #include "runtime/sql/host_variable.h"
 
@@ -24,7 +28,7 @@
 
 namespace rt {
 
-class Transaction {
+class Transaction : public NonVisualObject {
 public:
     // Fills in where the database file of a request lies (the data source's registered file, a
     // path of this machine); answers a failure status to refuse the connection. Without one the
@@ -32,7 +36,7 @@ public:
     using DataSourceResolver = std::function<sql::Status(sql::ConnectRequest&)>;
 
     Transaction() = default;
-    ~Transaction();
+    ~Transaction() override;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

@@ -1,5 +1,5 @@
-// The command line of the shop-data generator: opens (or creates) a database file, creates the
-// schema when it has none and fills it at the chosen scale.
+// The command line of the shop-data generator: opens a database file made by the database engine
+// (db::create_database: `dbeng8.EXE --create FILE`) and fills it at the chosen scale.
 //
 //   gen_shopdata --scale tiny|demo|bench --out FILE [--seed N] [--today YYYY-MM-DD]
 
@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
         return usage("--scale and --out are required");
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(out.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "gen_shopdata: cannot open %s: %s\n", out.c_str(), sqlite3_errmsg(db));
+    if (sqlite3_open_v2(out.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "gen_shopdata: cannot open %s (make it first with dbeng8.EXE --create FILE): %s\n",
+                     out.c_str(), sqlite3_errmsg(db));
         sqlite3_close(db);
         return 1;
     }

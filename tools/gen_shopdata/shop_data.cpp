@@ -6,6 +6,7 @@
 #include "tools/gen_shopdata/shop_data.h"
 
 #include "database/dialect.h"
+#include "database/users.h"
 #include "schema/schema.h"
 #include "tools/gen_shopdata/rng.h"
 #include "tools/gen_shopdata/table_writer.h"
@@ -1173,8 +1174,11 @@ RowCounts fill(sqlite3* db, const Options& options) {
     db::install_dialect(db);
     exec(db, "BEGIN");
     try {
-        if (!has_table(db, "VQ_kvrp_wtd_repair_main"))
-            exec(db, std::string(schema::ddl()));
+        // The schema, its width checks and its users come with the database file
+        // (db::create_database); tables made here would lack the checks the system relies on.
+        if (!has_table(db, "VQ_kvrp_wtd_repair_main") || !has_table(db, db::users_table))
+            throw std::runtime_error("the database has no schema of this system: make the file with "
+                                     "db::create_database (dbeng8.EXE --create FILE) first");
         check_empty(db); // rows written before ours would make the shop another one
         RowCounts counts = ShopBuilder(db, options).build();
         exec(db, "COMMIT");

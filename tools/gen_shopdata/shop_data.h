@@ -34,9 +34,10 @@ struct Options {
 // Table name -> rows written.
 using RowCounts = std::map<std::string, std::int64_t>;
 
-// Creates the schema when `db` has none yet (installing the SQL dialect on the connection first),
-// then writes every table in one transaction. Throws std::runtime_error, leaving the database as
-// it was, when a table to be filled already holds rows or a statement fails.
+// Writes every table in one transaction into a database made by db::create_database (the schema
+// with its width checks and users), installing the SQL dialect on the connection first. Throws
+// std::runtime_error, leaving the database as it was, when `db` has not the schema of such a
+// file, a table to be filled already holds rows or a statement fails.
 RowCounts fill(sqlite3* db, const Options& options);
 
 } // namespace shopdata

@@ -4,6 +4,7 @@
 
 #include "tools/gen_shopdata/shop_data.h"
 
+#include "database/create_database.h"
 #include "database/dialect.h"
 #include "runtime/core/encoding.h"
 #include "schema/schema.h"
@@ -12,7 +13,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <filesystem>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -26,10 +29,34 @@ std::string utf8(const char8_t* text) {
 
 const shopdata::Day k_today = shopdata::Day::from_civil(2024, 3, 15);
 
+// A database file as the engine makes it (schema, width checks, users) in a folder of its own.
+class TempDatabase {
+public:
+    TempDatabase() {
+        std::random_device rd;
+        m_dir = std::filesystem::temp_directory_path() / ("vq_shopdata_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(m_dir);
+        m_file = (m_dir / "autodsn100.db").string();
+        rt::sql::Status s = db::create_database(m_file, schema::ddl(), "dba", "shop-test-pass", 500);
+        EXPECT_TRUE(s.is_ok()) << rt::gbk_to_utf8(s.text);
+    }
+    ~TempDatabase() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    TempDatabase(const TempDatabase&) = delete;
+    TempDatabase& operator=(const TempDatabase&) = delete;
+    const std::string& file() const { return m_file; }
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_file;
+};
+
 class ShopDb {
 public:
     explicit ShopDb(shopdata::Scale scale, std::uint64_t seed = 7) {
-        sqlite3_open(":memory:", &m_db);
+        sqlite3_open_v2(m_file.file().c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         m_counts = shopdata::fill(m_db, {scale, seed, k_today});
     }
     ~ShopDb() { sqlite3_close(m_db); }
@@ -69,10 +96,11 @@ public:
 
     std::int64_t count(const std::string& sql) const { return std::stoll(value(sql)); }
 
-    // Table -> (column -> declared type, lower case).
+    // Table -> (column -> declared type, lower case), for the shop's tables (the users the
+    // database was made with are not shop data).
     std::map<std::string, std::map<std::string, std::string>> columns() const {
         std::map<std::string, std::map<std::string, std::string>> result;
-        for (auto& t : rows("SELECT name FROM sqlite_master WHERE type = 'table'"))
+        for (auto& t : rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'vq_db_users'"))
             for (auto& c : rows("PRAGMA table_info(\"" + *t[0] + "\")")) {
                 std::string type = c[2].value_or("");
                 for (auto& ch : type)
@@ -100,6 +128,7 @@ public:
     }
 
 private:
+    TempDatabase m_file;
     sqlite3* m_db = nullptr;
     shopdata::RowCounts m_counts;
 };
@@ -135,13 +164,28 @@ TEST(ShopData, RefusesADatabaseThatAlreadyHoldsShopData) {
     EXPECT_EQ(shop.digest(), before);
 }
 
-TEST(ShopData, FillsADatabaseThatHasTheSchemaAlready) {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    db::install_dialect(db);
-    ASSERT_EQ(sqlite3_exec(db, std::string(schema::ddl()).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_NO_THROW(shopdata::fill(db, {shopdata::Scale::Tiny, 7, k_today}));
-    sqlite3_close(db);
+TEST(ShopData, RefusesADatabaseTheEngineDidNotMake) {
+    // An empty database, and one with the bare tables but without the engine's width checks and
+    // users: the generator never makes tables itself.
+    for (bool with_tables : {false, true}) {
+        SCOPED_TRACE(with_tables ? "bare tables" : "empty");
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        db::install_dialect(db);
+        if (with_tables) {
+            ASSERT_EQ(sqlite3_exec(db, std::string(schema::ddl()).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_THROW(shopdata::fill(db, {shopdata::Scale::Tiny, 7, k_today}), std::runtime_error);
+        sqlite3_close(db);
+    }
+}
+
+TEST(ShopData, TheFilledDatabaseStillRefusesTooLongTexts) {
+    // The rows go in under the engine's width checks, which stay in force afterwards.
+    ShopDb shop(shopdata::Scale::Tiny);
+    std::string too_long(200, 'x');
+    std::string sql = "UPDATE VQ_kvrp_wtd_repair_main SET cp = '" + too_long + "'";
+    EXPECT_NE(sqlite3_exec(shop.handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
 // Texts, numbers and dates in the forms the system's columns hold, at the demo scale.

@@ -1,0 +1,66 @@
+// The database engine of the working directory's win32 folder (win32\dbeng8.EXE). It makes a new
+// database file of the workshop: the schema, its width checks and the database user of the
+// settings file. The registry's start line names it with the switches of a server start; the
+// database is embedded (the driver opens the file itself), so such a start has nothing to do.
+//
+//   dbeng8.EXE --create FILE [--settings FILE]    (settings: ./vqcare.ini)
+//   dbeng8.EXE [-Q] [-c SIZE]                     (the start line: nothing to start)
+
+#include "database/create_database.h"
+#include "runtime/core/encoding.h"
+#include "schema/schema.h"
+#include "shell/settings.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "dbeng8: %s\n", message.c_str());
+    std::fprintf(stderr, "usage: dbeng8.EXE --create FILE [--settings FILE]\n");
+    return 2;
+}
+
+int create(const std::string& file, const std::string& settings_file) {
+    const auto settings = shell::read_settings(settings_file);
+    if (!settings)
+        return usage("cannot read the settings file " + settings_file);
+    if (settings->database_user.empty() || settings->database_password.empty())
+        return usage("the settings file " + settings_file + " names no database user and password");
+    const rt::sql::Status s =
+        db::create_database(file, schema::ddl(), settings->database_user, settings->database_password);
+    if (!s.is_ok()) {
+        std::fprintf(stderr, "dbeng8: %s\n", rt::gbk_to_utf8(s.text).c_str());
+        return 1;
+    }
+    std::printf("dbeng8: created %s\n", file.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string file;
+    std::string settings_file = shell::settings_file_name;
+    bool creating = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--create" || arg == "--settings") {
+            if (i + 1 >= argc)
+                return usage("missing value after " + arg);
+            (arg == "--create" ? file : settings_file) = argv[++i];
+            creating = creating || arg == "--create";
+        } else if (arg == "-Q") {
+        } else if (arg == "-c") {
+            if (i + 1 >= argc)
+                return usage("missing cache size after -c");
+            ++i;
+        } else {
+            return usage("unknown option " + arg);
+        }
+    }
+    if (!creating)
+        return 0;
+    return create(file, settings_file);
+}

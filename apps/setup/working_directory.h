@@ -1,0 +1,45 @@
+#pragma once
+// Set-up of the application's working directory, run at every start and harmless when all is in
+// place: the folder, its win32 folder with the database driver and engine, the settings file
+// with freshly generated database credentials, and a demo database that the engine makes and
+// the shop-data generator fills.
+//
+// The credentials are generated once, when the settings file is made, and are never printed or
+// logged. A database without its settings file is left alone: its password is unknown.
+
+#include "shell/settings.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace vqcare {
+
+inline constexpr const char* driver_file_name = "dbodbc8.dll";
+inline constexpr const char* engine_file_name = "dbeng8.EXE";
+inline constexpr const char* database_file_name = "autodsn100.db";
+inline constexpr const char* registry_file_name = "registry.txt";
+
+// The built driver and engine that set-up copies into the win32 folder.
+struct Programs {
+    std::filesystem::path driver;
+    std::filesystem::path engine;
+};
+
+// `length` lower-case letters and digits, each drawn uniformly from /dev/urandom; "" when it
+// cannot be read.
+std::string random_credential(std::size_t length);
+
+// The settings of a new installation: the demo shop's titles and contact, the first operator,
+// a database user id of 17 and a password of 31 lower-case letters and digits. Nothing when
+// /dev/urandom cannot be read.
+std::optional<shell::Settings> new_settings();
+
+// Makes what is missing of the working directory `dir` (a path of this machine) and brings the
+// win32 folder's driver and engine up to date with `programs`; reports each step it takes on
+// `log`. False, with the reason in `error`, when a step fails.
+bool set_up_working_directory(const std::filesystem::path& dir, const Programs& programs, std::ostream& log,
+                              std::string& error);
+
+} // namespace vqcare
