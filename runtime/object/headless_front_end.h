@@ -5,11 +5,18 @@
 // a fault of the test: it throws FrontEndScriptError, which the event loop lets through, so the
 // test fails there. A test that does not care can answer unscripted boxes with their default
 // button instead.
+//
+// The other things that need a person work the same way, each from its own queue: a modal window
+// runs the script the test registered for its class (the script acts on the window's controls and
+// must close it), a pop-up menu takes the next scripted choice, the colour and file choosers the
+// next scripted answer. Beeps, pointer shapes, windows shown and print jobs are recorded. The
+// environment can be read unless a test makes it unreadable.
 
 #include "runtime/object/front_end.h"
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +42,20 @@ struct MessageBoxRecord {
 
 enum class UnscriptedBoxes { Fail, AnswerDefault };
 
+// What the person does with a modal window: acts on it and closes it.
+using ModalScript = std::function<void(Object& window)>;
+
+struct PopupRecord {
+    PopupRequest request;
+    std::string chosen; // the chosen item's name; "" when dismissed
+};
+
+struct PrintJobRecord {
+    PrintJobInfo job;
+    bool started{false};
+    std::optional<std::size_t> pages; // once it ended
+};
+
 class HeadlessFrontEnd : public FrontEnd {
 public:
     int message_box(const MessageBoxRequest& request) override;
@@ -49,15 +70,97 @@ public:
 
     // Every box shown, in order, with the answer it got.
     const std::vector<MessageBoxRecord>& boxes() const { return m_boxes; }
+    // Forgets the boxes shown and the answers not yet used.
     void clear() {
         m_boxes.clear();
         m_answers.clear();
     }
 
+    // ---- modal windows ----
+    // Queues the script for the next modal window of that class (case-blind); each opening uses
+    // one. A modal window without a script, or one its script leaves open, fails the test.
+    void script_modal(std::string_view class_name, ModalScript script);
+    std::size_t modal_scripts_left() const { return m_modal_scripts.size(); }
+    void run_modal(Object& window) override;
+    // Class names of the modal windows run, in order.
+    const std::vector<std::string>& modal_windows() const { return m_modal_windows; }
+
+    // ---- windows shown ----
+    void show_window(Object& window) override;
+    void hide_window(Object& window) override;
+    void window_closed(Object& window) override;
+    // Class names of the windows on screen now, in the order they were shown.
+    const std::vector<std::string>& shown_windows() const { return m_shown; }
+
+    // ---- pop-up menus ----
+    // The next pop-up is answered by choosing the visible, enabled item of that instance name
+    // (case-blind, at any depth), or by dismissing it.
+    void choose_popup(std::string item_name) { m_popup_choices.push_back(std::move(item_name)); }
+    void dismiss_popup() { m_popup_choices.push_back(std::string()); }
+    std::size_t popup_choices_left() const { return m_popup_choices.size(); }
+    ObjectRef pop_menu(const PopupRequest& request) override;
+    const std::vector<PopupRecord>& popups() const { return m_popups; }
+
+    // ---- choosers ----
+    // The next colour chooser answers `color` (and leaves the custom colours as they came), or
+    // is cancelled.
+    void answer_color(std::int32_t color) { m_colors.push_back(color); }
+    void cancel_color() { m_colors.push_back(std::nullopt); }
+    std::optional<std::int32_t> choose_color(ColorRequest& request) override;
+    const std::vector<ColorRequest>& color_requests() const { return m_color_requests; }
+
+    void answer_file(FileAnswer answer) { m_files.push_back(std::move(answer)); }
+    void cancel_file() { m_files.push_back(std::nullopt); }
+    std::optional<FileAnswer> choose_file(const FileRequest& request) override;
+    const std::vector<FileRequest>& file_requests() const { return m_file_requests; }
+
+    // ---- printing ----
+    // A job that asks for a print dialog is cancelled when the test said so; any other starts.
+    void cancel_next_print_dialog() { m_cancel_print_dialog = true; }
+    bool print_job_started(const PrintJobInfo& job) override;
+    void print_job_ended(const PrintJobInfo& job, std::size_t pages) override;
+    const std::vector<PrintJobRecord>& print_jobs() const { return m_print_jobs; }
+
+    // ---- beeps, pointer, environment ----
+    void beep(int count) override { m_beeps.push_back(count); }
+    // The count of each beep, in order.
+    const std::vector<int>& beeps() const { return m_beeps; }
+    void pointer_changed(Pointer shape) override { m_pointers.push_back(shape); }
+    const std::vector<Pointer>& pointers() const { return m_pointers; }
+
+    bool environment_readable() override { return !m_environment_unreadable; }
+    // From now on an environment query fails, or succeeds again.
+    void set_environment_unreadable(bool unreadable) { m_environment_unreadable = unreadable; }
+
 private:
+    struct ModalEntry {
+        std::string class_name;
+        ModalScript script;
+    };
+
     std::deque<ScriptedAnswer> m_answers;
     std::vector<MessageBoxRecord> m_boxes;
     UnscriptedBoxes m_unscripted{UnscriptedBoxes::Fail};
+
+    std::deque<ModalEntry> m_modal_scripts;
+    std::vector<std::string> m_modal_windows;
+    std::vector<std::string> m_shown;
+    std::vector<ObjectRef> m_shown_refs;
+
+    std::deque<std::string> m_popup_choices;
+    std::vector<PopupRecord> m_popups;
+
+    std::deque<std::optional<std::int32_t>> m_colors;
+    std::vector<ColorRequest> m_color_requests;
+    std::deque<std::optional<FileAnswer>> m_files;
+    std::vector<FileRequest> m_file_requests;
+
+    bool m_cancel_print_dialog{false};
+    std::vector<PrintJobRecord> m_print_jobs;
+
+    std::vector<int> m_beeps;
+    std::vector<Pointer> m_pointers;
+    bool m_environment_unreadable{false};
 };
 
 } // namespace rt

@@ -49,7 +49,7 @@ struct ObjectAccess {
             run_destructors(*object.m_children[i]);
     }
 
-    static std::unique_ptr<Object> instantiate(const ClassInfo& info) {
+    static std::unique_ptr<Object> instantiate(const ClassInfo& info, bool hold_constructors = false) {
         std::unique_ptr<Object> object;
         ++g_creating;
         g_pending_class = &info;
@@ -64,7 +64,7 @@ struct ObjectAccess {
         g_pending_class = nullptr;
         assert(object != nullptr);
         object->m_class = &info;
-        if (g_creating == 0)
+        if (g_creating == 0 && !hold_constructors)
             run_constructors(*object);
         return object;
     }
@@ -134,13 +134,32 @@ void Object::destroy_child(Object& child) {
     destroy_object(release_child(child));
 }
 
-std::unique_ptr<Object> create_object(std::string_view class_name) {
+namespace {
+
+const ClassInfo& creatable_class(std::string_view class_name) {
     const ClassInfo* info = Runtime::current().libraries().find_class(class_name);
     if (info == nullptr)
         throw RuntimeError("找不到类：" + std::string(class_name));
     if (!info->is_creatable())
         throw RuntimeError("不能创建此类的对象：" + std::string(class_name));
-    return ObjectAccess::instantiate(*info);
+    return *info;
+}
+
+} // namespace
+
+std::unique_ptr<Object> create_object(std::string_view class_name) {
+    return ObjectAccess::instantiate(creatable_class(class_name));
+}
+
+Object& create_child(Object& parent, std::string_view class_name, std::string_view name) {
+    Object& child = adopt_child(parent, detail::instantiate_held(class_name), name);
+    detail::start_constructors(child);
+    return child;
+}
+
+Object& adopt_child(Object& parent, std::unique_ptr<Object> child, std::string_view name) {
+    child->set_name(std::string(name));
+    return parent.add_child(std::move(child));
 }
 
 void destroy_object(std::unique_ptr<Object> object) {
@@ -154,11 +173,32 @@ void destroy_object(std::unique_ptr<Object> object) {
 
 namespace detail {
 
-std::unique_ptr<Object> make_registered(const std::type_info& type) {
+namespace {
+
+const ClassInfo& registered_class(const std::type_info& type) {
     const ClassInfo* info = Runtime::current().libraries().find_class(std::type_index(type));
     if (info == nullptr || !info->is_creatable())
         throw std::logic_error(std::string("C++ type not registered as a creatable class: ") + type.name());
-    return ObjectAccess::instantiate(*info);
+    return *info;
+}
+
+} // namespace
+
+std::unique_ptr<Object> make_registered(const std::type_info& type) {
+    return ObjectAccess::instantiate(registered_class(type));
+}
+
+std::unique_ptr<Object> instantiate_held(const std::type_info& type) {
+    return ObjectAccess::instantiate(registered_class(type), true);
+}
+
+std::unique_ptr<Object> instantiate_held(std::string_view class_name) {
+    return ObjectAccess::instantiate(creatable_class(class_name), true);
+}
+
+void start_constructors(Object& object) {
+    if (g_creating == 0)
+        ObjectAccess::run_constructors(object);
 }
 
 void throw_wrong_kind(std::string_view class_name) {

@@ -81,6 +81,18 @@ std::unique_ptr<Object> create_object(std::string_view class_name);
 // As create_object, for a C++ type registered with Library::add_class<T>.
 template <class T> std::unique_ptr<T> make_object();
 
+// Creates an object of the named class as a child of `parent` (after its other children) with
+// the given instance name, and runs its constructor events once it is in place, so they see
+// their parent; an outer creation under way runs them with the whole tree instead. An unknown
+// class is a run-time error.
+Object& create_child(Object& parent, std::string_view class_name, std::string_view name);
+// As create_child, answering the object as a T; a class that is not a T is a run-time error and
+// leaves `parent` as it was.
+template <class T> T& create_child_as(Object& parent, std::string_view class_name, std::string_view name);
+// Makes `child` (created earlier, its constructor events run) a child of `parent` with the given
+// instance name.
+Object& adopt_child(Object& parent, std::unique_ptr<Object> child, std::string_view name);
+
 // As create_object, answering the object as a T; a class that is not a T is a run-time error.
 template <class T> std::unique_ptr<T> create_object_as(std::string_view class_name);
 
@@ -91,6 +103,11 @@ void destroy_object(std::unique_ptr<Object> object);
 
 namespace detail {
 std::unique_ptr<Object> make_registered(const std::type_info& type);
+// The object of that class, as create_object makes it, but with its constructor events held back
+// until start_constructors (the caller puts it in place first).
+std::unique_ptr<Object> instantiate_held(std::string_view class_name);
+std::unique_ptr<Object> instantiate_held(const std::type_info& type);
+void start_constructors(Object& object);
 [[noreturn]] void throw_wrong_kind(std::string_view class_name);
 // The two halves of destroy_object, for a destruction whose freeing waits (EventLoop).
 void run_destructor_events(Object& object);
@@ -100,6 +117,17 @@ void expire_object(Object& object);
 template <class T> std::unique_ptr<T> make_object() {
     std::unique_ptr<Object> object = detail::make_registered(typeid(T));
     return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
+
+template <class T> T& create_child_as(Object& parent, std::string_view class_name, std::string_view name) {
+    std::unique_ptr<Object> object = detail::instantiate_held(class_name);
+    if (dynamic_cast<T*>(object.get()) == nullptr) {
+        detail::expire_object(*object);
+        detail::throw_wrong_kind(class_name);
+    }
+    T& child = static_cast<T&>(adopt_child(parent, std::move(object), name));
+    detail::start_constructors(child);
+    return child;
 }
 
 template <class T> std::unique_ptr<T> create_object_as(std::string_view class_name) {

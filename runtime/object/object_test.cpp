@@ -117,6 +117,31 @@ TEST_F(ObjectTest, UnknownOrAbstractClassOrWrongKindIsARunTimeError) {
     EXPECT_EQ(g_log.back(), ".destructor");
 }
 
+// A part made in place: its constructor events see their parent; inside an outer creation they
+// wait for the whole tree.
+class u_sees_parent : public u_part {
+public:
+    void constructor() {
+        g_log.push_back(name() + ".constructor under " + (parent() != nullptr ? parent()->name() : "nothing"));
+    }
+};
+
+TEST_F(ObjectTest, ChildCreatedInPlaceRunsItsConstructorsThere) {
+    runtime.libraries().add("more", [](rt::Library& lib) {
+        lib.add_class<u_sees_parent>("u_sees_parent", "u_part").event("constructor", &u_sees_parent::constructor);
+    });
+    auto box = rt::create_object("u_box");
+    g_log.clear();
+    rt::Object& c = rt::create_child(*box, "u_sees_parent", "c");
+    EXPECT_EQ(box->children().back().get(), &c);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.constructor under box"}));
+
+    g_log.clear();
+    EXPECT_THROW(rt::create_child_as<u_box>(*box, "u_part", "d"), rt::RuntimeError);
+    EXPECT_EQ(box->children().size(), 3u); // a, b, c: nothing added
+    EXPECT_TRUE(g_log.empty());            // no constructor ran, so no destructor either
+}
+
 TEST_F(ObjectTest, MakeObjectByCppType) {
     auto part = rt::make_object<u_part>();
     EXPECT_EQ(part->class_name(), "u_part");

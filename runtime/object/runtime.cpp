@@ -35,7 +35,14 @@ Runtime::Runtime() : m_front_end(std::make_unique<HeadlessFrontEnd>()), m_previo
 }
 
 Runtime::~Runtime() {
-    // Objects first, while their classes and this runtime are still there.
+    // Objects first, while their classes and this runtime are still there: the extensions' (open
+    // windows), then the globals'.
+    m_window_counter = nullptr;
+    while (!m_extensions.empty()) {
+        std::unique_ptr<RuntimeExtension> last = std::move(m_extensions.back().object);
+        m_extensions.pop_back();
+        last.reset();
+    }
     m_globals.release_objects();
     m_loop.halt();
     g_current = m_previous;

@@ -13,9 +13,19 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace rt {
+
+// Process state that a library above this one keeps with the runtime (the window toolkit's open
+// windows, say). See Runtime::extension.
+class RuntimeExtension {
+public:
+    virtual ~RuntimeExtension() = default;
+};
 
 class Runtime {
 public:
@@ -45,17 +55,45 @@ public:
     void set_window_counter(std::function<std::size_t()> counter) { m_window_counter = std::move(counter); }
     std::size_t open_window_count() const { return m_window_counter ? m_window_counter() : 0; }
 
+    // The runtime's extension of type T (a RuntimeExtension constructible from Runtime&), made on
+    // first use. Extensions are destroyed with the runtime, the last made first, before the
+    // globals' objects are released and while this runtime is still the current one.
+    template <class T> T& extension() {
+        static_assert(std::is_base_of_v<RuntimeExtension, T>, "an extension is a RuntimeExtension");
+        for (const Extension& e : m_extensions) {
+            if (e.type == std::type_index(typeid(T)))
+                return static_cast<T&>(*e.object);
+        }
+        auto made = std::make_unique<T>(*this);
+        T& result = *made;
+        m_extensions.push_back(Extension{std::type_index(typeid(T)), std::move(made)});
+        return result;
+    }
+    template <class T> bool has_extension() const {
+        for (const Extension& e : m_extensions) {
+            if (e.type == std::type_index(typeid(T)))
+                return true;
+        }
+        return false;
+    }
+
     // The application object of the run, or null (also once it is destroyed).
     Application* application() const;
     void set_application(Application& application);
 
 private:
+    struct Extension {
+        std::type_index type;
+        std::unique_ptr<RuntimeExtension> object;
+    };
+
     LibraryList m_libraries;
     std::unique_ptr<FrontEnd> m_front_end;
     EventLoop m_loop;
     Globals m_globals;
     std::function<std::size_t()> m_window_counter;
     ObjectRef m_application;
+    std::vector<Extension> m_extensions;
     Runtime* m_previous{nullptr};
 };
 

@@ -1,0 +1,78 @@
+// Date pickers: the date held (or none), its format, and a person's pick.
+
+#include "runtime/ui/date_picker.h"
+
+#include "runtime/core/clock.h"
+
+namespace rt {
+
+DatePicker::DatePicker() : m_value(Clock::today()) {
+}
+
+bool DatePicker::set_value(std::optional<Date> date) {
+    if (!date && !m_allow_no_date)
+        return false;
+    if (date != m_value) {
+        m_value = date;
+        changed("value");
+    }
+    return true;
+}
+
+void DatePicker::set_allow_no_date(bool on) {
+    if (on == m_allow_no_date)
+        return;
+    m_allow_no_date = on;
+    changed("shownone");
+}
+
+bool DatePicker::set_format(DateFormat format) {
+    if (format < DateFormat::ShortDate || format > DateFormat::LongDate)
+        return false;
+    if (format != m_format) {
+        m_format = format;
+        changed("format");
+    }
+    return true;
+}
+
+bool DatePicker::user_pick(std::optional<Date> date) {
+    if (!accepts_input() || (!date && !m_allow_no_date))
+        return false;
+    ObjectRef self = ref();
+    if (!has_focus()) {
+        user_focus();
+        if (!self.is_valid() || !accepts_input())
+            return false;
+    }
+    if (date == m_value)
+        return true;
+    set_value(date);
+    raise("valuechanged");
+    return true;
+}
+
+const PropertyTable& DatePicker::class_properties() {
+    static const PropertyTable table = [] {
+        PropertyTable t(&Control::class_properties());
+        t.add(
+            "value", ValueType::Date,
+            [](const Object& o) {
+                std::optional<Date> d = static_cast<const DatePicker&>(o).value();
+                return d ? Value(*d) : Value::null(ValueType::Date);
+            },
+            [](Object& o, const Value& v) {
+                auto& picker = static_cast<DatePicker&>(o);
+                if (v.is_null())
+                    return picker.set_value(std::nullopt);
+                std::optional<Date> d = detail::property_argument<Date>(v);
+                return d && picker.set_value(*d);
+            });
+        t.add("shownone", &DatePicker::allows_no_date, &DatePicker::set_allow_no_date);
+        t.add("format", &DatePicker::format, &DatePicker::set_format);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace rt

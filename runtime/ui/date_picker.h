@@ -1,0 +1,46 @@
+#pragma once
+// Date pickers: hold a date, or no date when created with the no-date check box, shown in the
+// short or long date format. A new picker holds today's date (the runtime's clock). A person's
+// choice (user_pick) raises valuechanged.
+
+#include "runtime/core/date_time.h"
+#include "runtime/ui/control.h"
+
+#include <optional>
+
+namespace rt {
+
+enum class DateFormat { ShortDate = 0, LongDate = 1 };
+
+class DatePicker : public Control {
+public:
+    DatePicker();
+
+    // The date held, or nothing.
+    std::optional<Date> value() const { return m_value; }
+    // Any date; no date only with the no-date check box.
+    bool set_value(std::optional<Date> date);
+    bool allows_no_date() const { return m_allow_no_date; }
+    void set_allow_no_date(bool on);
+    DateFormat format() const { return m_format; }
+    bool set_format(DateFormat format);
+
+    bool takes_focus() const override { return true; }
+
+    // ---- events (no behaviour of their own) ----
+    virtual void valuechanged() {}
+
+    // ---- what a person does ----
+    // The person picks a date, or clears the check box (nothing) where there is one.
+    bool user_pick(std::optional<Date> date);
+
+    static const PropertyTable& class_properties();
+    const PropertyTable& properties() const override { return class_properties(); }
+
+private:
+    std::optional<Date> m_value;
+    bool m_allow_no_date{false};
+    DateFormat m_format{DateFormat::ShortDate};
+};
+
+} // namespace rt
