@@ -1,0 +1,333 @@
+// The DataWindow engine against plain code doing the same work, in one run: a retrieve of 100,000
+// rows against stepping the same query with the SQLite C API; filter, sort and find over those
+// rows against a plain loop, std::stable_sort and std::find_if over the same values held in
+// vectors; an update of 1,000 changed rows against one prepared UPDATE stepped 1,000 times. Each
+// iteration runs ours and the baseline back to back; the reported time is ours, the counter
+// "ratio" is ours / baseline over the whole run, "baseline_ns" the baseline's time.
+
+#include "database/create_database.h"
+#include "database/dialect.h"
+#include "database/sqlite_backend.h"
+#include "runtime/core/encoding.h"
+#include "runtime/dw/engine.h"
+#include "runtime/dw/syntax_parser.h"
+#include "runtime/sql/transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int row_count = 100000;
+constexpr int update_rows = 1000;
+
+double now_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+const char* const fetch_sql = "select xh, yw_code, cp, cz, yw_date, zje from t_order";
+
+const char* const order_definition = R"(release 9;
+datawindow(units=0 )
+detail(height=64 )
+table(column=(type=long updatewhereclause=yes key=yes identity=yes name=xh dbname="t_order.xh" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=yw_code dbname="t_order.yw_code" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=cp dbname="t_order.cp" )
+ column=(type=char(60) update=yes updatewhereclause=yes name=cz dbname="t_order.cz" )
+ column=(type=datetime update=yes updatewhereclause=yes name=yw_date dbname="t_order.yw_date" )
+ column=(type=decimal(2) update=yes updatewhereclause=yes name=zje dbname="t_order.zje" )
+ retrieve="select xh, yw_code, cp, cz, yw_date, zje from t_order where xh <= :last"
+ update="t_order" updatewhere=0
+ arguments=(("last", number)) )
+)";
+
+// A database of 100,000 repair orders, made once per run, and a transaction connected to it.
+class Fixture {
+public:
+    Fixture() {
+        m_dir = std::filesystem::temp_directory_path() / ("vq_dw_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        m_file = (m_dir / "bench.db").string();
+        const char* ddl = "CREATE TABLE t_order (xh integer PRIMARY KEY, yw_code char(20) COLLATE gbk, "
+                          "cp char(20) COLLATE gbk, cz char(60) COLLATE gbk, yw_date datetime, zje numeric(18,2));";
+        rt::sql::Status s = db::create_database(m_file, ddl, "bench", "bench-password", 1000);
+        if (!s.is_ok()) {
+            std::fprintf(stderr, "cannot create the bench database\n");
+            std::abort();
+        }
+        sqlite3* raw = open_raw();
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO t_order VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &ins, nullptr);
+        const std::string owners[] = {rt::gbk_to_utf8("张三"), rt::gbk_to_utf8("李四"), rt::gbk_to_utf8("王五"),
+                                      "Zhao Liu", rt::gbk_to_utf8("钱七丰")};
+        const std::string plate_prefix = rt::gbk_to_utf8("京A");
+        for (int i = 1; i <= row_count; ++i) {
+            char code[32], plate[32], when[32];
+            std::snprintf(code, sizeof code, "WX2024%08d", i);
+            std::snprintf(plate, sizeof plate, "%s%05d", plate_prefix.c_str(), (i * 7919) % 100000);
+            std::snprintf(when, sizeof when, "2024-%02d-%02d %02d:%02d:00", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+            sqlite3_bind_int(ins, 1, i);
+            sqlite3_bind_text(ins, 2, code, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 3, plate, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 4, owners[i % 5].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 5, when, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(ins, 6, (i * 37 % 100000) / 100.0);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+
+        sqlca.set_backend(std::make_shared<db::SqliteBackend>());
+        sqlca.set_dbms("odbc");
+        sqlca.set_dbparm("connectstring='dsn=autodsn100;databasefile=" + m_file + ";uid=bench;pwd=bench-password'");
+        if (sqlca.connect() != 0) {
+            std::fprintf(stderr, "cannot connect to the bench database\n");
+            std::abort();
+        }
+        rt::dw::ParseResult parsed = rt::dw::parse_syntax(order_definition);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "the bench definition does not parse\n");
+            std::abort();
+        }
+        definition = std::move(*parsed.definition);
+    }
+    ~Fixture() {
+        sqlca.disconnect();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    sqlite3* open_raw() const {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        db::install_dialect(raw);
+        return raw;
+    }
+
+    // An engine holding every row.
+    rt::dw::Engine& loaded() {
+        if (!m_loaded) {
+            m_loaded = std::make_unique<rt::dw::Engine>();
+            m_loaded->set_definition(definition);
+            m_loaded->set_trans_object(&sqlca);
+            if (m_loaded->retrieve({rt::Value(std::int32_t{row_count})}) != row_count)
+                std::abort();
+            sqlca.rollback();
+        }
+        return *m_loaded;
+    }
+
+    rt::Transaction sqlca;
+    rt::dw::Definition definition;
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_file;
+    std::unique_ptr<rt::dw::Engine> m_loaded;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void report(benchmark::State& state, double ours, double baseline, long items) {
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.counters["baseline_ns"] = baseline * 1e9 / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_Retrieve100k(benchmark::State& state) {
+    Fixture& f = fixture();
+    sqlite3* raw = f.open_raw();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(raw, fetch_sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    rt::dw::Engine engine;
+    engine.set_definition(f.definition);
+    engine.set_trans_object(&f.sqlca);
+    double ours = 0, baseline = 0;
+    for (auto _ : state) {
+        double t0 = now_seconds();
+        long rows = engine.retrieve({rt::Value(std::int32_t{row_count})});
+        double t1 = now_seconds();
+        if (rows != row_count)
+            state.SkipWithError("wrong row count");
+        std::int32_t xh = 0;
+        std::string code, cp, cz, when;
+        double zje = 0;
+        long fetched = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            xh = sqlite3_column_int(stmt, 0);
+            code.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+            cp.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+            cz.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+            when.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)));
+            zje = sqlite3_column_double(stmt, 5);
+            ++fetched;
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(xh);
+        benchmark::DoNotOptimize(zje);
+        benchmark::DoNotOptimize(fetched);
+        double t2 = now_seconds();
+        ours += t1 - t0;
+        baseline += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    f.sqlca.rollback();
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    report(state, ours, baseline, row_count);
+}
+BENCHMARK(BM_Retrieve100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Filter100k(benchmark::State& state) {
+    rt::dw::Engine& engine = fixture().loaded();
+    std::vector<rt::Decimal> amounts;
+    for (long r = 1; r <= engine.row_count(); ++r)
+        amounts.push_back(engine.item(r, 6).as<rt::Decimal>());
+    const rt::Decimal bound(500);
+    double ours = 0, baseline = 0;
+    for (auto _ : state) {
+        double t0 = now_seconds();
+        engine.set_filter("zje > 500");
+        engine.filter();
+        double t1 = now_seconds();
+        std::vector<std::size_t> passed, failed;
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            (amounts[i] > bound ? passed : failed).push_back(i);
+        benchmark::DoNotOptimize(passed.data());
+        benchmark::DoNotOptimize(failed.data());
+        double t2 = now_seconds();
+        engine.set_filter("");
+        engine.filter();
+        ours += t1 - t0;
+        baseline += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    report(state, ours, baseline, row_count);
+}
+BENCHMARK(BM_Filter100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Sort100k(benchmark::State& state) {
+    rt::dw::Engine& engine = fixture().loaded();
+    struct Key {
+        std::string cz;
+        rt::Decimal zje;
+    };
+    std::vector<Key> keys;
+    for (long r = 1; r <= engine.row_count(); ++r)
+        keys.push_back(Key{engine.item(r, 4).as_string(), engine.item(r, 6).as<rt::Decimal>()});
+    double ours = 0, baseline = 0;
+    for (auto _ : state) {
+        engine.set_sort("xh A");
+        engine.sort();
+        double t0 = now_seconds();
+        engine.set_sort("cz A, zje D");
+        engine.sort();
+        double t1 = now_seconds();
+        std::vector<std::size_t> order(keys.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (int c = keys[a].cz.compare(keys[b].cz); c != 0)
+                return c < 0;
+            return keys[b].zje < keys[a].zje;
+        });
+        benchmark::DoNotOptimize(order.data());
+        double t2 = now_seconds();
+        ours += t1 - t0;
+        baseline += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    engine.set_sort("xh A");
+    engine.sort();
+    report(state, ours, baseline, row_count);
+}
+BENCHMARK(BM_Sort100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Find100k(benchmark::State& state) {
+    rt::dw::Engine& engine = fixture().loaded();
+    std::vector<std::string> codes;
+    for (long r = 1; r <= engine.row_count(); ++r)
+        codes.push_back(engine.item(r, 2).as_string());
+    // The last row: the whole buffer is searched.
+    const std::string wanted = codes.back();
+    const std::string expression = "yw_code = '" + wanted + "'";
+    double ours = 0, baseline = 0;
+    for (auto _ : state) {
+        double t0 = now_seconds();
+        long found = engine.find(expression, 1, engine.row_count());
+        double t1 = now_seconds();
+        auto it = std::find_if(codes.begin(), codes.end(), [&](const std::string& c) { return c == wanted; });
+        benchmark::DoNotOptimize(it);
+        double t2 = now_seconds();
+        if (found != row_count)
+            state.SkipWithError("find missed the row");
+        ours += t1 - t0;
+        baseline += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    report(state, ours, baseline, row_count);
+}
+BENCHMARK(BM_Find100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Update1000(benchmark::State& state) {
+    Fixture& f = fixture();
+    sqlite3* raw = f.open_raw();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(raw, "UPDATE t_order SET zje = ?1 WHERE xh = ?2", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    rt::dw::Engine engine;
+    engine.set_definition(f.definition);
+    engine.set_trans_object(&f.sqlca);
+    double ours = 0, baseline = 0;
+    int round = 0;
+    for (auto _ : state) {
+        if (engine.retrieve({rt::Value(std::int32_t{update_rows})}) != update_rows)
+            state.SkipWithError("wrong row count");
+        ++round;
+        for (long r = 1; r <= update_rows; ++r)
+            engine.set_item(r, 6, rt::Value(rt::Decimal(round * 1000 + r)));
+        double t0 = now_seconds();
+        int result = engine.update();
+        double t1 = now_seconds();
+        f.sqlca.rollback();
+        if (result != 1)
+            state.SkipWithError("update failed");
+        double t2 = now_seconds();
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        for (int r = 1; r <= update_rows; ++r) {
+            sqlite3_bind_double(stmt, 1, round * 1000.0 + r);
+            sqlite3_bind_int(stmt, 2, r);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        double t3 = now_seconds();
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        ours += t1 - t0;
+        baseline += t3 - t2;
+        state.SetIterationTime(t1 - t0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    report(state, ours, baseline, update_rows);
+}
+BENCHMARK(BM_Update1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,166 @@
+// Filter, sort and find: refused texts keep what was there, "" clears, rows move between the
+// primary and filter buffers in order, the sort is stable and takes expressions, find searches
+// forwards and backwards.
+
+#include "runtime/dw/engine.h"
+#include "runtime/dw/engine_test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rt::dw {
+namespace {
+
+using test::column_texts;
+using ::testing::ElementsAre;
+
+const char* const k_orders = R"(release 9;
+datawindow(units=0 )
+detail(height=76 )
+table(column=(type=char(20) name=code dbname="t.code" )
+ column=(type=char(60) name=owner dbname="t.owner" )
+ column=(type=decimal(2) name=amount dbname="t.amount" )
+ column=(type=datetime name=day dbname="t.day" ) )
+compute(band=detail expression="amount * 2" x="0" y="0" height="60" width="200" name=double_amount )
+)";
+
+class FilterSortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.set_definition(test::parse_definition(k_orders));
+        struct R {
+            const char* code;
+            const char* owner;
+            const char* amount;
+            int day;
+        };
+        const R rows[] = {{"A1", "张三", "30", 3}, {"A2", "李四", "10", 1}, {"A3", "张三", "20", 2},
+                          {"A4", "王五", "10", 5}, {"A5", nullptr, "10", 4}};
+        for (const R& r : rows) {
+            long row = engine.insert_row(0);
+            engine.set_item(row, "code", Value(r.code));
+            engine.set_item(row, "owner", r.owner ? Value(r.owner) : Value());
+            engine.set_item(row, "amount", Value(*Decimal::parse(r.amount)));
+            engine.set_item(row, "day", Value(DateTime(Date(2024, 5, r.day))));
+        }
+        engine.reset_update();
+    }
+    Engine engine;
+};
+
+TEST_F(FilterSortTest, FilterMovesRowsBothWaysKeepingTheirOrder) {
+    ASSERT_EQ(engine.set_filter("amount = 10"), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_CONSISTENT(engine);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A2", "A4", "A5"));
+    EXPECT_THAT(column_texts(engine, "code", Buffer::Filter), ElementsAre("A1", "A3"));
+    EXPECT_EQ(engine.filtered_count(), 2);
+    EXPECT_EQ(engine.describe("DataWindow.Table.Filter"), "amount = 10");
+
+    // A row changed while filtered out is still counted as modified.
+    engine.set_item(Buffer::Filter, 1, "owner", Value("赵六"));
+    EXPECT_EQ(engine.modified_count(), 1);
+
+    ASSERT_EQ(engine.set_filter("owner = '张三' or owner = '赵六'"), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A1", "A3")) << "null owner does not pass";
+    EXPECT_THAT(column_texts(engine, "code", Buffer::Filter), ElementsAre("A2", "A4", "A5"));
+
+    ASSERT_EQ(engine.set_filter(""), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A1", "A3", "A2", "A4", "A5"));
+    EXPECT_EQ(engine.filtered_count(), 0);
+    EXPECT_CONSISTENT(engine);
+}
+
+TEST_F(FilterSortTest, AnInvalidFilterIsRefusedAndTheOldOneStays) {
+    ASSERT_EQ(engine.set_filter("amount > 15"), 1);
+    for (const char* bad : {"amount >", "nosuch = 1", "amount + 1", "'abc'", "left(owner)"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(engine.set_filter(bad), -1);
+        EXPECT_EQ(engine.filter_text(), "amount > 15");
+    }
+    EXPECT_EQ(engine.set_filter(Value::null(ValueType::String)), -1);
+    EXPECT_EQ(engine.filter(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A1", "A3"));
+    // Filters see computed fields and aggregates over every row being filtered.
+    EXPECT_EQ(engine.set_filter("double_amount >= 40 and amount < max(amount for all)"), 1);
+    EXPECT_EQ(engine.filter(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A3"));
+}
+
+TEST_F(FilterSortTest, CriteriaSetByModifyAreTheEnginesToo) {
+    ASSERT_EQ(engine.modify("DataWindow.Table.Filter='amount = 10' DataWindow.Table.Sort='day D'"), "");
+    EXPECT_EQ(engine.filter_text(), "amount = 10");
+    ASSERT_EQ(engine.filter(), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A4", "A5", "A2"));
+    EXPECT_EQ(engine.describe("Evaluate('sum(amount for all)', 1)"), "30");
+    EXPECT_EQ(engine.describe("Evaluate('nosuch + 1', 1)"), "!");
+}
+
+TEST_F(FilterSortTest, SortIsStableAndTakesExpressions) {
+    ASSERT_EQ(engine.set_sort("amount A"), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A2", "A4", "A5", "A3", "A1"))
+        << "equal amounts keep their order";
+    ASSERT_EQ(engine.set_sort("amount D, day A"), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A1", "A3", "A2", "A5", "A4"));
+    ASSERT_EQ(engine.set_sort("owner A"), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    EXPECT_EQ(engine.item(1, "code"), Value("A5")) << "null sorts first";
+    ASSERT_EQ(engine.set_sort("#3 d, left(code, 1) a, code d"), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A1", "A3", "A5", "A4", "A2"));
+    EXPECT_EQ(engine.describe("DataWindow.Table.Sort"), "#3 d, left(code, 1) a, code d");
+    EXPECT_CONSISTENT(engine);
+}
+
+TEST_F(FilterSortTest, AnUnknownSortColumnFailsHarmlessly) {
+    ASSERT_EQ(engine.set_sort("code D"), 1);
+    EXPECT_EQ(engine.set_sort("nosuch A"), -1);
+    EXPECT_EQ(engine.set_sort("code X"), -1);
+    EXPECT_EQ(engine.sort_text(), "code D");
+    EXPECT_EQ(engine.sort(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A5", "A4", "A3", "A2", "A1"));
+    EXPECT_EQ(engine.set_sort(""), 1);
+    EXPECT_EQ(engine.sort(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A5", "A4", "A3", "A2", "A1"));
+}
+
+TEST_F(FilterSortTest, SortKeepsTheCurrentRowOnItsRow) {
+    ASSERT_EQ(engine.set_row(2), 1); // A2
+    engine.set_sort("code D");
+    engine.sort();
+    EXPECT_EQ(engine.current_row(), 4);
+    EXPECT_EQ(engine.item(engine.current_row(), "code"), Value("A2"));
+}
+
+TEST_F(FilterSortTest, FindSearchesForwardsAndBackwards) {
+    struct Case {
+        const char* expression;
+        long first;
+        long last;
+        long found;
+    };
+    const Case cases[] = {
+        {"amount = 10", 1, 5, 2},
+        {"amount = 10", 3, 5, 4},
+        {"amount = 10", 5, 1, 5},  // backwards from the last row
+        {"amount = 10", 3, 1, 2},
+        {"amount = 99", 1, 5, 0},
+        {"owner = '张三'", 2, 99, 3}, // a last row past the end is not a fault
+        {"isnull(owner)", 1, 5, 5},
+        {"amount =", 1, 5, -1},
+        {"nosuch = 1", 1, 5, -1},
+        {"code", 1, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " " + std::to_string(c.first) + ".." + std::to_string(c.last));
+        EXPECT_EQ(engine.find(c.expression, c.first, c.last), c.found);
+    }
+}
+
+} // namespace
+} // namespace rt::dw

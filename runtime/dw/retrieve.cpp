@@ -1,0 +1,161 @@
+// Retrieve: the SELECT of the definition run on the bound transaction with the retrieval
+// arguments bound by name, the rows read into the primary buffer in the columns' types, then the
+// filter and the sort criteria applied, row 1 made current, and the events around it. Also the
+// automatic retrieval of drop-down children and the report of database errors.
+
+#include "runtime/dw/engine.h"
+
+#include "runtime/dw/names.h"
+
+#include "runtime/core/convert.h"
+#include "runtime/core/error.h"
+#include "runtime/object/message_box.h"
+#include "runtime/object/runtime.h"
+#include "runtime/sql/transaction.h"
+
+namespace rt::dw {
+
+namespace {
+
+// A retrieval argument in its declared type; a value the type cannot take is bound as null.
+Value argument_value(const Value& given, ArgumentType type) {
+    if (given.is_null())
+        return given;
+    ValueType target = ValueType::None;
+    switch (type) {
+    case ArgumentType::String: target = ValueType::String; break;
+    case ArgumentType::Date: target = ValueType::Date; break;
+    case ArgumentType::DateTime: target = ValueType::DateTime; break;
+    case ArgumentType::Time: target = ValueType::Time; break;
+    case ArgumentType::Number:
+        if (given.is_numeric())
+            return given;
+        target = ValueType::Decimal;
+        break;
+    }
+    try {
+        return convert_to(given, target);
+    } catch (const RuntimeError&) {
+        return Value::null(target);
+    }
+}
+
+} // namespace
+
+long Engine::fail_database(long code, const std::string& text, const std::string& sql, Buffer buffer, long row) {
+    long answer = m_events ? m_events->db_error(code, text, sql, buffer, row) : 0;
+    if (answer != 1 && Runtime::exists())
+        message_box(message_title(), "数据库错误（" + std::to_string(code) + "）：" + text, Icon::StopSign);
+    return -1;
+}
+
+void Engine::retrieve_children() {
+    for (auto& [id, child] : m_children) {
+        (void)id;
+        if (child->m_ever_retrieved || child->row_count() > 0 || !child->m_has_definition ||
+            child->m_definition.table().is_external() || !child->m_definition.table().arguments.empty())
+            continue;
+        if (child->m_transaction == nullptr)
+            child->m_transaction = m_transaction;
+        if (child->m_transaction == nullptr)
+            continue;
+        child->m_ever_retrieved = true;
+        child->retrieve();
+    }
+}
+
+long Engine::retrieve(std::span<const Value> arguments) {
+    if (!m_has_definition || m_definition.table().is_external())
+        return -1;
+    long start = m_events ? m_events->retrieve_start() : 0;
+    if (start == 1)
+        return -1;
+    const bool append = start == 2;
+    const std::string sql = *m_definition.table().select;
+    if (m_transaction == nullptr)
+        return fail_database(-1, "数据窗口没有设置事务对象", sql, Buffer::Primary, 0);
+    retrieve_children();
+
+    std::unique_ptr<sql::Statement> statement = m_transaction->prepare(sql);
+    if (!statement)
+        return fail_database(m_transaction->sql_db_code(), m_transaction->sql_err_text(), sql, Buffer::Primary, 0);
+    // Arguments are bound by name (":dates"), so one argument may stand in several places.
+    const auto& declared = m_definition.table().arguments;
+    std::vector<Value> bound;
+    for (int p = 0; p < statement->parameter_count(); ++p) {
+        std::string name = statement->parameter_name(p);
+        std::size_t k = static_cast<std::size_t>(p);
+        if (!name.empty()) {
+            k = declared.size();
+            for (std::size_t i = 0; i < declared.size(); ++i)
+                if (lower_name(declared[i].name) == lower_name(name))
+                    k = i;
+        }
+        if (k < declared.size() && k < arguments.size())
+            bound.push_back(argument_value(arguments[k], declared[k].type));
+        else
+            bound.emplace_back();
+    }
+    if (m_transaction->run(*statement, bound) == sql::sql_error) {
+        statement->close();
+        return fail_database(m_transaction->sql_db_code(), m_transaction->sql_err_text(), sql, Buffer::Primary, 0);
+    }
+
+    // The values go into the columns by position, in each column's type.
+    const int columns = column_count();
+    const int result_columns = statement->column_count();
+    std::vector<ValueType> types(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        types[static_cast<std::size_t>(c)] = column_value_type(c + 1);
+    std::vector<std::unique_ptr<Row>> fetched;
+    for (;;) {
+        sql::Status s = statement->next();
+        if (s.code == sql::sql_not_found)
+            break;
+        if (s.code != sql::sql_ok) {
+            statement->close();
+            return fail_database(s.db_code, s.text, sql, Buffer::Primary, static_cast<long>(fetched.size()) + 1);
+        }
+        auto row = std::make_unique<Row>();
+        row->values.resize(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            Value& v = row->values[static_cast<std::size_t>(c)];
+            ValueType want = types[static_cast<std::size_t>(c)];
+            if (c >= result_columns) {
+                v = Value::null(want);
+                continue;
+            }
+            statement->read(c, v);
+            if (v.is_null()) {
+                if (v.type() != want)
+                    v = Value::null(want);
+            } else if (v.type() != want) {
+                try {
+                    v = convert_to(v, want);
+                } catch (const RuntimeError&) {
+                    v = Value::null(want);
+                }
+            }
+        }
+        fetched.push_back(std::move(row));
+    }
+    statement->close();
+
+    m_pending.reset();
+    broadcast_about_to_reset();
+    if (!append)
+        m_store->clear();
+    RowList& primary = rows(Buffer::Primary);
+    primary.insert(primary.end(), std::make_move_iterator(fetched.begin()), std::make_move_iterator(fetched.end()));
+    m_ever_retrieved = true;
+    touch();
+    apply_filter();
+    apply_sort();
+    broadcast_reset(!append);
+    long count = row_count();
+    if (m_events)
+        m_events->retrieve_end(count);
+    return count;
+}
+
+} // namespace rt::dw
