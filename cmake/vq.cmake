@@ -120,24 +120,29 @@ function(vq_fuzz name)
             ${CMAKE_CURRENT_BINARY_DIR}/${name}_work ${corpus_args})
 endfunction()
 
-# vq_embed_dw(<target> <dir>)
-#   Compiles every <dir>/*.dw into <target>: one DataWindow object per file, named after the file
+# vq_embed_dw(<target> <dir>...)
+#   Compiles every <dir>/*.dw of the given folders into <target>: one DataWindow object per file, named after the file
 #   without ".dw". The generated source defines
 #       void register_dw_objects_<target>(rt::dw::ObjectLibrary& library);
 #   which adds each object's text to `library` under its name; the library's registration
 #   function declares and calls it. The texts stay UTF-8 in the binary (they become GBK when an
 #   object is first read), so the generated source needs no execution character set. Adding or
 #   removing a .dw file, or editing one, regenerates the source on the next build.
-function(vq_embed_dw target dir)
+function(vq_embed_dw target)
   get_target_property(target_type ${target} TYPE)
   if(target_type STREQUAL "INTERFACE_LIBRARY")
     message(FATAL_ERROR "vq_embed_dw(${target}): the target has no sources of its own to hold the DataWindow objects")
   endif()
-  if(NOT IS_ABSOLUTE "${dir}")
-    set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
-  endif()
-  file(GLOB dw_files CONFIGURE_DEPENDS "${dir}/*.dw")
+  set(dw_files "")
+  foreach(dir IN LISTS ARGN)
+    if(NOT IS_ABSOLUTE "${dir}")
+      set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    endif()
+    file(GLOB found CONFIGURE_DEPENDS "${dir}/*.dw")
+    list(APPEND dw_files ${found})
+  endforeach()
   list(SORT dw_files)
+  set(dir "${ARGN}")
   string(MAKE_C_IDENTIFIER "${target}" target_id)
   set(dw_arrays "")
   set(dw_calls "")

@@ -3,5 +3,10 @@
 
 #include "customer/library.h"
 
+#include "runtime/dw/object_library.h"
+
+void register_dw_objects_vq_Zovuzoderor(rt::dw::ObjectLibrary& library);
+
 void register_vq_Zovuzoderor(rt::Library&) {
+    register_dw_objects_vq_Zovuzoderor(rt::dw::library_list().add_library("vq_Zovuzoderor"));
 }

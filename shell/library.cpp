@@ -4,13 +4,17 @@
 
 #include "shell/library.h"
 
+#include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
 #include "shell/application.h"
 #include "shell/globals.h"
 #include "shell/stand_ins.h"
 #include "shell/structures.h"
 
+void register_dw_objects_vqmain(rt::dw::ObjectLibrary& library);
+
 void register_vqmain(rt::Library& library) {
+    register_dw_objects_vqmain(rt::dw::library_list().add_library("vqmain"));
     library.add_class<shell::VqMain>("vqmain", "application");
     shell::register_structures(library);
     shell::register_global_types(library);

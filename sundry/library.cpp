@@ -3,5 +3,10 @@
 
 #include "sundry/library.h"
 
+#include "runtime/dw/object_library.h"
+
+void register_dw_objects_vq_othertool(rt::dw::ObjectLibrary& library);
+
 void register_vq_othertool(rt::Library&) {
+    register_dw_objects_vq_othertool(rt::dw::library_list().add_library("vq_othertool"));
 }
