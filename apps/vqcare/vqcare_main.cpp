@@ -8,6 +8,7 @@
 #include "apps/setup/working_directory.h"
 #include "customer/library.h"
 #include "grid/library.h"
+#include "host/library.h"
 #include "runtime/core/encoding.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/headless_front_end.h"
@@ -74,8 +75,9 @@ int run(const fs::path& dir, bool headless) {
     rt::install_sql_classes(runtime);
     rt::install_ui(runtime);
     rt::sql::install_odbc_interface();
-    // The host library comes between the runtime and vqmain once it is built; until then vqmain's
-    // own stand-ins serve for the host classes it names.
+    // The host library comes between the runtime and vqmain, so its stand-ins are the ones in use
+    // where vqmain has fallbacks of the same names.
+    runtime.libraries().add("vqhost", &register_vqhost);
     runtime.libraries().add("vqmain", &register_vqmain);
     runtime.libraries().add("statdw", &register_statdw);
     runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);

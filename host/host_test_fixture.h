@@ -1,0 +1,62 @@
+#pragma once
+// For the host's own tests: a runtime with the headless front end, the window toolkit, the message
+// object, the host library and the operator globals the system reads, a test driver, and an event
+// log the test windows write to. The host's replaceable sources are put back afterwards.
+
+#include "host/global_functions.h"
+#include "host/library.h"
+#include "host/login.h"
+#include "host/uo_comctl_month_fordw.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/message.h"
+#include "runtime/object/runtime.h"
+#include "runtime/ui/test_driver.h"
+#include "runtime/ui/ui_state.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host::test {
+
+inline std::vector<std::string>& event_log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+inline void note(std::string entry) {
+    event_log().push_back(std::move(entry));
+}
+
+class HostTest : public testing::Test {
+protected:
+    HostTest() {
+        event_log().clear();
+        rt::install_ui(runtime);
+        runtime.globals().create_object("message");
+        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
+            runtime.globals().declare(name, rt::Value(std::string()));
+        runtime.libraries().add("vqhost", &register_vqhost);
+    }
+    ~HostTest() override {
+        set_login_source(nullptr);
+        set_random_source(nullptr);
+        set_date_cell_writer(nullptr);
+        event_log().clear();
+    }
+
+    // Registers the test's classes in a library after the host's.
+    void classes(const std::function<void(rt::Library&)>& entry) { runtime.libraries().add("test", entry); }
+
+    rt::Message& message() { return *rt::message(); }
+    const std::vector<std::string>& log() const { return event_log(); }
+
+    rt::Runtime runtime;
+    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
+    rt::TestDriver driver;
+};
+
+} // namespace host::test
