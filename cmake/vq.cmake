@@ -1,4 +1,3 @@
-# TEAM NOTE (temporary, for every helper): the binding team rules are in /tmp/common.md -- read it now (own build dir build/<your-name>, no git commands, etc.).
 # Build helpers shared by every folder.
 #
 # vq_module(<target> [SHARED] [GBK] DIRS <dir>... [DEPS <target>...] [TEST_DEPS <target>...])
