@@ -3,5 +3,9 @@
 
 #include "grid/library.h"
 
-void register_statdw(rt::Library&) {
+#include "grid/n_dwfunction.h"
+#include "runtime/object/class_registry.h"
+
+void register_statdw(rt::Library& library) {
+    library.add_class<NDwFunction>("n_dwfunction", "nonvisualobject");
 }

@@ -16,13 +16,17 @@
 #include "runtime/sql/odbc.h"
 #include "runtime/sql/sql_classes.h"
 #include "runtime/sys/registry.h"
-#include "runtime/ui/ui_state.h"
+#include "runtime/controls/install.h"
 #include "shell/application.h"
 #include "shell/globals.h"
 #include "shell/library.h"
 #include "shell/settings.h"
 #include "shell/window_opener.h"
 #include "sundry/library.h"
+
+#ifdef VQ_WITH_DESKTOP
+#include "desktop/run_desktop.h"
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -39,8 +43,8 @@ int usage(const std::string& message) {
     return 2;
 }
 
-// Until the desktop front end exists every run is headless: each message box is printed and
-// answered with its default button.
+// A headless run (--headless, or a build without the desktop front end): each message box is
+// printed and answered with its default button.
 class ConsoleFrontEnd : public rt::HeadlessFrontEnd {
 public:
     ConsoleFrontEnd() { set_unscripted(rt::UnscriptedBoxes::AnswerDefault); }
@@ -57,7 +61,7 @@ fs::path own_folder() {
     return ec ? fs::path() : self.parent_path();
 }
 
-int run(const fs::path& dir, bool headless) {
+int run(const fs::path& dir, bool headless, int& argc, char** argv) {
     std::error_code ec;
     fs::current_path(dir, ec);
     if (ec)
@@ -67,13 +71,19 @@ int run(const fs::path& dir, bool headless) {
                      (dir / vqcare::registry_file_name).c_str());
         return 1;
     }
+#ifndef VQ_WITH_DESKTOP
     if (!headless)
-        std::printf("vqcare: the desktop front end is not built yet: running headless\n");
+        std::printf("vqcare: this build has no desktop front end: running headless\n");
+    headless = true;
+#else
+    (void)argc;
+    (void)argv;
+#endif
 
     rt::Runtime runtime;
     runtime.install_front_end<ConsoleFrontEnd>();
     rt::install_sql_classes(runtime);
-    rt::install_ui(runtime);
+    rt::install_controls(runtime);
     rt::sql::install_odbc_interface();
     // The host library comes between the runtime and vqmain, so its stand-ins are the ones in use
     // where vqmain has fallbacks of the same names.
@@ -89,11 +99,27 @@ int run(const fs::path& dir, bool headless) {
     runtime.globals().instantiate_auto();
 
     bool reached_splash = false;
+#ifdef VQ_WITH_DESKTOP
+    if (!headless) {
+        // The person carries the run on from the splash window, in the host's main frame.
+        shell::set_window_opener([&](std::string_view window_class) {
+            reached_splash = true;
+            return shell::open_registered_window(window_class);
+        });
+        const int result = desktop::run_desktop(argc, argv, [&] {
+            auto app = rt::create_object_as<shell::VqMain>("vqmain");
+            app->run("");
+            rt::destroy_object(std::move(app));
+        }, "w_frame");
+        shell::set_window_opener(nullptr);
+        return result != 0 ? result : (reached_splash ? 0 : 1);
+    }
+#endif
     shell::set_window_opener([&](std::string_view window_class) {
         reached_splash = true;
         const std::int32_t opened = shell::open_registered_window(window_class);
-        std::printf("vqcare: the start-up is done (database connected) and %s %.*s; the desktop front end "
-                    "that shows it is not built yet, so the run ends here\n",
+        std::printf("vqcare: the start-up is done (database connected) and %s %.*s; a headless run ends "
+                    "here\n",
                     opened == 1 ? "opened" : "could not open", static_cast<int>(window_class.size()),
                     window_class.data());
         return opened;
@@ -141,5 +167,5 @@ int main(int argc, char** argv) {
         std::printf("vqcare: %s is set up\n", dir.c_str());
         return 0;
     }
-    return run(dir, headless);
+    return run(dir, headless, argc, argv);
 }

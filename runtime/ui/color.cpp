@@ -14,7 +14,7 @@ ResolvedColor resolve_color(std::int32_t value) {
     if (flags == color::window_text)
         return {false, low != 0 ? low : color::black};
     if (flags == color::button_face)
-        return {false, low != 0 ? low : rgb(240, 240, 240)};
+        return {false, low != 0 ? low : static_cast<std::int32_t>(rgb(240, 240, 240))};
     if (flags == color::window_background)
         return {false, low != 0 ? low : color::white};
     return {false, low};

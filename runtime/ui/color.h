@@ -3,13 +3,11 @@
 // 65536 b); values with a high flag are the system's colour codes, which pass through the
 // toolkit unchanged and are resolved only where a colour is drawn.
 
+#include "runtime/paint/color.h" // rt::rgb
+
 #include <cstdint>
 
 namespace rt {
-
-constexpr std::int32_t rgb(int r, int g, int b) {
-    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
-}
 
 namespace color {
 constexpr std::int32_t window_text = 33554432;          // 0x02000000

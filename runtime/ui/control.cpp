@@ -339,7 +339,15 @@ namespace {
 template <class F>
 PropertyTable& add_font_property(PropertyTable& t, std::string_view name, ValueType type, F field) {
     return t.add(
-        name, type, [field](const Object& o) { return Value(static_cast<const Control&>(o).font().*field); },
+        name, type,
+        [field, type](const Object& o) {
+            const auto& v = static_cast<const Control&>(o).font().*field;
+            // Font sizes, weights and codes are the script's integers.
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, int>)
+                return type == ValueType::Integer ? Value(static_cast<std::int16_t>(v)) : Value(v);
+            else
+                return Value(v);
+        },
         [field](Object& o, const Value& v) {
             auto& c = static_cast<Control&>(o);
             using T = std::remove_cvref_t<decltype(c.font().*field)>;

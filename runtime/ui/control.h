@@ -179,7 +179,7 @@ private:
     bool m_enabled{true};
     std::int16_t m_tab_order{0};
     std::string m_text;
-    Font m_font;
+    Font m_font{default_control_font()};
     std::int32_t m_text_color{33554432};
     std::int32_t m_back_color{67108864};
     bool m_border{false};

@@ -1,25 +1,19 @@
 #pragma once
-// The font of a control's text, as the scripts set it: face name, size (negative: points), weight
-// (400 normal, 700 bold), character set (0 ANSI, 1 default, 134 GB2312), pitch (0 default,
-// 1 fixed, 2 variable) and family (0 any, 1 roman, 2 swiss, 3 modern, 4 script, 5 decorative).
-// Mapping a face to an installed font (a CJK font for the Chinese faces) is the front end's.
+// The font of a control's text is the painter's font (runtime/paint/painter.h): one type for
+// what the scripts set and what is drawn. A control starts with the toolkit's default: Arial,
+// 9 points, the default character set, variable pitch, the swiss family. Mapping a face to an
+// installed font (a CJK font for the Chinese faces) is the front end's.
 
-#include <cstdint>
-#include <string>
+#include "runtime/paint/painter.h"
 
 namespace rt {
 
-struct Font {
-    std::string face{"Arial"};
-    std::int16_t size{-9};
-    std::int16_t weight{400};
-    std::int16_t charset{1};
-    std::int16_t pitch{2};
-    std::int16_t family{2};
-    bool italic{false};
-    bool underline{false};
-
-    friend bool operator==(const Font&, const Font&) = default;
-};
+inline Font default_control_font() {
+    Font font;
+    font.charset = 1;
+    font.pitch = 2;
+    font.family = 2;
+    return font;
+}
 
 } // namespace rt

@@ -43,6 +43,14 @@ void TestDriver::deliver(std::string_view what, const std::function<void()>& act
     event_loop().run(what, action);
 }
 
+std::string TestDriver::name_of(const Object& object) {
+    return who(object);
+}
+
+std::string TestDriver::text_of(std::string_view gbk) {
+    return gbk_to_utf8(std::string(gbk));
+}
+
 void TestDriver::check_reachable(const Window& window, std::string_view action) const {
     if (!window.is_open())
         throw DriverError(std::string(action) + ": window " + who(window) + " is not open");

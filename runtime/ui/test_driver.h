@@ -14,9 +14,13 @@
 //     driver.type(*win.sle_1, "TS001");
 //     driver.press(rt::Key::Enter);
 //     driver.click(*win.cb_find, {.ctrl = true});
+//     driver.click_object(*win.dw_1, "cp", 3, {.shift = true});  // a grid's cell
+//     driver.type_cell(*win.dw_1, "TS001");
+//     driver.press_in(*win.dw_1, rt::Key::Tab);
 
 #include "runtime/core/date_time.h"
 #include "runtime/object/headless_front_end.h"
+#include "runtime/paint/geometry.h"
 #include "runtime/ui/keys.h"
 
 #include <cstdint>
@@ -98,6 +102,77 @@ public:
     // The window's close box.
     void close_box(Window& window);
 
+    // ---- grids and graphs ----
+    // These take the DataWindow control (Grid) and the graph control (Graph) of runtime/controls,
+    // which are made over this toolkit; the functions are templates so that the toolkit does not
+    // depend on them.
+    //
+    // A click on an object a grid shows: a cell (the column's name and its row), a header text
+    // ("cp_t", row 0), a button ("b_1" and its row). The pointer goes to the middle of the object
+    // as the grid shows it, then the click with the modifiers held. DriverError when the grid does
+    // not show that object there.
+    template <class Grid>
+    void click_object(Grid& grid, std::string_view object, std::int32_t row, Modifiers modifiers = {}) {
+        point_at_object(grid, object, row, "click");
+        click(grid, modifiers);
+    }
+    template <class Grid> void double_click_object(Grid& grid, std::string_view object, std::int32_t row) {
+        point_at_object(grid, object, row, "double click");
+        double_click(grid);
+    }
+    // A press of the right button on the object: rbuttondown.
+    template <class Grid> void right_click_object(Grid& grid, std::string_view object, std::int32_t row) {
+        point_at_object(grid, object, row, "right click");
+        check_reachable(grid, "right click");
+        deliver("rbuttondown", [&] { grid.user_right_click(); });
+    }
+    // Types over the grid's current cell; the edit is accepted when the person moves on or leaves.
+    // DriverError when the cell takes no typing (no current cell, display only, protected,
+    // read-only).
+    template <class Grid> void type_cell(Grid& grid, std::string_view text) {
+        check_reachable(grid, "type");
+        if (!grid.can_type())
+            throw DriverError("type: the current cell of " + name_of(grid) + " takes no typing");
+        deliver("type", [&] { grid.user_type(text); });
+    }
+    // A key pressed in the grid, which must have the focus: Tab moves between its columns, Enter
+    // takes the grid's Enter handling, other keys the window's routing.
+    template <class Grid> void press_in(Grid& grid, Key key, Modifiers modifiers = {}) {
+        check_reachable(grid, "press");
+        if (!grid.has_focus())
+            throw DriverError("press: " + name_of(grid) + " does not have the focus");
+        deliver("key", [&] { grid.user_key(key, modifiers); });
+    }
+    // Opens the drop-down of the grid's current cell. DriverError when the cell has none.
+    template <class Grid> void drop_down(Grid& grid) {
+        check_reachable(grid, "drop down");
+        if (!grid.has_drop_down())
+            throw DriverError("drop down: the current cell of " + name_of(grid) + " has no drop-down");
+        deliver("dropdown", [&] { grid.user_drop_down(); });
+    }
+    // Drags the mouse over rows first..last of the grid.
+    template <class Grid> void drag_rows(Grid& grid, long first, long last) {
+        check_reachable(grid, "drag");
+        deliver("drag", [&] { grid.user_drag_select(first, last); });
+    }
+    // Drags a grid column's right edge until the column is `width` wide.
+    template <class Grid> void resize_column(Grid& grid, std::string_view column, int width) {
+        check_reachable(grid, "resize column");
+        bool done = false;
+        deliver("resize", [&] { done = grid.user_resize_column(column, width); });
+        if (!done)
+            throw DriverError("resize column: " + name_of(grid) + " has no grid column " + text_of(column));
+    }
+    // A click on a data point of a graph. DriverError when the graph does not draw it.
+    template <class Graph> void click_data_point(Graph& graph, int series, int point, Modifiers modifiers = {}) {
+        std::optional<Point> spot = graph.data_point_spot(series, point);
+        if (!spot)
+            throw DriverError("click: " + name_of(graph) + " draws no data point " + std::to_string(series) + "/" +
+                              std::to_string(point));
+        point_at(graph, static_cast<std::int32_t>(spot->x), static_cast<std::int32_t>(spot->y));
+        click(graph, modifiers);
+    }
+
     // ---- what the front end answers ----
     void answer(int button) { front_end().answer(button); }
     void answer(ScriptedAnswer answer) { front_end().answer(std::move(answer)); }
@@ -121,6 +196,18 @@ private:
     void deliver(std::string_view what, const std::function<void()>& action);
     void check_reachable(const Control& control, std::string_view action) const;
     void check_reachable(const Window& window, std::string_view action) const;
+    // Names and texts for the driver's errors (UTF-8).
+    static std::string name_of(const Object& object);
+    static std::string text_of(std::string_view gbk);
+    template <class Grid>
+    void point_at_object(Grid& grid, std::string_view object, std::int32_t row, std::string_view action) {
+        std::optional<Rect> box = grid.object_rect(object, row);
+        if (!box)
+            throw DriverError(std::string(action) + ": " + name_of(grid) + " does not show " + text_of(object) +
+                              " in row " + std::to_string(row));
+        point_at(grid, static_cast<std::int32_t>(box->x + box->width / 2),
+                 static_cast<std::int32_t>(box->y + box->height / 2));
+    }
 };
 
 } // namespace rt

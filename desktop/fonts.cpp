@@ -1,0 +1,174 @@
+// Face mapping: the scripts' face names to installed families, with a CJK family behind each.
+
+#include "desktop/fonts.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+namespace desktop {
+
+namespace {
+
+enum class Look { Sans, Serif, Mono, ChineseSans, ChineseSerif };
+
+struct FaceRule {
+    const char* face; // UTF-8, compared without regard to case
+    Look look;
+};
+
+// The faces the windows and print layouts use, and their look.
+const std::array<FaceRule, 22> k_faces{{
+    {"宋体", Look::ChineseSerif},
+    {"新宋体", Look::ChineseSerif},
+    {"SimSun", Look::ChineseSerif},
+    {"NSimSun", Look::ChineseSerif},
+    {"仿宋_GB2312", Look::ChineseSerif},
+    {"仿宋", Look::ChineseSerif},
+    {"楷体_GB2312", Look::ChineseSerif},
+    {"楷体", Look::ChineseSerif},
+    {"黑体", Look::ChineseSans},
+    {"SimHei", Look::ChineseSans},
+    {"微软雅黑", Look::ChineseSans},
+    {"Microsoft YaHei", Look::ChineseSans},
+    {"Arial", Look::Sans},
+    {"MS Sans Serif", Look::Sans},
+    {"System", Look::Sans},
+    {"Tahoma", Look::Sans},
+    {"Verdana", Look::Sans},
+    {"Times New Roman", Look::Serif},
+    {"MS Serif", Look::Serif},
+    {"Courier New", Look::Mono},
+    {"Courier", Look::Mono},
+    {"Fixedsys", Look::Mono},
+}};
+
+const QStringList& installed_families() {
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
+bool is_installed(const QString& family) {
+    return installed_families().contains(family, Qt::CaseInsensitive);
+}
+
+// The first installed family of the candidates; "" when none is.
+QString first_installed(std::initializer_list<const char*> candidates) {
+    for (const char* c : candidates) {
+        const QString family = QString::fromUtf8(c);
+        if (is_installed(family))
+            return family;
+    }
+    return QString();
+}
+
+QString family_for(Look look) {
+    switch (look) {
+    case Look::Sans:
+        return first_installed({"Liberation Sans", "Arimo", "DejaVu Sans", "FreeSans"});
+    case Look::Serif:
+        return first_installed({"Liberation Serif", "Tinos", "DejaVu Serif", "FreeSerif"});
+    case Look::Mono:
+        return first_installed({"Liberation Mono", "Cousine", "DejaVu Sans Mono", "FreeMono"});
+    case Look::ChineseSerif:
+        return first_installed({"Noto Serif CJK SC", "AR PL UMing CN", "AR PL SungtiL GB"});
+    case Look::ChineseSans:
+        return first_installed({"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei",
+                                "WenQuanYi Micro Hei"});
+    }
+    return QString();
+}
+
+// The look of a face the windows name; for another face, the look its pitch and family ask for.
+Look look_of(const FontSpec& wanted) {
+    for (const FaceRule& rule : k_faces) {
+        if (wanted.face.compare(QString::fromUtf8(rule.face), Qt::CaseInsensitive) == 0)
+            return rule.look;
+    }
+    if (wanted.pitch == 1 || wanted.family == 3)
+        return Look::Mono;
+    if (wanted.family == 1)
+        return Look::Serif;
+    return Look::Sans;
+}
+
+QFont::StyleHint style_hint(Look look) {
+    switch (look) {
+    case Look::Serif:
+    case Look::ChineseSerif:
+        return QFont::Serif;
+    case Look::Mono:
+        return QFont::Monospace;
+    default:
+        return QFont::SansSerif;
+    }
+}
+
+} // namespace
+
+double size_in_points(int runtime_size) {
+    return runtime_size < 0 ? -runtime_size : runtime_size * 0.75;
+}
+
+const QString& cjk_family() {
+    static const QString family = [] {
+        QString found = first_installed({"Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei",
+                                         "Source Han Sans SC", "Droid Sans Fallback", "AR PL UMing CN"});
+        if (!found.isEmpty())
+            return found;
+        const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+        return chinese.isEmpty() ? QString() : chinese.front();
+    }();
+    return family;
+}
+
+QStringList font_families(const FontSpec& wanted) {
+    const Look look = look_of(wanted);
+    QStringList families;
+    auto add = [&](const QString& family) {
+        if (!family.isEmpty() && !families.contains(family, Qt::CaseInsensitive))
+            families.push_back(family);
+    };
+    // An installed face of that very name wins; otherwise the mapped family of the same look.
+    if (is_installed(wanted.face))
+        add(wanted.face);
+    add(family_for(look));
+    if (look == Look::ChineseSerif || look == Look::ChineseSans) {
+        add(cjk_family());
+        add(family_for(Look::Sans));
+    } else {
+        add(cjk_family());
+    }
+    if (families.isEmpty())
+        add(wanted.face);
+    return families;
+}
+
+QFont qt_font(const FontSpec& wanted) {
+    QFont font;
+    font.setFamilies(font_families(wanted));
+    font.setStyleHint(style_hint(look_of(wanted)));
+    font.setPointSizeF(wanted.points > 0 ? wanted.points : 9);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(wanted.weight, 1, 1000)));
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    if (wanted.pitch == 1)
+        font.setFixedPitch(true);
+    return font;
+}
+
+void install_application_font() {
+    QFont font = QApplication::font();
+    // The family really drawn, not an alias ("Sans Serif") that a second family would displace.
+    QStringList families{QFontInfo(font).family()};
+    if (!cjk_family().isEmpty() && !families.contains(cjk_family(), Qt::CaseInsensitive))
+        families.push_back(cjk_family());
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
+} // namespace desktop

@@ -1,0 +1,141 @@
+// The MDI main frame: sheets in its MDI area, the menu bar from the frame window, the active
+// sheet or a menu of its own, and the person's closing of the frame.
+
+#include "desktop/main_frame.h"
+
+#include "desktop/menus.h"
+#include "desktop/qt_front_end.h"
+#include "desktop/text.h"
+#include "desktop/window_view.h"
+#include "runtime/paint/units.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/window.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace desktop {
+
+MainFrame::MainFrame(QtFrontEnd& front) : m_front(front), m_mdi(new QMdiArea(this)) {
+    setCentralWidget(m_mdi);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const rt::ScreenMetrics& screen = rt::screen_metrics();
+    resize(screen.screen_width * 9 / 10, screen.screen_height * 9 / 10);
+    QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        refresh_menu();
+        if (sub == nullptr)
+            return;
+        if (auto* view = dynamic_cast<WindowView*>(sub->widget()))
+            view->person_activated();
+    });
+}
+
+MainFrame::~MainFrame() = default;
+
+void MainFrame::attach(rt::Window* window) {
+    m_window = window != nullptr ? window->ref() : rt::ObjectRef();
+    sync("");
+}
+
+rt::Window* MainFrame::window() const {
+    return static_cast<rt::Window*>(m_window.get());
+}
+
+void MainFrame::set_menu(rt::Menu* menu) {
+    m_own_menu = menu != nullptr ? menu->ref() : rt::ObjectRef();
+    refresh_menu();
+}
+
+rt::Menu* MainFrame::shown_menu() const {
+    return m_menu_binding ? m_menu_binding->menu() : nullptr;
+}
+
+QMdiSubWindow* MainFrame::add_sheet(WindowView& view) {
+    QMdiSubWindow* sub = m_mdi->addSubWindow(&view);
+    // The runtime closes sheets; a close the person asks for is only a request (WindowView).
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    return sub;
+}
+
+WindowView* MainFrame::active_sheet() const {
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    return sub != nullptr ? dynamic_cast<WindowView*>(sub->widget()) : nullptr;
+}
+
+void MainFrame::sync(std::string_view property) {
+    rt::Window* w = window();
+    if (w == nullptr) {
+        refresh_menu();
+        return;
+    }
+    if (property.empty() || property == "title")
+        setWindowTitle(qt_text(w->title()));
+    if (property.empty() || property == "menu")
+        refresh_menu();
+    if (property.empty() || property == "enabled")
+        setEnabled(w->is_enabled());
+    if (property == "windowstate") {
+        if (w->window_state() == rt::WindowState::Maximized)
+            showMaximized();
+        else if (w->window_state() == rt::WindowState::Minimized)
+            showMinimized();
+        else
+            showNormal();
+    }
+}
+
+rt::Menu* MainFrame::wanted_menu() const {
+    if (WindowView* sheet = active_sheet()) {
+        if (rt::Window* w = sheet->window(); w != nullptr && w->menu() != nullptr)
+            return w->menu();
+    }
+    if (rt::Window* w = window(); w != nullptr && w->menu() != nullptr)
+        return w->menu();
+    return static_cast<rt::Menu*>(m_own_menu.get());
+}
+
+void MainFrame::refresh_menu() {
+    rt::Menu* wanted = wanted_menu();
+    if (m_menu_binding && m_menu_binding->menu() == wanted && m_menu_binding->bar() == menuBar())
+        return;
+    auto* bar = new QMenuBar(this);
+    setMenuBar(bar); // the old bar goes with deleteLater
+    m_menu_binding.reset();
+    if (wanted != nullptr)
+        m_menu_binding = std::make_unique<MenuBinding>(*bar, *wanted, m_front);
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    // Closing is the runtime's: the frame window's close box, or each sheet's when there is none.
+    event->ignore();
+    if (rt::Window* w = window()) {
+        rt::ObjectRef ref = w->ref();
+        m_front.deliver("close", [&] {
+            if (auto* target = static_cast<rt::Window*>(ref.get()))
+                target->user_close();
+        });
+        return;
+    }
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        auto* view = dynamic_cast<WindowView*>(sub->widget());
+        rt::Window* w = view != nullptr ? view->window() : nullptr;
+        if (w == nullptr)
+            continue;
+        rt::ObjectRef ref = w->ref();
+        m_front.deliver("close", [&] {
+            if (auto* target = static_cast<rt::Window*>(ref.get()))
+                target->user_close();
+        });
+    }
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        auto* view = dynamic_cast<WindowView*>(sub->widget());
+        if (view != nullptr && view->window() != nullptr && view->window()->is_open())
+            return;
+    }
+    event->accept();
+}
+
+} // namespace desktop

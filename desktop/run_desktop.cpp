@@ -1,0 +1,71 @@
+// The desktop run: the QApplication, the front end, the screen's metrics, the application's run,
+// and the way back to a headless front end before the widgets go.
+
+#include "desktop/run_desktop.h"
+
+#include "desktop/fonts.h"
+#include "desktop/qt_front_end.h"
+#include "desktop/screen.h"
+#include "runtime/object/application.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/runtime.h"
+#include "runtime/ui/ui_state.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstring>
+
+namespace desktop {
+
+bool has_display() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+std::string no_display_message() {
+    return "no display to show the windows on: run with QT_QPA_PLATFORM=offscreen (the windows are "
+           "drawn off screen) or under Xvfb (xvfb-run <command>)";
+}
+
+void prepare_application() {
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    install_application_font();
+}
+
+int run_desktop(int& argc, char** argv, std::function<void()> start, std::string frame_class) {
+    if (!has_display()) {
+        const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "desktop";
+        if (const char* slash = std::strrchr(program, '/'))
+            program = slash + 1;
+        std::fprintf(stderr, "%s: %s\n", program, no_display_message().c_str());
+        return 2;
+    }
+    QApplication qt(argc, argv);
+    prepare_application();
+
+    rt::Runtime& runtime = rt::Runtime::current();
+    if (!runtime.has_extension<rt::UiState>())
+        rt::install_ui(runtime);
+    rt::install_screen_metrics(qt_screen_metrics());
+    QtFrontEnd& front = runtime.install_front_end<QtFrontEnd>();
+    if (!frame_class.empty())
+        front.set_frame_class(std::move(frame_class));
+
+    if (start)
+        start();
+    if (rt::Application* app = rt::application(); app != nullptr && !app->has_ended()) {
+        while (app->is_running() && front.process_input()) {
+        }
+        app->end();
+    }
+
+    // The widgets go before the QApplication; what the runtime shows afterwards goes nowhere.
+    front.close_all_views();
+    runtime.install_front_end<rt::HeadlessFrontEnd>().set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    return 0;
+}
+
+} // namespace desktop

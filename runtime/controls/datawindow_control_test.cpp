@@ -1,0 +1,480 @@
+// The DataWindow control as a person and a window's scripts meet it: clicks on cells, header
+// texts and buttons with their events and results, the Ctrl and Shift keys, typed edits through
+// itemchanged and itemerror, Enter and Tab in the grid, the drop-down notification, scrolling and
+// the view's Describe and Modify paths, the engine's own mouse selection, a new DataObject.
+
+#include "runtime/controls/controls_test_support.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/dw_object.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/format.h"
+#include "runtime/test/gbk_printing.h"
+#include "runtime/ui/input_state.h"
+#include "runtime/ui/single_line_edit.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using rt::test::script;
+using ::testing::ElementsAre;
+
+void note(std::string entry) {
+    script().log.push_back(std::move(entry));
+}
+
+std::string keys_held() {
+    std::string keys;
+    if (rt::key_down(rt::Key::Control))
+        keys += " ctrl";
+    if (rt::key_down(rt::Key::Shift))
+        keys += " shift";
+    return keys;
+}
+
+class w_grid : public rt::Window {
+public:
+    w_grid() {
+        dw_1 = &rt::add_control<rt::DataWindowControl>(*this, "dw_1");
+        dw_1->move(0, 0);
+        dw_1->resize(2000, 80 + 5 * 72); // the header and five rows
+        dw_1->set_tab_order(10);
+        dw_1->set_data_object("d_ctl_grid");
+        dw_1->bind_notification(rt::Notification::EnterKey, "ue_enter");
+        dw_1->bind_notification(rt::Notification::DropDown, "ue_dropdown");
+        sle_1 = &rt::add_control<rt::SingleLineEdit>(*this, "sle_1");
+        sle_1->move(0, 600);
+        sle_1->resize(400, 80);
+        sle_1->set_tab_order(20);
+    }
+
+    std::int32_t dw_1_clicked(std::int32_t, std::int32_t, std::int32_t row, rt::DwObject* dwo) {
+        note("clicked " + std::to_string(row) + " " + dwo->name() + keys_held() + " [" +
+             rt::test::utf8(dw_1->object_at_pointer()) + "]");
+        return script().answer("clicked");
+    }
+    std::int32_t dw_1_doubleclicked(std::int32_t, std::int32_t, std::int32_t row, rt::DwObject* dwo) {
+        note("doubleclicked " + std::to_string(row) + " " + dwo->name());
+        return 0;
+    }
+    std::int32_t dw_1_rbuttondown(std::int32_t, std::int32_t, std::int32_t row, rt::DwObject* dwo) {
+        note("rbuttondown " + std::to_string(row) + " " + dwo->name());
+        return 0;
+    }
+    std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t, rt::DwObject* dwo) {
+        note("buttonclicked " + std::to_string(row) + " " + dwo->name() + " " + dwo->type());
+        return 0;
+    }
+    std::int32_t dw_1_itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data) {
+        note("itemchanged " + std::to_string(row) + " " + dwo->name() + " " + rt::test::utf8(data));
+        return script().answer("itemchanged");
+    }
+    std::int32_t dw_1_itemerror(std::int32_t row, rt::DwObject* dwo, std::string data) {
+        note("itemerror " + std::to_string(row) + " " + dwo->name() + " " + rt::test::utf8(data));
+        return script().answer("itemerror");
+    }
+    std::int32_t dw_1_rowfocuschanging(std::int32_t current, std::int32_t next) {
+        note("rowfocuschanging " + std::to_string(current) + " " + std::to_string(next));
+        return script().answer("rowfocuschanging");
+    }
+    std::int32_t dw_1_rowfocuschanged(std::int32_t current) {
+        note("rowfocuschanged " + std::to_string(current));
+        return 0;
+    }
+    std::int32_t dw_1_itemfocuschanged(std::int32_t row, rt::DwObject* dwo) {
+        note("itemfocuschanged " + std::to_string(row) + " " + dwo->name());
+        return 0;
+    }
+    std::int32_t dw_1_ue_enter() {
+        note("ue_enter " + std::to_string(dw_1->current_column()));
+        return script().answer("ue_enter");
+    }
+    std::int32_t dw_1_ue_dropdown() {
+        note("ue_dropdown " + dw_1->current_column_name());
+        return 1;
+    }
+
+    rt::DataWindowControl* dw_1;
+    rt::SingleLineEdit* sle_1;
+};
+
+class DataWindowControlTest : public rt::test::ControlsTest {
+protected:
+    DataWindowControlTest() {
+        classes([](rt::Library& lib) {
+            lib.add_class<w_grid>("w_grid", "window")
+                .event("dw_1.clicked", &w_grid::dw_1_clicked)
+                .event("dw_1.doubleclicked", &w_grid::dw_1_doubleclicked)
+                .event("dw_1.rbuttondown", &w_grid::dw_1_rbuttondown)
+                .event("dw_1.buttonclicked", &w_grid::dw_1_buttonclicked)
+                .event("dw_1.itemchanged", &w_grid::dw_1_itemchanged)
+                .event("dw_1.itemerror", &w_grid::dw_1_itemerror)
+                .event("dw_1.rowfocuschanging", &w_grid::dw_1_rowfocuschanging)
+                .event("dw_1.rowfocuschanged", &w_grid::dw_1_rowfocuschanged)
+                .event("dw_1.itemfocuschanged", &w_grid::dw_1_itemfocuschanged)
+                .event("dw_1.ue_enter", &w_grid::dw_1_ue_enter)
+                .event("dw_1.ue_dropdown", &w_grid::dw_1_ue_dropdown);
+        });
+        rt::open("w_grid");
+        w = rt::window_instance_as<w_grid>("w_grid");
+        dw = w->dw_1;
+    }
+
+    // `count` rows: cp "P1".., cz "车主1".., je 10 * n, row 1 current.
+    void fill(long count) {
+        for (long r = 1; r <= count; ++r) {
+            dw->insert_row(0);
+            dw->set_item(r, "cp", rt::Value("P" + std::to_string(r)));
+            dw->set_item(r, "cz", rt::Value(rt::test::from_u8(u8"车主") + std::to_string(r)));
+            dw->set_item(r, "je", rt::Value(static_cast<std::int32_t>(10 * r)));
+        }
+        dw->set_row(1);
+        dw->set_column("cp");
+        log().clear();
+    }
+
+    w_grid* w{nullptr};
+    rt::DataWindowControl* dw{nullptr};
+};
+
+TEST_F(DataWindowControlTest, AClickOnACellMakesItsRowAndColumnCurrentAfterClicked) {
+    fill(5);
+    driver.click_object(*dw, "cz", 3);
+    EXPECT_THAT(log(), ElementsAre("clicked 3 cz [cz\t3]", "rowfocuschanging 1 3", "rowfocuschanged 3",
+                                   "itemfocuschanged 3 cz"));
+    EXPECT_EQ(dw->current_row(), 3);
+    EXPECT_EQ(dw->current_column_name(), "cz");
+    EXPECT_TRUE(dw->has_focus());
+
+    // A click on the current row moves no row focus.
+    log().clear();
+    driver.click_object(*dw, "je", 3);
+    EXPECT_THAT(log(), ElementsAre("clicked 3 je [je\t3]", "itemfocuschanged 3 je"));
+
+    // A display-only column takes the row but not the column.
+    log().clear();
+    driver.click_object(*dw, "xh", 2);
+    EXPECT_THAT(log(), ElementsAre("clicked 2 xh [xh\t2]", "rowfocuschanging 3 2", "rowfocuschanged 2"));
+    EXPECT_EQ(dw->current_column_name(), "je");
+}
+
+TEST_F(DataWindowControlTest, AHeaderClickNamesTheHeaderTextWithRowZeroAndMovesNothing) {
+    fill(5);
+    driver.click_object(*dw, "je_t", 0);
+    EXPECT_THAT(log(), ElementsAre("clicked 0 je_t [je_t\t0]"));
+    EXPECT_EQ(dw->current_row(), 1);
+
+    // Between the header texts and below the rows there is no object: the DataWindow itself.
+    log().clear();
+    driver.click_at(*dw, 1500, 40);
+    EXPECT_THAT(log(), ElementsAre("clicked 0 datawindow []"));
+    driver.click_at(*dw, 1500, 80 + 72 + 10);
+    EXPECT_THAT(log(), ElementsAre("clicked 0 datawindow []", "clicked 2 datawindow []", "rowfocuschanging 1 2",
+                                   "rowfocuschanged 2"))
+        << "an empty spot of a row still names the row and takes it";
+}
+
+TEST_F(DataWindowControlTest, ClickedAnswering1KeepsTheCurrentRowAndSeesTheKeysHeld) {
+    struct Case {
+        const char* name;
+        rt::Modifiers keys;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no key", {}, "clicked 4 cp [cp\t4]"},
+        {"ctrl", {.ctrl = true}, "clicked 4 cp ctrl [cp\t4]"},
+        {"shift", {.shift = true}, "clicked 4 cp shift [cp\t4]"},
+        {"both", {.shift = true, .ctrl = true}, "clicked 4 cp ctrl shift [cp\t4]"},
+    };
+    fill(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        script().answers["clicked"] = {1};
+        driver.click_object(*dw, "cp", 4, c.keys);
+        EXPECT_THAT(log(), ElementsAre(c.logged));
+        EXPECT_EQ(dw->current_row(), 1);
+    }
+    EXPECT_FALSE(rt::key_down(rt::Key::Control)) << "the keys are held for the click only";
+}
+
+TEST_F(DataWindowControlTest, TypedEditsGoThroughItemChangedWithItsResults) {
+    fill(3);
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+    struct Case {
+        const char* name;
+        std::int32_t itemchanged;
+        std::vector<std::string> logged;
+        std::string stored;
+        int boxes;
+        const char* column_after;
+    };
+    const Case cases[] = {
+        {"0 accepts", 0, {"itemchanged 2 cz abc", "itemfocuschanged 2 je"}, "abc", 0, "je"},
+        {"1 rejects with the engine's message", 1, {"itemchanged 2 cz abc", "itemerror 2 cz abc"}, "", 1, "cz"},
+        {"2 rejects silently and lets the cursor move on",
+         2,
+         {"itemchanged 2 cz abc", "itemfocuschanged 2 je"},
+         "",
+         0,
+         "je"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dw->set_item(2, "cz", rt::Value(std::string()));
+        driver.click_object(*dw, "cz", 2);
+        front.clear();
+        log().clear();
+        script().answers["itemchanged"] = {c.itemchanged};
+        if (c.boxes > 0)
+            driver.answer(1);
+        driver.type_cell(*dw, "abc");
+        EXPECT_TRUE(log().empty()) << "typing alone accepts nothing";
+        driver.press_in(*dw, rt::Key::Tab);
+        EXPECT_EQ(log(), c.logged);
+        EXPECT_EQ(rt::string_of(dw->item(2, "cz")), c.stored);
+        EXPECT_EQ(static_cast<int>(front.boxes().size()), c.boxes);
+        EXPECT_EQ(dw->current_column_name(), c.column_after);
+        // The refused edit still waits in the cell: the person clears it.
+        if (dw->engine().has_pending_edit())
+            dw->set_edit_text("");
+    }
+}
+
+TEST_F(DataWindowControlTest, AValueTheRuleRefusesGoesToItemErrorAndLeavingTheGridAcceptsTheEdit) {
+    fill(2);
+    driver.click_object(*dw, "je", 1);
+    log().clear();
+    script().answers["itemerror"] = {1};
+    driver.type_cell(*dw, "-5");
+    driver.press_in(*dw, rt::Key::Enter);
+    EXPECT_THAT(log(), ElementsAre("ue_enter 3", "itemerror 1 je -5"));
+    EXPECT_TRUE(front.boxes().empty()) << "itemerror 1 drops the value without the engine's message";
+    EXPECT_EQ(rt::to_double(dw->item(1, "je")), 10);
+
+    // The edit is also accepted when the focus leaves the grid.
+    log().clear();
+    driver.type_cell(*dw, "12.5");
+    driver.focus(*w->sle_1);
+    EXPECT_THAT(log(), ElementsAre("itemchanged 1 je 12.5"));
+    EXPECT_EQ(rt::to_double(dw->item(1, "je")), 12.5);
+    EXPECT_EQ(dw->current_row(), 1);
+}
+
+TEST_F(DataWindowControlTest, TypingIsRefusedWhereTheCellTakesNoInput) {
+    fill(2);
+    driver.click_object(*dw, "cp", 1);
+    driver.type_cell(*dw, "ABCDEFGHIJKLMN");
+    EXPECT_EQ(dw->edit_text(), "ABCDEFGHIJ") << "the column's limit of 10 bytes stops the typing";
+    dw->set_edit_text(rt::test::from_u8(u8"京A1234"));
+    dw->accept_text();
+
+    dw->modify("DataWindow.ReadOnly=yes");
+    EXPECT_THROW(driver.type_cell(*dw, "x"), rt::DriverError);
+    dw->modify("DataWindow.ReadOnly=no cp.protect='0\tif(getrow()=1,1,0)'");
+    EXPECT_THROW(driver.type_cell(*dw, "x"), rt::DriverError) << "protected in row 1";
+    driver.click_object(*dw, "cp", 2);
+    EXPECT_NO_THROW(driver.type_cell(*dw, "x"));
+}
+
+TEST_F(DataWindowControlTest, EnterMovesToTheNextRowUnlessItsUserEventAnswers1) {
+    fill(3);
+    driver.click_object(*dw, "cz", 1);
+    log().clear();
+    driver.press_in(*dw, rt::Key::Enter);
+    EXPECT_THAT(log(), ElementsAre("ue_enter 2", "rowfocuschanging 1 2", "rowfocuschanged 2"));
+    EXPECT_EQ(dw->current_column_name(), "cz");
+
+    log().clear();
+    script().answers["ue_enter"] = {1};
+    driver.press_in(*dw, rt::Key::Enter);
+    EXPECT_THAT(log(), ElementsAre("ue_enter 2"));
+    EXPECT_EQ(dw->current_row(), 2);
+
+    // "Move on as Tab" from the Enter handler: the next column, then the next row's first.
+    script().during = [&](const std::string& event) {
+        if (event == "ue_enter")
+            dw->send_tab();
+    };
+    script().answers["ue_enter"] = {1, 1, 1};
+    driver.press_in(*dw, rt::Key::Enter);
+    EXPECT_EQ(dw->current_column_name(), "je");
+    driver.press_in(*dw, rt::Key::Enter);
+    EXPECT_EQ(dw->current_column_name(), "xz");
+    driver.press_in(*dw, rt::Key::Enter);
+    EXPECT_EQ(dw->current_row(), 3);
+    EXPECT_EQ(dw->current_column_name(), "cp");
+}
+
+TEST_F(DataWindowControlTest, TabAndShiftTabStayInsideTheGrid) {
+    fill(2);
+    driver.click_object(*dw, "xz", 1);
+    driver.press_in(*dw, rt::Key::Tab);
+    EXPECT_EQ(dw->current_row(), 2);
+    EXPECT_EQ(dw->current_column_name(), "cp");
+    driver.press_in(*dw, rt::Key::Tab, {.shift = true});
+    EXPECT_EQ(dw->current_row(), 1);
+    EXPECT_EQ(dw->current_column_name(), "xz");
+    driver.click_object(*dw, "xz", 2);
+    driver.press_in(*dw, rt::Key::Tab);
+    EXPECT_EQ(dw->current_row(), 2) << "the last cell keeps the cursor";
+    EXPECT_EQ(dw->current_column_name(), "xz");
+    EXPECT_TRUE(dw->has_focus());
+}
+
+TEST_F(DataWindowControlTest, ACheckBoxCellChangesAtTheClick) {
+    fill(2);
+    driver.click_object(*dw, "xz", 2);
+    EXPECT_THAT(log(), ElementsAre("clicked 2 xz [xz\t2]", "rowfocuschanging 1 2", "rowfocuschanged 2",
+                                   "itemfocuschanged 2 xz", "itemchanged 2 xz Y"));
+    EXPECT_EQ(rt::string_of(dw->item(2, "xz")), "Y");
+    driver.click_object(*dw, "xz", 2);
+    EXPECT_EQ(rt::string_of(dw->item(2, "xz")), "N");
+}
+
+TEST_F(DataWindowControlTest, DoubleAndRightClicksRaiseTheirEvents) {
+    fill(2);
+    driver.double_click_object(*dw, "cz", 2);
+    EXPECT_EQ(log().back(), "doubleclicked 2 cz");
+    log().clear();
+    driver.right_click_object(*dw, "cp_t", 0);
+    EXPECT_THAT(log(), ElementsAre("rbuttondown 0 cp_t"));
+    EXPECT_EQ(dw->current_row(), 2);
+}
+
+TEST_F(DataWindowControlTest, ButtonsRaiseButtonClickedAfterClickedAndDropDownsTheirNotification) {
+    dw->set_data_object("d_ctl_form");
+    dw->insert_row(0);
+    dw->set_row(1);
+    log().clear();
+    driver.click_object(*dw, "b_1", 1);
+    EXPECT_THAT(log(), ElementsAre("clicked 1 b_1 [b_1\t1]", "buttonclicked 1 b_1 button"));
+
+    driver.click_object(*dw, "yw_code", 1);
+    EXPECT_THROW(driver.drop_down(*dw), rt::DriverError) << "an edit column has no drop-down";
+    driver.click_object(*dw, "ts_date", 1);
+    log().clear();
+    driver.drop_down(*dw);
+    driver.click_object(*dw, "cl_time", 1);
+    driver.drop_down(*dw);
+    EXPECT_EQ(log().front(), "ue_dropdown ts_date");
+    EXPECT_EQ(log().back(), "ue_dropdown cl_time");
+}
+
+TEST_F(DataWindowControlTest, ScrollingMovesTheRowsShownAndTheCurrentRow) {
+    fill(20);
+    EXPECT_EQ(dw->first_row_on_page(), 1);
+    EXPECT_EQ(dw->last_row_on_page(), 5);
+    EXPECT_EQ(dw->describe("datawindow.firstrowonpage DataWindow.LastRowOnPage"), "1\n5");
+
+    EXPECT_EQ(dw->scroll_next_page(), 6);
+    EXPECT_EQ(dw->current_row(), 6);
+    EXPECT_EQ(dw->scroll_next_page(), 11);
+    EXPECT_EQ(dw->scroll_prior_page(), 6);
+
+    dw->scroll_to_row(100); // past the end: the last row
+    EXPECT_EQ(dw->current_row(), 20);
+    EXPECT_EQ(dw->first_row_on_page(), 16);
+    EXPECT_EQ(dw->scroll_next_page(), 16) << "the last page stays";
+    dw->scroll_to_row(0);
+    EXPECT_EQ(dw->current_row(), 1);
+    EXPECT_EQ(dw->first_row_on_page(), 1);
+
+    // A row made current by a script is brought into view.
+    dw->set_row(9);
+    EXPECT_EQ(dw->first_row_on_page(), 5);
+    EXPECT_EQ(dw->describe("DataWindow.VerticalScrollPosition"), std::to_string(4 * 72));
+
+    // Clicks hit what is shown.
+    driver.click_object(*dw, "cp", 7);
+    EXPECT_EQ(log().back(), "rowfocuschanged 7");
+    EXPECT_THROW(driver.click_object(*dw, "cp", 2), rt::DriverError) << "row 2 is scrolled out of view";
+
+    // Rows going away pull the view back.
+    dw->reset();
+    EXPECT_EQ(dw->first_row_on_page(), 0);
+    EXPECT_EQ(dw->scroll_to_row(3), 1);
+    EXPECT_EQ(dw->scroll_next_page(), -1);
+}
+
+TEST_F(DataWindowControlTest, TheViewsPathsAreDescribedAndModifiedBesideTheDefinitions) {
+    fill(3);
+    EXPECT_EQ(dw->describe("DataWindow.HorizontalScrollPosition"), "0");
+    EXPECT_EQ(dw->modify("DataWindow.HorizontalScrollPosition=100 cp.tag='plate'"), "");
+    EXPECT_EQ(dw->describe("datawindow.horizontalscrollposition cp.tag cz.x"), "100\nplate\n319");
+    EXPECT_EQ(dw->horizontal_scroll_position(), 100);
+
+    // The header text of cp now starts left of the control's edge: its centre is what is clicked.
+    driver.click_object(*dw, "cz_t", 0);
+    EXPECT_EQ(log().back(), "clicked 0 cz_t [cz_t\t0]");
+
+    // When the definition's part fails, the view does not change either.
+    EXPECT_NE(dw->modify("DataWindow.HorizontalScrollPosition='0' nothing.x=1"), "");
+    EXPECT_EQ(dw->horizontal_scroll_position(), 100);
+    EXPECT_NE(dw->modify("DataWindow.HorizontalScrollPosition='-4'"), "");
+    EXPECT_EQ(dw->horizontal_scroll_position(), 100);
+    EXPECT_EQ(dw->modify("datawindow.horizontalscrollposition='0'"), "");
+    EXPECT_EQ(dw->horizontal_scroll_position(), 0);
+}
+
+TEST_F(DataWindowControlTest, ADraggedColumnWidthMovesTheColumnsToItsRight) {
+    fill(1);
+    driver.resize_column(*dw, "cz", 600);
+    EXPECT_EQ(dw->describe("cz.width cz_t.width je.x cp.x"), "600\n600\n929\n9");
+    driver.click_object(*dw, "je", 1);
+    EXPECT_EQ(dw->current_column_name(), "je");
+    EXPECT_THROW(driver.resize_column(*dw, "cz_t", 10), rt::DriverError) << "a header text is no column";
+    dw->set_data_object("d_ctl_grid");
+    EXPECT_EQ(dw->describe("cz.width"), "400") << "a new DataObject starts the view afresh";
+}
+
+TEST_F(DataWindowControlTest, WhileRedrawIsOffTheFrontEndIsToldNothingAndThenOnce) {
+    fill(3);
+    front.changes.clear();
+    EXPECT_EQ(dw->set_redraw(false), 1);
+    for (long r = 1; r <= 10; ++r)
+        dw->insert_row(0);
+    dw->set_item(2, "cp", rt::Value("X"));
+    dw->scroll_to_row(12);
+    dw->set_horizontal_scroll_position(50);
+    EXPECT_TRUE(front.changes.empty());
+    dw->set_redraw(true);
+    EXPECT_THAT(front.changes, ElementsAre("dw_1.redraw"));
+    dw->set_redraw(true);
+    EXPECT_THAT(front.changes, ElementsAre("dw_1.redraw")) << "nothing changed since";
+    dw->scroll_to_row(1);
+    EXPECT_EQ(front.changes.back(), "dw_1.firstrow");
+}
+
+TEST_F(DataWindowControlTest, TheEnginesMouseSelectionCanBeSwitchedOff) {
+    fill(5);
+    driver.drag_rows(*dw, 4, 2);
+    EXPECT_EQ(dw->selected_row(0), 2);
+    EXPECT_EQ(dw->selected_row(2), 3);
+    EXPECT_EQ(dw->selected_row(3), 4);
+    EXPECT_EQ(dw->selected_row(4), 0);
+
+    dw->select_row(0, false);
+    EXPECT_EQ(dw->modify("Datawindow.Selected.Mouse='No'"), "");
+    driver.drag_rows(*dw, 1, 5);
+    EXPECT_EQ(dw->selected_row(0), 0);
+    // Clicks never select by themselves.
+    driver.click_object(*dw, "cp", 3);
+    EXPECT_FALSE(dw->is_selected(3));
+}
+
+TEST_F(DataWindowControlTest, ANewDataObjectDropsTheRowsAndAnUnknownOneChangesNothing) {
+    fill(8);
+    dw->scroll_to_row(8);
+    EXPECT_EQ(dw->set_data_object("d_no_such_object"), -1);
+    EXPECT_EQ(dw->row_count(), 8);
+    EXPECT_TRUE(rt::set_property(*dw, "dataobject", rt::Value("d_ctl_form")));
+    EXPECT_EQ(rt::get_property(*dw, "DataObject").as_string(), "d_ctl_form");
+    EXPECT_EQ(dw->row_count(), 0);
+    EXPECT_EQ(dw->describe("datawindow.firstrowonpage"), "0");
+    EXPECT_FALSE(rt::set_property(*dw, "dataobject", rt::Value("d_no_such_object")));
+}
+
+} // namespace

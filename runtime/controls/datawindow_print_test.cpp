@@ -1,0 +1,174 @@
+// A DataWindow printed: a 60-row report over two pages with its header on each, page numbers and
+// counts in the footer, the summary after the last row, display formats, band colours and objects
+// clipped to their band, recorded by the headless print sink and written as a PDF file.
+
+#include "runtime/controls/datawindow_print.h"
+#include "runtime/core/value.h"
+#include "runtime/dw/engine.h"
+#include "runtime/dw/object_library.h"
+#include "runtime/print/print_job.h"
+#include "runtime/print/print_sink.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace rt {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Not;
+
+std::string from_u8(std::u8string_view s) {
+    return std::string(s.begin(), s.end());
+}
+
+void register_objects() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    dw::ObjectLibrary& library = dw::library_list().add_library("controls_print_tests");
+    library.add_source("d_ctl_print", from_u8(u8R"dw(release 9;
+datawindow(units=0 color=16777215 processing=1 print.documentname="库存清单" )
+header(height=200 color="12639424" )
+summary(height=80 color="536870912" )
+footer(height=80 color="536870912" )
+detail(height=72 color="536870912" )
+table(column=(type=char(10) name=pjbm dbname="pjbm" )
+ column=(type=long name=sl dbname="sl" )
+ column=(type=decimal(2) name=je dbname="je" ) )
+text(band=header alignment="2" text="库存清单" border="0" color="0" x="600" y="10" height="80" width="800" name=t_title font.face="宋体" font.height="-12" font.weight="700" font.charset="134" background.mode="1" )
+text(band=header alignment="0" text="编码" border="2" color="0" x="9" y="120" height="64" width="300" name=pjbm_t background.mode="1" )
+line(band=header x1="0" y1="196" x2="2000" y2="196" name=l_1 pen.style="0" pen.width="5" pen.color="0" background.mode="2" )
+column(band=detail id=1 border="0" color="0" x="9" y="4" height="64" width="300" name=pjbm background.mode="1" )
+column(band=detail id=2 alignment="1" border="0" color="0" x="320" y="4" height="64" width="200" name=sl background.mode="1" )
+column(band=detail id=3 alignment="1" border="0" color="255" x="530" y="4" height="64" width="300" format="#,##0.00" name=je background.mode="2" background.color="65535" )
+text(band=detail text="长" border="0" color="0" x="900" y="40" height="100" width="100" name=t_tall background.mode="1" )
+compute(band=summary alignment="0" expression="'合计 ' + sum(sl for all)" border="0" color="0" x="9" y="8" height="64" width="600" name=c_sum background.mode="1" )
+compute(band=footer alignment="2" expression="'第 ' + page() + ' 页 共 ' + pagecount() + ' 页'" border="0" color="0" x="600" y="8" height="64" width="800" name=c_page background.mode="1" )
+)dw"));
+}
+
+class DataWindowPrintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        register_objects();
+        ASSERT_EQ(engine.set_data_object("d_ctl_print"), 1);
+        for (long r = 1; r <= 60; ++r) {
+            engine.insert_row(0);
+            char code[8];
+            std::snprintf(code, sizeof code, "P%02ld", r);
+            engine.set_item(r, "pjbm", Value(code));
+            engine.set_item(r, "sl", Value(static_cast<std::int32_t>(r)));
+            engine.set_item(r, "je", Value(1234.5));
+        }
+    }
+
+    const PrintedJob& print() {
+        PrintSpooler spooler(sink);
+        const std::size_t before = sink.jobs().size();
+        EXPECT_EQ(print_datawindow(engine, spooler), 1);
+        EXPECT_EQ(sink.jobs().size(), before + 1);
+        return sink.jobs().back();
+    }
+
+    dw::Engine engine;
+    RecordingPrintSink sink;
+};
+
+TEST_F(DataWindowPrintTest, SixtyRowsPrintOnTwoPagesWithTheirPageNumbers) {
+    const PrintedJob& job = print();
+    EXPECT_EQ(job.name, "库存清单");
+    ASSERT_EQ(job.pages.size(), 2u);
+    const std::vector<std::string> first = job.pages[0].texts();
+    const std::vector<std::string> second = job.pages[1].texts();
+
+    EXPECT_THAT(first, Contains("库存清单"));
+    EXPECT_THAT(first, Contains("第 1 页 共 2 页"));
+    EXPECT_THAT(first, Contains("P01"));
+    EXPECT_THAT(first, Contains("P55"));
+    EXPECT_THAT(first, Not(Contains("P56")));
+    EXPECT_THAT(first, Not(Contains("合计 1830")));
+    EXPECT_THAT(first, Contains("1,234.50"));
+
+    EXPECT_THAT(second, Contains("库存清单")) << "the header band heads every page";
+    EXPECT_THAT(second, Contains("第 2 页 共 2 页"));
+    EXPECT_THAT(second, Contains("P56"));
+    EXPECT_THAT(second, Contains("P60"));
+    EXPECT_THAT(second, Contains("合计 1830")) << "the summary follows the last row";
+}
+
+TEST_F(DataWindowPrintTest, ObjectsKeepTheirLooksWithinTheMarginsAndTheirBand) {
+    const PrintedJob& job = print();
+    ASSERT_FALSE(job.pages.empty());
+    const DisplayList& page = job.pages[0];
+    const dw::Settings& settings = engine.definition().settings();
+
+    bool header_colour = false;
+    int tall_texts = 0;
+    for (const DisplayItem& item : page.items()) {
+        ASSERT_TRUE(item.clip) << "everything lies inside the printable area";
+        EXPECT_GE(item.clip->x, settings.print_margin_left - 0.01);
+        EXPECT_GE(item.clip->y, settings.print_margin_top - 0.01);
+        if (item.kind == ItemKind::Rect && item.brush.color == 12639424)
+            header_colour = true;
+        if (item.kind == ItemKind::Text && item.text == "长") {
+            // 100 high from y 40 of a 72 high band: cut at the band's foot.
+            EXPECT_LE(item.clip->bottom(), item.rect.y - 40 + 72 + 0.01);
+            ++tall_texts;
+        }
+        if (item.kind == ItemKind::Text && item.text == "1,234.50") {
+            EXPECT_EQ(item.text_color, 255);
+            EXPECT_EQ(item.halign, HAlign::Right);
+        }
+        if (item.kind == ItemKind::Text && item.text == "库存清单") {
+            EXPECT_EQ(item.font.face, "宋体");
+            EXPECT_TRUE(item.font.is_bold());
+            EXPECT_EQ(item.halign, HAlign::Center);
+            EXPECT_DOUBLE_EQ(item.rect.x, settings.print_margin_left + 600);
+        }
+    }
+    EXPECT_TRUE(header_colour);
+    EXPECT_EQ(tall_texts, 55);
+    EXPECT_EQ(page.count(ItemKind::Line), 1u);
+}
+
+std::size_t ruled_cells(const DisplayList& page) {
+    std::size_t n = 0;
+    for (const DisplayItem& item : page.items())
+        n += item.kind == ItemKind::Rect && item.brush.color == color::Transparent && item.rect.height == 72;
+    return n;
+}
+
+TEST_F(DataWindowPrintTest, AGridRulesItsCellsUnlessItsLinesAreNotPrinted) {
+    EXPECT_EQ(ruled_cells(print().pages[0]), 55u * 4) << "four cells in each of the 55 rows";
+    EXPECT_EQ(engine.modify("DataWindow.Grid.Lines=2"), "");
+    EXPECT_EQ(ruled_cells(print().pages[0]), 0u) << "lines shown on screen only";
+}
+
+TEST_F(DataWindowPrintTest, TheRecordedJobIsWrittenAsAPdfFile) {
+    const PrintedJob& job = print();
+    const auto path = std::filesystem::temp_directory_path() / "rt_controls_print_test.pdf";
+    ASSERT_TRUE(write_job_pdf(job, path));
+    std::ifstream in(path, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+    in.close();
+    std::filesystem::remove(path);
+}
+
+TEST_F(DataWindowPrintTest, AnEmptyDataWindowPrintsItsBandsOnOnePage) {
+    engine.reset();
+    const PrintedJob& job = print();
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_THAT(job.pages[0].texts(), Contains("第 1 页 共 1 页"));
+    EXPECT_THAT(job.pages[0].texts(), Contains("合计 0"));
+}
+
+} // namespace
+} // namespace rt
