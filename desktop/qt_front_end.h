@@ -12,8 +12,10 @@
 // as it would without a screen.
 //
 // The front end lives while the QApplication does: run_desktop installs it and takes it away.
-// Closed print jobs go to a DesktopPrintSink (print_preview.h), for the print spooler of the run.
+// Its print sink is a DesktopPrintSink (print_preview.h): the run's print spooler opens jobs
+// through it (the print dialog) and hands it every closed job (printer or preview).
 
+#include "desktop/print_preview.h"
 #include "runtime/object/front_end.h"
 
 #include <QPointer>
@@ -63,6 +65,7 @@ public:
     std::optional<std::int32_t> choose_color(rt::ColorRequest& request) override;
     std::optional<rt::FileAnswer> choose_file(const rt::FileRequest& request) override;
     bool print_job_started(const rt::PrintJobInfo& job) override;
+    rt::PrintSink& print_sink() override { return m_print_sink; }
     void beep(int count) override;
     void pointer_changed(rt::Pointer shape) override;
     bool environment_readable() override { return true; }
@@ -116,6 +119,7 @@ private:
     std::exception_ptr m_pending;
     std::unique_ptr<KeyRouter> m_key_router;
     bool m_pointer_overridden{false};
+    DesktopPrintSink m_print_sink;
 };
 
 } // namespace desktop

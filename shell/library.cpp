@@ -8,6 +8,7 @@
 #include "runtime/object/class_registry.h"
 #include "shell/application.h"
 #include "shell/globals.h"
+#include "shell/m_popmenu.h"
 #include "shell/stand_ins.h"
 #include "shell/structures.h"
 
@@ -19,4 +20,8 @@ void register_vqmain(rt::Library& library) {
     shell::register_structures(library);
     shell::register_global_types(library);
     shell::register_stand_ins(library);
+    library.add_class<shell::MPopmenu>("m_popmenu", "menu")
+        .event("m_file.m_i.clicked", &shell::MPopmenu::m_i_clicked)
+        .event("m_file.m_d.clicked", &shell::MPopmenu::m_d_clicked)
+        .event("m_file.m_e.clicked", &shell::MPopmenu::m_e_clicked);
 }

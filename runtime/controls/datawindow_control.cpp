@@ -11,6 +11,7 @@
 #include "runtime/dw/describe.h"
 #include "runtime/dw/syntax_lexer.h"
 #include "runtime/object/event_dispatch.h"
+#include "runtime/object/runtime.h"
 #include "runtime/ui/input_state.h"
 #include "runtime/ui/ui_state.h"
 #include "runtime/ui/window.h"
@@ -586,6 +587,10 @@ int DataWindowControl::print(PrintSpooler& spooler) {
     return print_datawindow(m_engine, spooler);
 }
 
+int DataWindowControl::print() {
+    return print(Runtime::current().print_spooler());
+}
+
 // ---- events ----
 
 std::int32_t DataWindowControl::clicked(std::int32_t, std::int32_t, std::int32_t, DwObject*) {
@@ -774,21 +779,15 @@ void DataWindowControl::send_tab() {
 bool DataWindowControl::user_key(Key key, Modifiers modifiers) {
     if (!accepts_input())
         return false;
-    Window* w = window();
-    if (key != Key::Tab || modifiers.ctrl || modifiers.alt || !has_focus())
-        return w->user_key(key, modifiers);
-    HeldKeys held(ui_state().input(), modifiers, key);
-    ObjectRef self = ref();
-    w->user_activate();
-    if (!self.is_valid() || !accepts_input())
-        return true;
-    if (const std::string* event = bound_event(Notification::KeyDown)) {
-        Value result = trigger_event(*this, *event, {Value(key_code(key)), Value(modifiers.key_flags())});
-        if (!self.is_valid() || result_of(result) == 1)
-            return true;
-    }
+    return window()->user_key(key, modifiers);
+}
+
+bool DataWindowControl::handles_key(Key key, Modifiers modifiers) const {
+    return key == Key::Tab && !modifiers.ctrl && !modifiers.alt;
+}
+
+void DataWindowControl::own_key(Key, Modifiers modifiers) {
     tab_within(modifiers.shift);
-    return true;
 }
 
 bool DataWindowControl::key_enter() {

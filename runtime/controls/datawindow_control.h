@@ -130,6 +130,8 @@ public:
     // Print: opens a job named after the print document name, prints and closes it. 1, or -1 when
     // no job could be opened.
     int print(PrintSpooler& spooler);
+    // The same through the process's print spooler, so the job reaches the front end.
+    int print();
 
     // ---- events (no behaviour of their own; see the header comment) ----
     using Control::clicked;
@@ -161,10 +163,12 @@ public:
     // limit stops the typing, never inside a double-byte character. False when the cell takes no
     // typing.
     bool user_type(std::string_view text);
-    // A key pressed while the grid has the focus: Tab and Shift+Tab move between the editable
-    // columns (the user event bound to the key-down notification first); any other key takes the
-    // window's routing (Enter reaches the grid's Enter handling there).
+    // A key pressed while the grid has the focus, through the window's routing: Tab and
+    // Shift+Tab move between the editable columns (handles_key / own_key, after the user event
+    // bound to the key-down notification); Enter reaches the grid's Enter handling (key_enter).
     bool user_key(Key key, Modifiers modifiers = {});
+    bool handles_key(Key key, Modifiers modifiers) const override;
+    void own_key(Key key, Modifiers modifiers) override;
     // The current cell opens a drop-down: a drop-down list or DataWindow, or a drop-down calendar.
     bool has_drop_down();
     // The person opens the current cell's drop-down: the user event bound to the drop-down

@@ -324,6 +324,57 @@ TEST_F(DataWindowControlTest, TabAndShiftTabStayInsideTheGrid) {
     EXPECT_TRUE(dw->has_focus());
 }
 
+TEST_F(DataWindowControlTest, TheWindowsOwnKeyRoutingLeavesTabToTheFocusedGrid) {
+    fill(2);
+    driver.click_object(*dw, "cz", 1);
+    driver.press(*w, rt::Key::Tab);
+    EXPECT_EQ(dw->current_column_name(), "je");
+    EXPECT_TRUE(dw->has_focus()) << "the window's focus stays on the grid";
+    driver.press(*w, rt::Key::Tab, {.shift = true});
+    EXPECT_EQ(dw->current_column_name(), "cz");
+    driver.press(*w, rt::Key::Enter);
+    EXPECT_EQ(dw->current_row(), 2);
+
+    // Elsewhere Tab is the window's again: from the edit back to the grid, its cell unchanged.
+    driver.click(*w->sle_1);
+    driver.press(*w, rt::Key::Tab);
+    EXPECT_TRUE(dw->has_focus());
+    EXPECT_EQ(dw->current_column_name(), "cz");
+}
+
+TEST_F(DataWindowControlTest, APrintedGridReachesTheFrontEndWithItsPages) {
+    fill(3);
+    EXPECT_EQ(dw->print(), 1);
+    ASSERT_EQ(front.print_jobs().size(), 1u);
+    const rt::PrintJobRecord& job = front.print_jobs().back();
+    EXPECT_TRUE(job.started);
+    EXPECT_EQ(job.job.dialog, false);
+    EXPECT_EQ(job.pages, std::optional<std::size_t>(1));
+    ASSERT_EQ(job.printed.size(), 1u);
+    const std::vector<std::string> texts = job.printed[0].texts();
+    EXPECT_THAT(texts, ::testing::Contains("Owner"));
+    EXPECT_THAT(texts, ::testing::Contains(rt::test::from_u8(u8"车主3")));
+    auto top_of = [&](const std::string& text) {
+        for (const rt::DisplayItem& item : job.printed[0].items()) {
+            if (item.kind == rt::ItemKind::Text && item.text == text)
+                return item.rect.y;
+        }
+        ADD_FAILURE() << "no text " << rt::test::utf8(text);
+        return 0.0;
+    };
+    EXPECT_LT(top_of("Owner"), top_of("P1"));
+    EXPECT_LT(top_of("P1"), top_of("P2")) << "the rows go down the page in order";
+
+    // A job whose print dialog the person cancels is not opened.
+    front.cancel_next_print_dialog();
+    EXPECT_EQ(rt::Runtime::current().print_spooler().open("x", true), -1);
+    EXPECT_EQ(front.print_jobs().back().started, false);
+    const long number = rt::Runtime::current().print_spooler().open("x", true);
+    ASSERT_GT(number, 0);
+    EXPECT_EQ(rt::Runtime::current().print_spooler().close(number), 1);
+    EXPECT_EQ(front.print_jobs().back().pages, std::optional<std::size_t>(0)) << "nothing drawn, no page";
+}
+
 TEST_F(DataWindowControlTest, ACheckBoxCellChangesAtTheClick) {
     fill(2);
     driver.click_object(*dw, "xz", 2);

@@ -20,6 +20,7 @@
 namespace rt {
 
 class Object;
+class PrintSink;
 
 // Pointer shapes a script can set.
 enum class Pointer { Arrow, Beam, Cross, HourGlass, SizeNS, SizeWE, SizeNESW, SizeNWSE, UpArrow, Hand };
@@ -108,6 +109,10 @@ public:
         (void)job;
         (void)pages;
     }
+
+    // Where the print jobs of the process go: the spooler opens jobs through it (it may refuse
+    // one) and hands it every closed job with its pages.
+    virtual PrintSink& print_sink() = 0;
 
     // The system beep, `count` times.
     virtual void beep(int count) = 0;

@@ -159,18 +159,32 @@ bool HeadlessFrontEnd::print_job_started(const PrintJobInfo& job) {
         m_cancel_print_dialog = false;
         started = false;
     }
-    m_print_jobs.push_back(PrintJobRecord{job, started, std::nullopt});
+    m_print_jobs.push_back(PrintJobRecord{job, started, std::nullopt, {}});
     return started;
 }
 
+bool HeadlessFrontEnd::RecordingSink::open_job(std::string_view name, bool show_dialog) {
+    return m_front.print_job_started(PrintJobInfo{std::string(name), show_dialog});
+}
+
+void HeadlessFrontEnd::RecordingSink::print(PrintedJob job) {
+    const std::size_t count = job.pages.size();
+    m_front.end_print_job(PrintJobInfo{job.name, false}, count).printed = std::move(job.pages);
+}
+
 void HeadlessFrontEnd::print_job_ended(const PrintJobInfo& job, std::size_t pages) {
+    end_print_job(job, pages);
+}
+
+PrintJobRecord& HeadlessFrontEnd::end_print_job(const PrintJobInfo& job, std::size_t pages) {
     for (auto it = m_print_jobs.rbegin(); it != m_print_jobs.rend(); ++it) {
         if (it->job.name == job.name && it->started && !it->pages) {
             it->pages = pages;
-            return;
+            return *it;
         }
     }
-    m_print_jobs.push_back(PrintJobRecord{job, false, pages});
+    m_print_jobs.push_back(PrintJobRecord{job, false, pages, {}});
+    return m_print_jobs.back();
 }
 
 } // namespace rt

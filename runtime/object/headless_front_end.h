@@ -13,6 +13,7 @@
 // environment can be read unless a test makes it unreadable.
 
 #include "runtime/object/front_end.h"
+#include "runtime/print/print_sink.h"
 
 #include <cstddef>
 #include <deque>
@@ -54,6 +55,7 @@ struct PrintJobRecord {
     PrintJobInfo job;
     bool started{false};
     std::optional<std::size_t> pages; // once it ended
+    std::vector<DisplayList> printed; // the pages a closed job printed, in layout units of its page
 };
 
 class HeadlessFrontEnd : public FrontEnd {
@@ -120,6 +122,8 @@ public:
     bool print_job_started(const PrintJobInfo& job) override;
     void print_job_ended(const PrintJobInfo& job, std::size_t pages) override;
     const std::vector<PrintJobRecord>& print_jobs() const { return m_print_jobs; }
+    // Opens jobs through print_job_started and records each closed job with its pages.
+    PrintSink& print_sink() override { return m_print_sink; }
 
     // ---- beeps, pointer, environment ----
     void beep(int count) override { m_beeps.push_back(count); }
@@ -132,7 +136,24 @@ public:
     // From now on an environment query fails, or succeeds again.
     void set_environment_unreadable(bool unreadable) { m_environment_unreadable = unreadable; }
 
+    HeadlessFrontEnd() = default;
+    HeadlessFrontEnd(const HeadlessFrontEnd&) = delete; // its print sink refers to it
+    HeadlessFrontEnd& operator=(const HeadlessFrontEnd&) = delete;
+
 private:
+    class RecordingSink final : public PrintSink {
+    public:
+        explicit RecordingSink(HeadlessFrontEnd& front) : m_front(front) {}
+        bool open_job(std::string_view name, bool show_dialog) override;
+        void print(PrintedJob job) override;
+
+    private:
+        HeadlessFrontEnd& m_front;
+    };
+
+    // The record of the job that ended: the last started one of that name still open.
+    PrintJobRecord& end_print_job(const PrintJobInfo& job, std::size_t pages);
+
     struct ModalEntry {
         std::string class_name;
         ModalScript script;
@@ -157,6 +178,7 @@ private:
 
     bool m_cancel_print_dialog{false};
     std::vector<PrintJobRecord> m_print_jobs;
+    RecordingSink m_print_sink{*this};
 
     std::vector<int> m_beeps;
     std::vector<Pointer> m_pointers;

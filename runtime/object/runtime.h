@@ -9,6 +9,7 @@
 #include "runtime/object/event_dispatch.h"
 #include "runtime/object/front_end.h"
 #include "runtime/object/globals.h"
+#include "runtime/print/print_job.h"
 
 #include <cstddef>
 #include <functional>
@@ -42,11 +43,18 @@ public:
     Globals& globals() { return m_globals; }
     EventLoop& loop() { return m_loop; }
     FrontEnd& front_end() { return *m_front_end; }
+    // The open print jobs of the process, printed through the front end's print sink.
+    PrintSpooler& print_spooler() {
+        if (!m_print_spooler)
+            m_print_spooler = std::make_unique<PrintSpooler>(m_front_end->print_sink());
+        return *m_print_spooler;
+    }
 
     // Replaces the front end (a headless one that fails on every box is there from the start).
     template <class F, class... A> F& install_front_end(A&&... args) {
         auto front_end = std::make_unique<F>(std::forward<A>(args)...);
         F& installed = *front_end;
+        m_print_spooler.reset(); // its jobs went to the old front end's sink
         m_front_end = std::move(front_end);
         return installed;
     }
@@ -89,6 +97,7 @@ private:
 
     LibraryList m_libraries;
     std::unique_ptr<FrontEnd> m_front_end;
+    std::unique_ptr<PrintSpooler> m_print_spooler; // after m_front_end: destroyed before its sink
     EventLoop m_loop;
     Globals m_globals;
     std::function<std::size_t()> m_window_counter;

@@ -1,7 +1,8 @@
 #pragma once
-// Where print jobs go. A front end implements PrintSink: the desktop one sends a closed job to a
-// printer or a preview, the headless one records it (RecordingPrintSink). A job reaches the sink
-// only when it is closed, with every page it printed.
+// Where print jobs go. Each front end supplies a PrintSink (FrontEnd::print_sink): the desktop one
+// sends a closed job to a printer or a preview, the headless one records it. RecordingPrintSink
+// records jobs without a front end. A job reaches the sink only when it is closed, with every page
+// it printed.
 
 #include "runtime/paint/display_list.h"
 #include "runtime/paint/page_setup.h"

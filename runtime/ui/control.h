@@ -13,6 +13,7 @@
 
 #include "runtime/ui/font.h"
 #include "runtime/ui/graphic_object.h"
+#include "runtime/ui/keys.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -165,6 +166,18 @@ protected:
     // The Enter key with the focus here: an edit commits its text. True when the control owns
     // Enter (a button, a multi-line edit), so the window's default button does not act.
     virtual bool key_enter() { return false; }
+    // A key the focused control handles itself in place of the window's routing (a grid's Tab
+    // moves between its columns); the window's routing runs the key-down event first, then
+    // own_key, and nothing else.
+    virtual bool handles_key(Key key, Modifiers modifiers) const {
+        (void)key;
+        (void)modifiers;
+        return false;
+    }
+    virtual void own_key(Key key, Modifiers modifiers) {
+        (void)key;
+        (void)modifiers;
+    }
 
     // Raises an event of the control by name (its window's script first).
     Value raise(std::string_view event, std::initializer_list<Value> args = {});

@@ -428,6 +428,10 @@ bool Window::user_key(Key key, Modifiers modifiers) {
         }
     }
 
+    if (focus != nullptr && focus->handles_key(key, modifiers)) {
+        focus->own_key(key, modifiers);
+        return true;
+    }
     if (key == Key::Tab && !modifiers.ctrl && !modifiers.alt) {
         focus_next(focus, modifiers.shift);
         return true;

@@ -13,14 +13,16 @@
 // Key routing (user_key), defined once for every window:
 //  1. The focused control's user event bound to the key-down notification runs with the key and
 //     key flags; a result of 1 swallows the key.
-//  2. Tab / Shift+Tab: the focused control commits its edit and the focus moves to the next /
+//  2. A focused control that handles the key itself (Control::handles_key) does so; nothing
+//     else runs.
+//  3. Tab / Shift+Tab: the focused control commits its edit and the focus moves to the next /
 //     previous control in tab order. Nothing else runs.
-//  3. Enter: a focused edit commits its text (modified). With the focus on a button, the button
+//  4. Enter: a focused edit commits its text (modified). With the focus on a button, the button
 //     owns Enter (its key-down event decides); otherwise the window's default button is clicked,
 //     when there is one that is visible and enabled.
 //     Esc: the window's cancel button is clicked, when there is one that is visible and enabled.
 //     Alt+letter: the visible, enabled button whose text marks that letter with "&" is clicked.
-//  4. The window's key event runs (also after Enter and Esc), unless the window has closed.
+//  5. The window's key event runs (also after Enter and Esc), unless the window has closed.
 
 #include "runtime/ui/control.h"
 #include "runtime/ui/graphic_object.h"
