@@ -16,6 +16,8 @@
 #include "runtime/core/encoding.h"
 #include "runtime/sql/embedded.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -29,11 +31,7 @@ namespace {
 
 constexpr int row_count = 100000;
 
-double now_seconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::now_seconds;
 
 const char* const fetch_sql = "select xh, yw_code, cp, cz, yw_date, zje from t_order";
 const char* const single_sql = "select cp, cz, zje from t_order where xh = :xh";
@@ -135,25 +133,7 @@ void BM_CursorFetch100k(benchmark::State& state) {
                 state.SkipWithError("wrong row count");
         }
         double t1 = now_seconds();
-        {
-            std::int32_t xh = 0;
-            std::string code, cp, cz, when;
-            double zje = 0;
-            long rows = 0;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                xh = sqlite3_column_int(stmt, 0);
-                code.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-                cp.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
-                cz.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
-                when.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)));
-                zje = sqlite3_column_double(stmt, 5);
-                ++rows;
-            }
-            sqlite3_reset(stmt);
-            benchmark::DoNotOptimize(xh);
-            benchmark::DoNotOptimize(zje);
-            benchmark::DoNotOptimize(rows);
-        }
+        bench::step_order_rows(stmt);
         double t2 = now_seconds();
         {
             std::int32_t xh = 0;

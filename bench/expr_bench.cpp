@@ -14,6 +14,8 @@
 
 #include "runtime/core/operations.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,12 +31,7 @@ using namespace rt::expr;
 
 constexpr long rows = 100'000;
 
-double now_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::now_seconds;
 
 // Two decimal amount columns (every seventh je and every fifth cb null) and a text marker.
 class Table final : public ExprSchema, public EvalContext {

@@ -5,6 +5,8 @@
 
 #include "runtime/core/text.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,11 +15,7 @@
 
 namespace {
 
-double now_seconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::now_seconds;
 
 // Mixed text as the grids hold it: plate numbers, Chinese names and remarks, ASCII digits.
 std::string sample_text(std::size_t size) {

@@ -42,15 +42,15 @@ long length_argument(const Value& v, std::string_view function)
     return n;
 }
 
+// The kinds a date or time argument takes are the expression's to check; converting them is
+// the runtime's one rule (convert.h).
 Date date_argument(const Value& v, std::string_view function)
 {
     switch (v.type()) {
     case ValueType::Date:
-        return v.as<Date>();
     case ValueType::DateTime:
-        return v.as<DateTime>().date();
     case ValueType::String:
-        return text_to_date(v.as_string());
+        return to_date(v);
     default:
         wrong_type(function, v);
     }
@@ -60,11 +60,9 @@ Time time_argument(const Value& v, std::string_view function)
 {
     switch (v.type()) {
     case ValueType::Time:
-        return v.as<Time>();
     case ValueType::DateTime:
-        return v.as<DateTime>().time();
     case ValueType::String:
-        return text_to_time(v.as_string());
+        return to_time(v);
     default:
         wrong_type(function, v);
     }
