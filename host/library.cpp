@@ -3,10 +3,15 @@
 
 #include "host/library.h"
 
+#include "host/dialogs/grid_dialogs.h"
 #include "host/global_functions.h"
 #include "host/global_objects.h"
+#include "host/pickers/pickers.h"
+#include "host/print/print_windows.h"
 #include "host/response_windows.h"
+#include "host/toolbar.h"
 #include "host/u_command.h"
+#include "host/u_dw.h"
 #include "host/uo_comctl_datetime.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "host/w_base_template_basic_list.h"
@@ -16,9 +21,15 @@
 #include "host/w_report_class.h"
 #include "host/w_splash.h"
 #include "runtime/dw/expr/function_registry.h"
+#include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
 
+void register_dw_objects_vqhost(rt::dw::ObjectLibrary& library);
+
 void register_vqhost(rt::Library& library) {
+    register_dw_objects_vqhost(rt::dw::library_list().add_library("vqhost"));
+    host::register_u_dw(library);
+    host::register_toolbars(library);
     host::register_global_objects(library);
     host::register_splash(library);
     host::register_frame(library);
@@ -31,5 +42,8 @@ void register_vqhost(rt::Library& library) {
     library.add_class<host::nvo_comctl_datetime>("nvo_comctl_datetime", "nonvisualobject");
     host::register_month_calendar(library);
     library.add_class<host::u_command>("u_command", "commandbutton");
+    host::register_grid_dialogs(library);
+    host::register_print_windows(library);
+    host::register_pickers(library);
     host::register_host_functions(rt::expr::FunctionRegistry::global());
 }
