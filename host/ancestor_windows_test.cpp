@@ -1,6 +1,8 @@
 // The ancestor windows as their descendants use them: events reached by name without regard to
-// case, the ancestor's part first and without a visible effect, the report window's members and
-// its posted ue_open, the list template's Insert key, and the modal ancestors.
+// case, the ancestor's part first and without a visible effect, the toolbar strips made first and
+// filled by the descendants' constructor extensions, the report window's members, binding, posted
+// ue_open, layout and toolbar, the list template's toolbar, Insert key and row highlight, and the
+// modal ancestors.
 
 #include "host/host_test_fixture.h"
 #include "host/response_windows.h"
@@ -8,7 +10,13 @@
 #include "host/w_base_template_basic_list.h"
 #include "host/w_public_window.h"
 #include "host/w_report_class.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/install.h"
 #include "runtime/core/clock.h"
+#include "runtime/dw/object_library.h"
+#include "runtime/sql/sql_classes.h"
+#include "runtime/sql/transaction.h"
+#include "shell/structures.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
@@ -160,10 +168,146 @@ public:
     std::vector<std::int16_t> results;
 };
 
+// A complaint card: its toolbar extension adds the card's buttons after the ancestor's part.
+class w_complaint : public host::w_public_window {
+public:
+    w_complaint() {
+        note("create: " + std::to_string(controls().size()) + " control(s) of the ancestor, the first " +
+             controls().front()->name());
+    }
+    void dw_button_constructor() override {
+        host::w_public_window::dw_button_constructor();
+        note("dw_button.constructor after the ancestor's " + std::to_string(dw_button->button_count()) + " button(s)");
+        dw_button->of_add("pics\\wtb_new.bmp", "新单", "Ue_insert", "新单");
+        dw_button->of_add();
+        dw_button->of_add("pics\\wtb_save.bmp", "保存", "ue_save", "保存");
+        dw_button->of_add("pics\\wtb_close.bmp", "关闭", "ue_close", "关闭");
+        dw_button->igo_event = ref();
+    }
+    void open() override {
+        host::w_public_window::open();
+        note("open");
+    }
+    void ue_insert() override {
+        host::w_public_window::ue_insert();
+        note("ue_insert");
+    }
+    std::int32_t ue_save(std::int16_t abswitch) override {
+        host::w_public_window::ue_save(abswitch);
+        note("ue_save " + std::to_string(abswitch));
+        return 1;
+    }
+    void ue_close() override {
+        host::w_public_window::ue_close();
+        rt::close(*this);
+    }
+};
+
+class w_search_bar : public host::w_public_window_new {
+public:
+    void dw_button_constructor() override {
+        host::w_public_window_new::dw_button_constructor();
+        dw_button->of_add("pics\\wtb_find.bmp", "定位", "ue_find", "提示文字：定位");
+        dw_button->igo_event = ref();
+    }
+    void ue_find() override {
+        host::w_public_window_new::ue_find();
+        note("ue_find");
+    }
+};
+
+// A reminder with its SMS hand-off.
+class w_expiry : public host::w_report_class {
+public:
+    void ue_sms() { note("ue_sms"); }
+};
+
+// The assignment list's toolbar extension: the template's buttons, then three of them hidden.
+class w_service_list : public host::w_base_template_basic_list {
+public:
+    void dw_toolbar_constructor() override {
+        host::w_base_template_basic_list::dw_toolbar_constructor();
+        note("dw_toolbar.constructor after the template's " + std::to_string(dw_toolbar->button_count()) +
+             " buttons");
+        for (const char* caption : {"增加", "修改", "删除"})
+            dw_toolbar->of_setproperty(caption, "visible", false);
+    }
+    void open() override { ib_rowmove = true; }
+    std::int32_t ue_save() override {
+        note("ue_save");
+        return 1;
+    }
+    void ue_filter() override {
+        host::w_base_template_basic_list::ue_filter();
+        note("ue_filter");
+    }
+};
+
+// Stand in for the print and export dialogs while the library list holds none.
+class w_dialog_stand_in : public rt::Window {
+public:
+    w_dialog_stand_in() { set_window_type(rt::WindowType::Response); }
+};
+
+void register_list_object() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    rt::dw::library_list().add_library("ancestor_windows_tests").add_source("d_anc_list", R"dw(release 9;
+datawindow(units=0 color=16777215 processing=1 )
+header(height=80 color="12639424" )
+summary(height=0 color="536870912" )
+footer(height=0 color="536870912" )
+detail(height=72 color="16777215" )
+table(column=(type=char(10) name=code dbname="code" )
+ column=(type=char(20) name=mobile dbname="mobile" ) )
+text(band=header alignment="2" text="Code" border="0" color="0" x="9" y="8" height="56" width="300" name=code_t )
+text(band=header alignment="2" text="Mobile" border="0" color="0" x="319" y="8" height="56" width="400" name=mobile_t )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="9" y="4" height="64" width="300" name=code )
+column(band=detail id=2 tabsequence=20 border="0" color="0" x="319" y="4" height="64" width="400" name=mobile )
+)dw");
+}
+
+// Where a control stands and whether it shows.
+struct Place {
+    std::int32_t x, y, width, height;
+    bool visible;
+    bool operator==(const Place&) const = default;
+};
+Place place(const rt::Control& c) {
+    return Place{c.x(), c.y(), c.width(), c.height(), c.is_visible()};
+}
+
+void fill(rt::DataWindowControl& grid, int rows) {
+    register_list_object();
+    ASSERT_EQ(grid.set_data_object("d_anc_list"), 1);
+    for (int i = 1; i <= rows; ++i) {
+        const long row = grid.insert_row(0);
+        grid.set_item(row, "code", rt::Value("C" + std::to_string(i)));
+    }
+}
+
 class AncestorWindows : public host::test::HostTest {
 protected:
     AncestorWindows() {
+        rt::install_controls(runtime);
         classes([](rt::Library& lib) {
+            lib.add_class<w_complaint>("w_complaint", "w_public_window");
+            lib.add_class<w_search_bar>("w_search_bar", "w_public_window_new");
+            lib.add_class<w_expiry>("w_expiry", "w_report_class").event("ue_sms", &w_expiry::ue_sms);
+            lib.add_class<w_service_list>("w_service_list", "w_base_template_basic_list");
+            if (lib.list().find_class("transaction") == nullptr)
+                rt::register_sql_classes(lib);
+            if (lib.list().find_class("str_printtool") == nullptr) {
+                if (lib.list().find_class("structure") == nullptr)
+                    lib.add_class<shell::Structure>("structure", "powerobject");
+                lib.add_class<shell::StrPrinttool>("str_printtool", "structure");
+            }
+            for (const char* dialog : {"w_printtool", "w_dw_export"}) {
+                if (lib.list().find_class(dialog) == nullptr)
+                    lib.add_class<w_dialog_stand_in>(dialog, "window");
+            }
             lib.add_class<w_card>("w_card", "w_public_window");
             lib.add_class<w_plain_card>("w_plain_card", "w_public_window");
             lib.add_class<w_search>("w_search", "w_public_window_new");
@@ -222,11 +366,14 @@ TEST_F(AncestorWindows, ReportWindowMembersComeFirstAndStayWhereTheDescendantPut
     rt::FixedClock clock(rt::DateTime(rt::Date(2024, 3, 5)));
     driver.open("w_reminder");
     auto& w = driver.window_as<w_reminder>("w_reminder");
-    EXPECT_EQ(log().front(), "own controls after 5 of the ancestor");
+    EXPECT_EQ(log().front(), "own controls after 7 of the ancestor");
     std::vector<std::string> order;
     for (rt::Control* c : w.controls())
         order.push_back(c->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"st_1", "uo_1", "st_2", "uo_2", "cb_1", "sle_cp"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"dw_button", "st_1", "uo_1", "st_2", "uo_2", "cb_1", "dw_report",
+                                               "sle_cp"}));
+    EXPECT_TRUE(w.dw_button->is_a("datawin_toolbar"));
+    EXPECT_TRUE(w.dw_report->is_a("u_dw"));
     EXPECT_EQ(w.st_1->text(), "到期日期:");
     EXPECT_EQ(w.st_2->text(), "至:");
     EXPECT_EQ(w.cb_1->text(), "查询");
@@ -243,7 +390,7 @@ TEST_F(AncestorWindows, ReportWindowMembersComeFirstAndStayWhereTheDescendantPut
 TEST_F(AncestorWindows, ReportWindowRaisesUeOpenOnceAfterTheOpen) {
     driver.open("w_reminder");
     auto& w = driver.window_as<w_reminder>("w_reminder");
-    EXPECT_EQ(log(), (std::vector<std::string>{"own controls after 5 of the ancestor", "open", "ue_open"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"own controls after 7 of the ancestor", "open", "ue_open"}));
     host::test::event_log().clear();
     driver.click(*w.cb_1);
     for (const char* hook : {"ue_retrieve", "ue_zbs", "ue_other", "ue_sms"})
@@ -263,8 +410,7 @@ TEST_F(AncestorWindows, ListTemplateInsertKeyRaisesAdd) {
     driver.press(w, rt::Key::Insert, {.shift = true});
     driver.press(w, rt::Key::Delete);
     EXPECT_EQ(log(), (std::vector<std::string>{"ue_add"}));
-    for (const char* command : {"ue_modify", "ue_del", "ue_insert", "ue_print", "ue_filter", "ue_sms",
-                                "dw_toolbar.constructor"})
+    for (const char* command : {"ue_modify", "ue_del", "ue_insert", "ue_print", "ue_filter", "ue_sms"})
         dispatch(w, command);
     EXPECT_EQ(dispatch(w, "ue_save"), rt::Value(std::int32_t{1}));
     EXPECT_EQ(log(), (std::vector<std::string>{"ue_add"}));
@@ -329,6 +475,196 @@ TEST_F(AncestorWindows, ResizeServiceKeepsTheRegisteredMargins) {
         rt::close(w);
     });
     driver.open("w_stock");
+}
+
+TEST_F(AncestorWindows, PublicWindowToolbarComesFirstAndTheDescendantFillsIt) {
+    driver.open("w_complaint");
+    auto& w = driver.window_as<w_complaint>("w_complaint");
+    EXPECT_EQ(log(), (std::vector<std::string>{"create: 1 control(s) of the ancestor, the first dw_button",
+                                               "dw_button.constructor after the ancestor's 0 button(s)", "open"}));
+    EXPECT_TRUE(w.dw_button->is_a("datawin_toolbar"));
+    EXPECT_EQ(w.dw_button->button_count(), 3) << "numbered from the descendant's first button";
+    EXPECT_EQ(w.dw_button->caption(1), "新单");
+    EXPECT_EQ(w.dw_button->igo_event.get(), &w);
+
+    host::test::event_log().clear();
+    driver.click(*w.dw_button->button(1));
+    driver.click(*w.dw_button->button(2));
+    EXPECT_EQ(log(), (std::vector<std::string>{"ue_insert", "ue_save 1"}));
+    driver.click(*w.dw_button->button(3));
+    EXPECT_EQ(rt::window_instance("w_complaint"), nullptr);
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(AncestorWindows, NewPublicWindowToolbarComesFirstAndTheDescendantFillsIt) {
+    driver.open("w_search_bar");
+    auto& w = driver.window_as<w_search_bar>("w_search_bar");
+    EXPECT_EQ(w.controls().front(), w.dw_button);
+    EXPECT_EQ(w.dw_button->tooltip(1), "提示文字：定位");
+    const std::int32_t x = w.dw_button->x();
+    const std::int32_t width = w.dw_button->width();
+    w.user_resize(5000, 3000);
+    EXPECT_EQ(w.dw_button->x(), x) << "the descendant places the toolbar";
+    EXPECT_EQ(w.dw_button->width(), width);
+    driver.click(*w.dw_button->button(1));
+    EXPECT_EQ(log(), (std::vector<std::string>{"ue_find"}));
+}
+
+TEST_F(AncestorWindows, ReportWindowBindsItsGridBeforeTheFirstQuery) {
+    rt::Object& transaction = runtime.globals().create_object("sqlca");
+    driver.open("w_expiry");
+    auto& w = driver.window_as<w_expiry>("w_expiry");
+    EXPECT_EQ(w.dw_report->engine().transaction(), &transaction);
+    rt::close(w);
+}
+
+TEST_F(AncestorWindows, ReportWindowToolbar) {
+    driver.open("w_expiry");
+    auto& w = driver.window_as<w_expiry>("w_expiry");
+    host::datawin_toolbar& bar = *w.dw_button;
+    EXPECT_EQ(bar.igo_event.get(), &w);
+    ASSERT_EQ(bar.button_count(), 4);
+    const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"打印", "ue_print"}, {"导出", "ue_daochu"}, {"发送短信", "ue_sms"}, {"关闭", "ue_close"}};
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        EXPECT_EQ(bar.caption(n), buttons[n - 1].first);
+        EXPECT_EQ(bar.event_name(n), buttons[n - 1].second);
+    }
+
+    // 打印 on an empty grid: the box, and no print window.
+    front.answer(rt::ScriptedAnswer{1, "提示", "无打印数据"});
+    driver.click(*bar.button(1));
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(front.boxes()[0].request.title, "提示");
+    EXPECT_EQ(front.boxes()[0].request.text, "无打印数据");
+    EXPECT_EQ(front.boxes()[0].request.icon, rt::Icon::Information);
+    EXPECT_TRUE(front.modal_windows().empty());
+
+    // 发送短信 reaches the descendant's ue_sms.
+    driver.click(*bar.button(3));
+    EXPECT_EQ(log(), (std::vector<std::string>{"ue_sms"}));
+
+    // 导出 hands the grid to the export dialog.
+    rt::ObjectRef exported;
+    driver.on_modal("w_dw_export", [&](rt::Window& dialog) {
+        exported = message().power_object_parm();
+        rt::close(dialog);
+    });
+    driver.click(*bar.button(2));
+    EXPECT_EQ(exported.get(), w.dw_report);
+
+    // 关闭 closes the window.
+    driver.click(*bar.button(4));
+    EXPECT_EQ(rt::window_instance("w_expiry"), nullptr);
+}
+
+TEST_F(AncestorWindows, ReportWindowPrintsItsListWithTheTitles) {
+    runtime.globals().declare("is_报表标题", rt::Value(std::string("汽修服务站")));
+    driver.open("w_expiry");
+    auto& w = driver.window_as<w_expiry>("w_expiry");
+    w.set_title("保险到期提醒");
+    fill(*w.dw_report, 2);
+    struct Seen {
+        rt::Object* dw{nullptr};
+        std::string title_1, title_2, title_3;
+        std::int16_t underline_1{-1}, underline_2{-1}, underline_3{-1}, align_3{-1};
+    } seen;
+    driver.on_modal("w_printtool", [&](rt::Window& dialog) {
+        if (auto* request = dynamic_cast<shell::StrPrinttool*>(message().power_object_parm().get())) {
+            seen = {request->str_dw.get(),     request->str_title_1,     request->str_title_2,
+                    request->str_title_3,      request->str_underline_1, request->str_underline_2,
+                    request->str_underline_3, request->str_align_3};
+        }
+        rt::close(dialog);
+    });
+    driver.click(*w.dw_button->button(1));
+    EXPECT_TRUE(front.boxes().empty());
+    EXPECT_EQ(front.modal_windows(), (std::vector<std::string>{"w_printtool"}));
+    EXPECT_EQ(seen.dw, w.dw_report);
+    EXPECT_EQ(seen.title_1, "汽修服务站");
+    EXPECT_EQ(seen.title_2, "保险到期提醒");
+    EXPECT_EQ(seen.title_3, "todaypage");
+    EXPECT_EQ(seen.underline_1, 0);
+    EXPECT_EQ(seen.underline_2, 0);
+    EXPECT_EQ(seen.underline_3, 0);
+    EXPECT_EQ(seen.align_3, 3);
+}
+
+TEST_F(AncestorWindows, ReportWindowResizeLaysOutOnlyTheToolbarAndTheGrid) {
+    driver.open("w_reminder");
+    auto& w = driver.window_as<w_reminder>("w_reminder");
+    w.dw_report->move(40, 300);
+    const std::vector<rt::Control*> untouched = {w.st_1, w.uo_1, w.st_2, w.uo_2, w.cb_1, w.sle_cp};
+    std::vector<Place> before;
+    for (const rt::Control* c : untouched)
+        before.push_back(place(*c));
+    const std::int32_t bar_x = w.dw_button->x();
+    const std::int32_t bar_y = w.dw_button->y();
+    const std::int32_t bar_height = w.dw_button->height();
+
+    w.user_resize(6000, 3500);
+    const std::int32_t space_w = w.workspace_width();
+    const std::int32_t space_h = w.workspace_height();
+    EXPECT_TRUE(place(*w.dw_button) == (Place{bar_x, bar_y, space_w - bar_x, bar_height, true}));
+    EXPECT_TRUE(place(*w.dw_report) == (Place{40, 300, space_w - 40, space_h - 300, true}));
+    for (std::size_t i = 0; i < untouched.size(); ++i)
+        EXPECT_TRUE(place(*untouched[i]) == before[i])
+            << untouched[i]->name() << ": captions, pickers, button and the descendant's controls untouched";
+
+    w.user_resize(200, 200); // smaller than the grid's corner: no negative size
+    EXPECT_EQ(w.dw_report->height(), 0);
+}
+
+TEST_F(AncestorWindows, ListTemplateToolbarAndRowHighlight) {
+    driver.open("w_service_list");
+    auto& w = driver.window_as<w_service_list>("w_service_list");
+    EXPECT_EQ(log(), (std::vector<std::string>{"dw_toolbar.constructor after the template's 8 buttons"}));
+    host::qmx_vo_toolbar& bar = *w.dw_toolbar;
+    EXPECT_TRUE(bar.is_a("qmx_vo_toolbar"));
+    EXPECT_EQ(w.controls().front(), &bar);
+    const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"增加", "ue_add"},   {"修改", "ue_modify"}, {"删除", "ue_del"},     {"保存", "ue_save"},
+        {"查询", "ue_filter"}, {"打印", "ue_print"},  {"发送短信", "ue_sms"}, {"关闭", "ue_close"}};
+    ASSERT_EQ(bar.button_count(), 8);
+    for (std::int32_t n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(bar.caption(n), buttons[n - 1].first);
+        EXPECT_EQ(bar.event_name(n), buttons[n - 1].second);
+        EXPECT_EQ(bar.is_button_visible(n), n > 3);
+    }
+    EXPECT_EQ(bar.igo_event.get(), &w);
+    bar.of_setenabled(2, false);
+    bar.of_setenabled(3, false);
+    EXPECT_FALSE(bar.is_button_enabled(2));
+    EXPECT_TRUE(bar.is_button_enabled(4));
+
+    host::test::event_log().clear();
+    driver.click(*bar.button(4));
+    driver.click(*bar.button(5));
+    EXPECT_EQ(log(), (std::vector<std::string>{"ue_save", "ue_filter"}));
+
+    // The list takes input and keeps the current row as the one selected row.
+    EXPECT_TRUE(w.dw_main->is_a("u_dw"));
+    EXPECT_TRUE(w.ib_rowmove);
+    fill(*w.dw_main, 3);
+    w.dw_main->set_row(2);
+    EXPECT_TRUE(w.dw_main->is_selected(2));
+    w.dw_main->set_row(3);
+    EXPECT_FALSE(w.dw_main->is_selected(2));
+    EXPECT_TRUE(w.dw_main->is_selected(3));
+    EXPECT_EQ(w.dw_main->describe("DataWindow.ReadOnly"), "no");
+
+    driver.click(*bar.button(8));
+    EXPECT_EQ(rt::window_instance("w_service_list"), nullptr);
+}
+
+TEST_F(AncestorWindows, ListTemplateWithoutRowMoveLeavesTheSelectionAlone) {
+    driver.open("w_base_template_basic_list");
+    auto& w = driver.window_as<host::w_base_template_basic_list>("w_base_template_basic_list");
+    EXPECT_FALSE(w.ib_rowmove);
+    fill(*w.dw_main, 3);
+    w.dw_main->set_row(2);
+    EXPECT_EQ(w.dw_main->selected_row(0), 0);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "host/library.h"
 #include "host/login.h"
 #include "host/uo_comctl_month_fordw.h"
+#include "runtime/controls/install.h"
+#include "runtime/sql/sql_classes.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/headless_front_end.h"
 #include "runtime/object/message.h"
@@ -35,7 +37,8 @@ class HostTest : public testing::Test {
 protected:
     HostTest() {
         event_log().clear();
-        rt::install_ui(runtime);
+        rt::install_controls(runtime);
+        rt::install_sql_classes(runtime);
         runtime.globals().create_object("message");
         for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
             runtime.globals().declare(name, rt::Value(std::string()));

@@ -1,5 +1,5 @@
-// The sheet ancestors w_public_window and w_public_window_new: their design settings and the
-// empty scripts their descendants extend.
+// The sheet ancestors w_public_window and w_public_window_new: their design settings, the empty
+// toolbar strip and the empty scripts their descendants extend.
 
 #include "host/w_public_window.h"
 
@@ -10,10 +10,19 @@ namespace {
 
 constexpr std::int32_t sheet_width = 4064;
 constexpr std::int32_t sheet_height = 2500;
+constexpr std::int32_t strip_width = 3909;
+constexpr std::int32_t strip_height = 180;
+
+datawin_toolbar& top_strip(rt::Window& window) {
+    auto& strip = rt::add_control<datawin_toolbar>(window, "dw_button");
+    strip.move(27, 0);
+    strip.resize(strip_width, strip_height);
+    return strip;
+}
 
 } // namespace
 
-w_public_window::w_public_window() {
+w_public_window::w_public_window() : dw_button(&top_strip(*this)) {
     set_size(sheet_width, sheet_height);
 }
 
@@ -29,7 +38,7 @@ std::int16_t w_public_window::wf_check_check_right() {
     return 1;
 }
 
-w_public_window_new::w_public_window_new() {
+w_public_window_new::w_public_window_new() : dw_button(&top_strip(*this)) {
     set_size(sheet_width, sheet_height);
     set_resizable(true);
 }

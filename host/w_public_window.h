@@ -5,9 +5,12 @@
 // dialog, no message, no change of rows, no close. `ue_close` in particular leaves the closing to
 // the descendant, and closing the window asks nothing.
 //
-// The toolbar strip `dw_button` (a `datawin_toolbar`) comes with the toolbar classes; its
-// constructor script "dw_button.constructor" is declared here already, for descendants to extend.
+// The toolbar strip `dw_button` (a `datawin_toolbar`) stands at the top, made before any control
+// of a descendant, and holds no button of its own: its constructor script "dw_button.constructor"
+// runs as the strip is constructed, so a descendant's extension (the ancestor's part first) adds
+// its buttons, numbered from its first one, and then sets the strip's igo_event to the window.
 
+#include "host/toolbar.h"
 #include "runtime/ui/window.h"
 
 #include <cstdint>
@@ -17,6 +20,8 @@ namespace host {
 class w_public_window : public rt::Window {
 public:
     w_public_window();
+
+    datawin_toolbar* dw_button;
 
     // ---- events, extended by descendants ----
     void open() override;
@@ -37,6 +42,8 @@ public:
 class w_public_window_new : public rt::Window {
 public:
     w_public_window_new();
+
+    datawin_toolbar* dw_button;
 
     // ---- events, extended by descendants ----
     void open() override;

@@ -68,3 +68,21 @@ CREATE TRIGGER BA_kvrp_lingliao_psn_info_identity AFTER INSERT ON BA_kvrp_lingli
 WHEN NEW.xh IS NULL BEGIN
     UPDATE BA_kvrp_lingliao_psn_info SET xh = NEW.rowid WHERE rowid = NEW.rowid;
 END;
+
+-- The SMS outbox: one row per message the SMS window hands to its gateway. sjhm is the mobile
+-- number, nr the text, ts its segment count, zt the status the gateway gave it, pc the batch (one
+-- press of 发送 is one batch) and fs_date the time it was queued.
+CREATE TABLE VQ_kvrp_sms_outbox (
+    xh      integer,
+    sjhm    char(60) COLLATE gbk,
+    nr      char(2000) COLLATE gbk,
+    ts      integer,
+    zt      char(20) COLLATE gbk,
+    pc      char(20) COLLATE gbk,
+    fs_date datetime
+);
+CREATE TRIGGER VQ_kvrp_sms_outbox_identity AFTER INSERT ON VQ_kvrp_sms_outbox
+WHEN NEW.xh IS NULL BEGIN
+    UPDATE VQ_kvrp_sms_outbox SET xh = NEW.rowid WHERE rowid = NEW.rowid;
+END;
+CREATE INDEX VQ_kvrp_sms_outbox_pc ON VQ_kvrp_sms_outbox (pc);

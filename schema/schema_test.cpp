@@ -116,7 +116,7 @@ const std::set<std::string> k_tables = {
     "vq_kvrp_pzgl_detail", "qt_yywsz",
     // the surrounding application's tables
     "VQ_kvrp_repair_yuyue", "BA_kvrp_gonghuoshang_info", "BA_kvrp_cangku_info", "BA_kvrp_bizhong_info",
-    "BA_kvrp_unit_info", "BA_kvrp_lingliao_psn_info",
+    "BA_kvrp_unit_info", "BA_kvrp_lingliao_psn_info", "VQ_kvrp_sms_outbox",
 };
 
 struct Use {
@@ -224,6 +224,7 @@ const std::vector<Use> k_uses = {
     {"d_fb_bz", "BA_kvrp_bizhong_info", "namez"},
     {"d_BA_kvrp_unit_info", "BA_kvrp_unit_info", "mc"},
     {"d_BA_kvrp_lingliao_psn_info", "BA_kvrp_lingliao_psn_info", "mc"},
+    {"SMS outbox", "VQ_kvrp_sms_outbox", "xh sjhm nr ts zt pc fs_date"},
 };
 
 TEST_F(SchemaTest, CreatesExactlyTheWorkshopTables) {
@@ -271,6 +272,7 @@ TEST_F(SchemaTest, DeclaresTheTypesOfEachTable) {
         {"VQ_kvrp_wtd_repair_otherfree", "qt_date", "date"},
         {"VQ_kvrp_qipei_JH_Stock_detail", "by_1", "char(20)"},
         {"VQ_kvrp_repair_shouhou_genzong", "yw_code", "char(20)"},
+        {"VQ_kvrp_sms_outbox", "nr", "char(2000)"}, // the SMS window's text limit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
@@ -306,7 +308,7 @@ TEST_F(SchemaTest, IdentityColumnsNumberNewRowsAndKeepGivenNumbers) {
         "VQ_kvrp_repair_shouhou_service", "VQ_kvrp_repair_shouhou_genzong", "VQ_kvrp_repair_shouhou_tousu",
         "VQ_kvrp_repair_shouhou_tousu_bz", "VQ_kvrp_qipei_JH_Stock_main", "VQ_kvrp_qipei_JH_Stock_detail",
         "VQ_kvrp_repair_yuyue", "BA_kvrp_gonghuoshang_info", "BA_kvrp_cangku_info", "BA_kvrp_bizhong_info",
-        "BA_kvrp_unit_info", "BA_kvrp_lingliao_psn_info",
+        "BA_kvrp_unit_info", "BA_kvrp_lingliao_psn_info", "VQ_kvrp_sms_outbox",
     };
     for (const char* table : identity_tables) {
         SCOPED_TRACE(table);

@@ -141,7 +141,7 @@ TEST_F(GlobalsTest, AHostLibraryBeforeVqmainSuppliesItsOwnClasses) {
 
 TEST_F(GlobalsTest, StructuresAreMadeByNameAndTravelInTheMessageObject) {
     for (const char* name : {"st_position_for_help_window", "str_bw_open", "str_win_open", "str_query", "str_select",
-                             "str_print", "str_printtool", "str_kccx"}) {
+                             "str_print", "str_printtool", "str_kccx", "st_fk"}) {
         SCOPED_TRACE(name);
         auto made = rt::create_object(name);
         EXPECT_TRUE(made->is_a("structure"));

@@ -11,6 +11,8 @@
 #include "shell/m_popmenu.h"
 #include "shell/stand_ins.h"
 #include "shell/structures.h"
+#include "shell/w_fb.h"
+#include "shell/w_help_kucun.h"
 
 void register_dw_objects_vqmain(rt::dw::ObjectLibrary& library);
 
@@ -20,6 +22,8 @@ void register_vqmain(rt::Library& library) {
     shell::register_structures(library);
     shell::register_global_types(library);
     shell::register_stand_ins(library);
+    shell::register_w_fb(library);
+    shell::register_w_help_kucun(library);
     library.add_class<shell::MPopmenu>("m_popmenu", "menu")
         .event("m_file.m_i.clicked", &shell::MPopmenu::m_i_clicked)
         .event("m_file.m_d.clicked", &shell::MPopmenu::m_d_clicked)

@@ -17,6 +17,7 @@ void register_structures(rt::Library& library) {
     library.add_class<StrPrint>("str_print", "structure");
     library.add_class<StrPrinttool>("str_printtool", "structure");
     library.add_class<StrKccx>("str_kccx", "structure");
+    library.add_class<StFk>("st_fk", "structure");
 }
 
 } // namespace shell

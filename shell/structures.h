@@ -99,6 +99,14 @@ public:
     std::string sp_code;
 };
 
+// st_fk: the payment request of a tool purchase order (supplier, order number, total).
+class StFk : public Structure {
+public:
+    std::string khmc;
+    std::string yw_code;
+    rt::Decimal zje;
+};
+
 // Registers "structure" (unless a library before has it) and the structures above by name.
 void register_structures(rt::Library& library);
 

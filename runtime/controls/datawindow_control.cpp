@@ -643,7 +643,25 @@ long DataWindowControl::raise_mouse_event(std::string_view event, const Hit& hit
     return result_of(raise(event, {Value(pointer_x()), Value(pointer_y()), long_value(hit.row), Value(dwo->ref())}));
 }
 
+void DataWindowControl::raise_pointer_notification(Notification notification) {
+    const std::string* event = bound_event(notification);
+    if (event == nullptr)
+        return;
+    const std::string name = *event; // the binding may change while the event runs
+    const Hit hit = hit_at(pointer_x(), pointer_y());
+    auto dwo = make_dwo(hit.object);
+    trigger_event(*this, name, {Value(pointer_x()), Value(pointer_y()), long_value(hit.row), Value(dwo->ref())});
+}
+
 void DataWindowControl::click_action() {
+    // The press runs the click's events; the release that ends it comes after them.
+    ObjectRef self = ref();
+    press_action();
+    if (self.is_valid())
+        raise_pointer_notification(Notification::LButtonUp);
+}
+
+void DataWindowControl::press_action() {
     const Hit hit = hit_at(pointer_x(), pointer_y());
     ObjectRef self = ref();
     const long result = raise_mouse_event("clicked", hit);
@@ -675,7 +693,17 @@ void DataWindowControl::click_action() {
 }
 
 void DataWindowControl::double_click_action() {
+    ObjectRef self = ref();
     raise_mouse_event("doubleclicked", hit_at(pointer_x(), pointer_y()));
+    if (self.is_valid())
+        raise_pointer_notification(Notification::LButtonUp);
+}
+
+bool DataWindowControl::user_mouse_move() {
+    if (!accepts_input())
+        return false;
+    raise_pointer_notification(Notification::MouseMove);
+    return true;
 }
 
 bool DataWindowControl::user_right_click() {

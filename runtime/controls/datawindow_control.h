@@ -22,10 +22,18 @@
 //   EnterKey: the Enter key in the grid; 1 suppresses the grid's own Enter (accept the edit and
 //     go to the next row).
 //   DropDown: the person opens the drop-down of the current cell.
+//   LButtonUp (xpos, ypos, row, dwo): the left button released over the grid, after the click's
+//     own events (clicked, the move of the current row, buttonclicked; doubleclicked for the
+//     second press of a double click). The result is not read.
+//   MouseMove (xpos, ypos, row, dwo): the pointer moved over the grid. The result is not read.
+//   Their arguments are as a click's: the pointer's place in the control, the row under it (0
+//   outside the detail band) and the object under it.
 //
 // Input of a person (the front end and the test driver): a click or double click where the
-// pointer is (Control::user_click), a right click, typing into the current cell, keys in the
-// grid, opening the current cell's drop-down, dragging over rows, dragging a column's width.
+// pointer is (Control::user_click), a right click, the pointer moving over the grid, typing into
+// the current cell, keys in the grid, opening the current cell's drop-down, dragging over rows,
+// dragging a column's width. The Ctrl and Shift keys held at a click are the input state's
+// (KeyDown) while the click's events run.
 
 #include "runtime/controls/datawindow_operations.h"
 #include "runtime/controls/datawindow_view.h"
@@ -155,6 +163,10 @@ public:
     // ---- what a person does (front end and test driver) ----
     // A press of the right button where the pointer is: rbuttondown. The current row stays.
     bool user_right_click();
+    // The pointer has moved to where the input state now has it (the front end or the driver put
+    // it there): the user event bound to the mouse-move notification runs. False when the grid
+    // takes no input now.
+    bool user_mouse_move();
     // The current cell takes typing: a current row and column, the column editable (tab order,
     // not protected, not display only) and the DataWindow not read-only.
     bool can_type();
@@ -213,6 +225,12 @@ private:
     std::unique_ptr<DwObject> column_dwo(int column) const;
     // Raises a mouse event (clicked, doubleclicked, rbuttondown) for the pointer's place.
     long raise_mouse_event(std::string_view event, const Hit& hit);
+    // Triggers the user event bound to a pointer notification (LButtonUp, MouseMove) with the
+    // pointer's place, when one is bound.
+    void raise_pointer_notification(Notification notification);
+    // The press of a left click: clicked, the current row and column moved unless clicked
+    // answered 1, then buttonclicked on a button.
+    void press_action();
     std::int32_t result_of(const Value& result) const;
     // Accepts the pending edit before the cursor moves: false when the cursor stays in the cell
     // (the edit is refused, and neither itemchanged 2 nor itemerror 3 let the focus move on).

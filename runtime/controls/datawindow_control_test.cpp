@@ -1,7 +1,8 @@
 // The DataWindow control as a person and a window's scripts meet it: clicks on cells, header
 // texts and buttons with their events and results, the Ctrl and Shift keys, typed edits through
-// itemchanged and itemerror, Enter and Tab in the grid, the drop-down notification, scrolling and
-// the view's Describe and Modify paths, the engine's own mouse selection, a new DataObject.
+// itemchanged and itemerror, Enter and Tab in the grid, the drop-down notification, the release
+// of the left button and the pointer moving over the grid, scrolling and the view's Describe and
+// Modify paths, the engine's own mouse selection, a new DataObject.
 
 #include "runtime/controls/controls_test_support.h"
 #include "runtime/controls/datawindow_control.h"
@@ -526,6 +527,106 @@ TEST_F(DataWindowControlTest, ANewDataObjectDropsTheRowsAndAnUnknownOneChangesNo
     EXPECT_EQ(dw->row_count(), 0);
     EXPECT_EQ(dw->describe("datawindow.firstrowonpage"), "0");
     EXPECT_FALSE(rt::set_property(*dw, "dataobject", rt::Value("d_no_such_object")));
+}
+
+// A grid whose window binds user events to the release of the left button and to the pointer
+// moving over the grid.
+class w_pointer_grid : public w_grid {
+public:
+    w_pointer_grid() {
+        dw_1->bind_notification(rt::Notification::LButtonUp, "ue_lbuttonup");
+        dw_1->bind_notification(rt::Notification::MouseMove, "ue_mousemove");
+    }
+    std::int32_t dw_1_ue_lbuttonup(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo) {
+        note("lbuttonup " + std::to_string(row) + " " + dwo->name() + keys_held() + " at " + std::to_string(xpos) +
+             "," + std::to_string(ypos) + " current " + std::to_string(dw_1->current_row()));
+        return 0;
+    }
+    std::int32_t dw_1_ue_mousemove(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo) {
+        note("mousemove " + std::to_string(row) + " " + dwo->name() + " at " + std::to_string(xpos) + "," +
+             std::to_string(ypos));
+        return 0;
+    }
+};
+
+class PointerNotificationTest : public DataWindowControlTest {
+protected:
+    PointerNotificationTest() {
+        classes([](rt::Library& lib) {
+            lib.add_class<w_pointer_grid>("w_pointer_grid", "w_grid")
+                .event("dw_1.ue_lbuttonup", &w_pointer_grid::dw_1_ue_lbuttonup)
+                .event("dw_1.ue_mousemove", &w_pointer_grid::dw_1_ue_mousemove);
+        });
+        rt::close(*w);
+        rt::open("w_pointer_grid");
+        w = rt::window_instance_as<w_grid>("w_pointer_grid");
+        dw = w->dw_1;
+    }
+
+    void move_to(std::int32_t x, std::int32_t y) {
+        driver.point_at(*dw, x, y);
+        runtime.loop().run("mousemove", [&] { dw->user_mouse_move(); });
+    }
+};
+
+TEST_F(PointerNotificationTest, TheReleaseOfAClickComesAfterItsEventsWithTheKeysHeld) {
+    fill(5);
+    driver.click_at(*dw, 100, 80 + 2 * 72 + 30, {.ctrl = true}); // row 3, column cp
+    EXPECT_THAT(log(), ElementsAre("clicked 3 cp ctrl [cp\t3]", "rowfocuschanging 1 3", "rowfocuschanged 3",
+                                   "lbuttonup 3 cp ctrl at 100,254 current 3"));
+
+    // Clicked answering 1 keeps the row; the release still comes.
+    log().clear();
+    script().answers["clicked"] = {1};
+    driver.click_object(*dw, "cz_t", 0, {.shift = true});
+    ASSERT_EQ(log().size(), 2u);
+    EXPECT_EQ(log()[0], "clicked 0 cz_t shift [cz_t\t0]");
+    EXPECT_THAT(log()[1], ::testing::StartsWith("lbuttonup 0 cz_t shift at "));
+
+    // A double click: the second press raises doubleclicked, and its release follows.
+    log().clear();
+    driver.double_click_object(*dw, "je", 3);
+    EXPECT_THAT(log(), ElementsAre(::testing::StartsWith("clicked 3 je"), "itemfocuschanged 3 je",
+                                   ::testing::StartsWith("lbuttonup 3 je"), "doubleclicked 3 je",
+                                   ::testing::StartsWith("lbuttonup 3 je")));
+}
+
+TEST_F(PointerNotificationTest, APointerMoveNamesWhatLiesUnderThePointer) {
+    fill(5);
+    struct Case {
+        std::int32_t x, y;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {400, 80 + 72 + 20, "mousemove 2 cz at 400,172"},   // a cell
+        {50, 30, "mousemove 0 cp_t at 50,30"},             // a header text
+        {1500, 40, "mousemove 0 datawindow at 1500,40"},   // the header band between objects
+        {1500, 80 + 4 * 72 + 10, "mousemove 5 datawindow at 1500,378"}, // an empty spot of row 5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        log().clear();
+        move_to(c.x, c.y);
+        EXPECT_THAT(log(), ElementsAre(c.logged));
+    }
+    EXPECT_EQ(dw->current_row(), 1) << "moving the pointer moves no row";
+    EXPECT_EQ(dw->selected_row(0), 0);
+}
+
+TEST_F(DataWindowControlTest, WithoutABoundEventThePointerNotificationsRunNothing) {
+    fill(3);
+    driver.point_at(*dw, 400, 100);
+    bool moved = false;
+    runtime.loop().run("mousemove", [&] { moved = dw->user_mouse_move(); });
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(log().empty());
+    driver.click_object(*dw, "cz", 2);
+    EXPECT_THAT(log().back(), "itemfocuschanged 2 cz");
+
+    // A hidden grid takes no input.
+    dw->set_visible(false);
+    runtime.loop().run("mousemove", [&] { moved = dw->user_mouse_move(); });
+    EXPECT_FALSE(moved);
 }
 
 } // namespace

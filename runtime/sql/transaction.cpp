@@ -3,6 +3,7 @@
 
 #include "runtime/sql/transaction.h"
 
+#include "runtime/object/runtime.h"
 #include "runtime/sql/connect_string.h"
 
 #include <mutex>
@@ -141,6 +142,13 @@ std::int32_t Transaction::identity(std::string_view table, Value& out, std::stri
     if (!require_connection())
         return m_status.code;
     return record(m_connection->last_identity(table, column, out));
+}
+
+Transaction* global_sqlca() {
+    if (!Runtime::exists())
+        return nullptr;
+    Globals& globals = Runtime::current().globals();
+    return globals.has("sqlca") ? globals.object_as<Transaction>("sqlca") : nullptr;
 }
 
 } // namespace rt

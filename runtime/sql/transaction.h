@@ -125,4 +125,7 @@ private:
     std::unique_ptr<sql::Connection> m_connection;
 };
 
+// The application's global transaction `sqlca` of the current runtime, or null when there is none.
+Transaction* global_sqlca();
+
 } // namespace rt

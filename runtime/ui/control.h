@@ -31,8 +31,9 @@ class Window;
 enum class Alignment { Left = 0, Right = 1, Center = 2, Justify = 3 };
 
 // Runtime notifications a class can bind one of its user events to (the key-down event of a
-// button, the Enter key and the drop-down of a grid cell).
-enum class Notification { KeyDown, EnterKey, DropDown };
+// button, the Enter key and the drop-down of a grid cell, the release of the left mouse button and
+// the pointer moving over a grid).
+enum class Notification { KeyDown, EnterKey, DropDown, LButtonUp, MouseMove };
 
 // What GetObjectAtPointer finds under the pointer: an object's name and a row (0 for none).
 struct PointerTarget {

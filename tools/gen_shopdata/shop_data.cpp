@@ -147,6 +147,7 @@ public:
         make_follow_ups();
         make_complaints();
         make_appointments();
+        make_sms_outbox();
         make_part_documents();
         make_finance();
         RowCounts counts;
@@ -860,6 +861,34 @@ private:
                 note = rng.pick(appointment_notes());
             table.text(serial("YY", when.day, ++per_day[when.day.serial], 3)).text(v.plate).text(v.owner)
                 .text(v.mobile).moment(when).text_or_null(note).insert();
+        }
+    }
+
+    // ------------------------------------------------------------------ SMS outbox
+
+    // Two batches the SMS window sent earlier, a service reminder and a greeting: one message of
+    // one segment per number, each recorded as sent.
+    void make_sms_outbox() {
+        struct Batch {
+            int days_back;
+            int hour;
+            const char* text;
+            std::size_t first;
+            std::size_t count;
+        };
+        static const Batch batches[] = {
+            {12, 10, "尊敬的车主您好，您的爱车已到保养周期，欢迎回厂保养。", 0, 3},
+            {3, 9, "祝您生日快乐，行车平安！", 3, 2},
+        };
+        auto& outbox = writer("VQ_kvrp_sms_outbox", "sjhm nr ts zt pc fs_date");
+        for (const Batch& b : batches) {
+            const Day day = m_today.plus(-b.days_back);
+            const std::string batch = serial("DX", day, 1, 4);
+            for (std::size_t i = 0; i < b.count; ++i) {
+                const Vehicle& v = m_vehicles[(b.first + i) % m_vehicles.size()];
+                outbox.text(v.mobile).text(b.text).integer(1).text("已发送").text(batch)
+                    .moment(at(day, b.hour, static_cast<int>(i))).insert();
+            }
         }
     }
 

@@ -1,0 +1,100 @@
+// The birthday reminder: the customers whose birthday falls within the next N days of the
+// server's date, N from the reminder setting 102; built once as the window opens.
+
+#include "customer/list_window.h"
+#include "customer/windows.h"
+
+#include "host/toolbar.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/date_functions.h"
+#include "runtime/core/format.h"
+#include "runtime/sql/transaction.h"
+
+namespace customer {
+namespace {
+
+constexpr int k_base_year = 2000; // a leap year: 29 February has its place in every window
+
+bool within(const rt::DateTime& start, const rt::DateTime& end, const rt::DateTime& moment) {
+    return !(moment < start) && !(end < moment);
+}
+
+} // namespace
+
+w_car_crm_khcar_khsr::w_car_crm_khcar_khsr() {
+    set_title("客户生日提醒");
+    rt::Font font = st_1->font();
+    font.weight = 700;
+    font.size = -10;
+    st_1->set_font(font);
+    st_1->set_text("");
+    st_1->set_alignment(rt::Alignment::Left);
+    st_1->move(27, 140);
+    st_1->resize(1600, 72);
+    st_2->hide();
+    uo_1->hide();
+    uo_2->hide();
+    cb_1->hide();
+    dw_report->set_data_object("dw_car_crm_khcar_khsr");
+}
+
+void w_car_crm_khcar_khsr::open() {
+    host::w_report_class::open();
+    rt::Transaction& trans = sqlca();
+    rt::Value flag{std::string()};
+    rt::Value days{rt::Decimal(0)};
+    trans.select_into("select io , shu from vq_kvrp_car_repair_xxtx where id =102 ", {}, {flag, days});
+    if (!flag.is_null() && rt::string_of(flag) != "t")
+        return;
+    rt::DateTime server;
+    trans.select_into("select getdate ( ) from sysobjects", {}, {server});
+
+    const rt::Date start_day(k_base_year, server.date().month(), server.date().day());
+    const rt::DateTime start(start_day, rt::Time(0, 0, 0));
+    const bool have_days = !days.is_null();
+    const rt::DateTime end =
+        have_days ? rt::DateTime(rt::relative_date(start_day, rt::to_integer(days)), rt::Time(23, 59, 0)) : start;
+    const bool past_year_end = have_days && rt::Date(k_base_year, 12, 31) < end.date();
+
+    dw_report->set_trans_object(&trans);
+    const long rows = dw_report->retrieve();
+    for (long row = 1; row <= rows; ++row) {
+        bool listed = false;
+        const rt::Value birthday = dw_report->item_datetime(row, "birthday");
+        if (have_days && !birthday.is_null()) {
+            const rt::Date b = rt::to_date(birthday);
+            if (rt::Date::is_valid(k_base_year, b.month(), b.day()))
+                listed = within(start, end, rt::DateTime(rt::Date(k_base_year, b.month(), b.day()), rt::Time(10, 0, 0)));
+            if (!listed && past_year_end && rt::Date::is_valid(k_base_year + 1, b.month(), b.day()))
+                listed = within(start, end,
+                                rt::DateTime(rt::Date(k_base_year + 1, b.month(), b.day()), rt::Time(10, 0, 0)));
+        }
+        // The stored remark is no marker: a row outside the window never keeps a "y".
+        if (listed)
+            dw_report->set_item(row, "bz", rt::Value(std::string("y")));
+        else if (!dw_report->item(row, "bz").is_null())
+            dw_report->set_item(row, "bz", rt::Value::null(rt::ValueType::String));
+    }
+    dw_report->set_filter("bz='y'");
+    dw_report->filter();
+    if (have_days)
+        st_1->set_text("以下客户将在" + std::to_string(rt::floor_to_integer(days)) + "天内过生日");
+}
+
+std::int32_t w_car_crm_khcar_khsr::resize(std::uint32_t sizetype, std::int16_t newwidth, std::int16_t newheight) {
+    host::w_report_class::resize(sizetype, newwidth, newheight);
+    report_window_resize(*this, *dw_button, *dw_report, rt::Value(newwidth), rt::Value(newheight));
+    return 0;
+}
+
+std::int32_t w_car_crm_khcar_khsr::cb_1_clicked() {
+    const std::int32_t ancestor = host::w_report_class::cb_1_clicked();
+    (void)ancestor;
+    return 0;
+}
+
+void w_car_crm_khcar_khsr::ue_sms() {
+    sms_send_list(*dw_report, "mobile");
+}
+
+} // namespace customer

@@ -1,0 +1,720 @@
+// The customer archive and reminder windows driven as a user drives them, on a fresh workshop
+// database: queries, periods and patterns, the shared toolbar behaviours and the SMS hand-off.
+
+#include "customer/library.h"
+#include "customer/list_window.h"
+#include "customer/windows.h"
+#include "host/toolbar.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/convert.h"
+#include "database/database_fixture.h"
+#include "database/dialect.h"
+#include "host/library.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/install.h"
+#include "runtime/core/format.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/globals.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/message.h"
+#include "runtime/object/runtime.h"
+#include "runtime/sql/sql_classes.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/test_driver.h"
+#include "runtime/ui/ui_state.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+#include "schema/schema.h"
+#include "shell/structures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a stood-in window was opened with.
+struct Opened {
+    std::string window_class;
+    rt::Object* parm{nullptr};
+    // The SMS window: the globals as it found them.
+    std::string numbers;
+    std::int16_t count{0};
+    // The list print: the request's members.
+    std::string title_1, title_2, title_3;
+    std::int16_t underline_1{-1}, underline_2{-1}, underline_3{-1}, align_3{-1};
+};
+
+inline std::vector<Opened>& opened() {
+    static std::vector<Opened> log;
+    return log;
+}
+
+// The answer the sort dialog stand-in closes with.
+inline std::string& sort_answer() {
+    static std::string answer;
+    return answer;
+}
+
+// Records its class and parameter as it opens, then closes itself.
+class recording_window : public rt::Window {
+public:
+    void open() override {
+        Opened o;
+        o.window_class = rt::object_class_name(this);
+        o.parm = rt::message()->power_object_parm().get();
+        if (o.window_class == "w_sms_main_new") {
+            o.numbers = rt::string_of(rt::globals().get("is_电话号码"));
+            o.count = static_cast<std::int16_t>(rt::to_integer(rt::globals().get("is_shoujicount")));
+        }
+        if (auto* request = dynamic_cast<shell::StrPrinttool*>(o.parm)) {
+            o.parm = request->str_dw.get();
+            o.title_1 = request->str_title_1;
+            o.title_2 = request->str_title_2;
+            o.title_3 = request->str_title_3;
+            o.underline_1 = request->str_underline_1;
+            o.underline_2 = request->str_underline_2;
+            o.underline_3 = request->str_underline_3;
+            o.align_3 = request->str_align_3;
+        }
+        opened().push_back(o);
+        if (o.window_class == "w_set_dwsort")
+            rt::close_with_return(*this, sort_answer());
+        else
+            rt::close(*this);
+    }
+};
+
+class CustomerTest : public testing::Test {
+protected:
+    CustomerTest() {
+        opened().clear();
+        sort_answer().clear();
+        rt::install_controls(runtime);
+        rt::install_sql_classes(runtime);
+        runtime.globals().create_object("message");
+        runtime.globals().declare("is_shoujicount", rt::Value(std::int16_t{0}));
+        runtime.globals().declare("is_电话号码", rt::Value(std::string()));
+        runtime.globals().declare("is_报表标题", rt::Value(std::string("测试汽修厂")));
+        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
+            runtime.globals().declare(name, rt::Value(std::string()));
+        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
+            for (const char* name : {"w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort",
+                                     "w_printtool", "w_sms_main_new"})
+                lib.add_class<recording_window>(name, "window");
+            shell::register_structures(lib);
+        });
+        runtime.libraries().add("vqhost", &register_vqhost);
+        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
+    }
+
+    void SetUp() override {
+        m_dir = db::test::make_temp_dir();
+        const std::string file = (m_dir / "autodsn100.db").string();
+        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
+                                                db::test::test_iterations);
+        ASSERT_TRUE(s.is_ok()) << s.text;
+        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
+        db::test::configure(trans, file);
+        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
+    }
+
+    void TearDown() override {
+        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
+        if (trans != nullptr && trans->is_connected())
+            trans->disconnect();
+        db::set_fixed_server_time(std::nullopt);
+        opened().clear();
+    }
+
+    ~CustomerTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
+
+    void run(const std::string& statement, std::initializer_list<rt::Value> args = {}) {
+        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
+    }
+    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
+
+    std::string global_text(const char* name) { return rt::string_of(runtime.globals().get(name)); }
+    std::int16_t global_count() { return rt::to_integer(runtime.globals().get("is_shoujicount")); }
+
+    // The texts of a column, row by row ("<null>" for null).
+    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= grid.row_count(); ++r) {
+            rt::Value v = grid.item_string(r, name);
+            out.push_back(v.is_null() ? "<null>" : v.as_string());
+        }
+        return out;
+    }
+
+    // Expects the next message box to have this title and text, and answers OK.
+    void expect_box(const std::string& title, const std::string& text) {
+        front.answer(rt::ScriptedAnswer{1, title, text});
+    }
+
+    rt::Runtime runtime;
+    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
+    rt::TestDriver driver;
+    std::filesystem::path m_dir;
+};
+
+
+using rt::Date;
+using rt::DateTime;
+using rt::Time;
+using rt::Value;
+
+class CustomerWindows : public CustomerTest {
+protected:
+    template <class W> W& open_window(const char* name) {
+        driver.open(name);
+        return driver.window_as<W>(name);
+    }
+
+    void customer(const char* id, Value mc, Value cz, Value mobile, Value cx = Value("轿车")) {
+        run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, cz, mobile, cx ) values ( :i, :m, :c, :p, :x )",
+            {Value(id), mc, cz, mobile, cx});
+    }
+
+    // Presses the toolbar button with that caption.
+    void press(host::qmx_vo_toolbar& bar, const char* caption) {
+        const std::int32_t n = bar.find(caption);
+        ASSERT_GT(n, 0) << "no button";
+        driver.click(*bar.button(n));
+    }
+
+    std::vector<std::string> opened_classes() {
+        std::vector<std::string> out;
+        for (const Opened& o : opened())
+            out.push_back(o.window_class);
+        return out;
+    }
+};
+
+// ---- the archive ----
+
+TEST_F(CustomerWindows, ArchiveToolbarFollowsItsButtonTable) {
+    auto& w = open_window<customer::w_car_crm_khcar_main>("w_car_crm_khcar_main");
+    EXPECT_EQ(w.title(), "客户维修档案管理");
+    const std::vector<std::string> captions{"定位", "统计", "合计", "导出", "排序", "发送短信", "关闭"};
+    const std::vector<std::string> events{"ue_find", "ue_statistic", "ue_totalCount", "ue_daochu", "ue_sort", "ue_sms", "ue_close"};
+    ASSERT_EQ(w.dw_button->button_count(), 7);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(w.dw_button->caption(i), captions[i - 1]);
+        EXPECT_EQ(w.dw_button->event_name(i), events[i - 1]);
+    }
+    EXPECT_EQ(w.dw_button->tooltip(3), "提示文字：统计");
+    EXPECT_EQ(w.dw_button->igo_event.get(), &w);
+}
+
+TEST_F(CustomerWindows, ArchiveQueryTrimsItsTextsAndNeverMatchesNulls) {
+    customer("K1", Value("京A1"), Value("张三"), Value("13800000001"));
+    customer("K2", Value("京A2"), Value("李四"), Value("13800000002"));
+    customer("K3", Value("京A 3"), Value("王五"), Value("13800000003"));
+    customer("K4", Value::null(rt::ValueType::String), Value("赵六"), Value("13800000004"));
+    customer("K5", Value("京B5"), Value::null(rt::ValueType::String), Value("13800000005"));
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, khcode ) values ( 'W1', '京A2', 'K1' )");
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, khcode ) values ( 'W2', '京A1', 'K9' )");
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_main>("w_car_crm_khcar_main");
+    struct Case {
+        const char* plate;
+        const char* owner;
+        std::vector<std::string> ids;
+    };
+    for (const Case& c : {Case{"", "", {"K1", "K2", "K3"}}, Case{"  京A1  ", "", {"K1"}}, Case{"京A", "", {}},
+                          Case{"京A_", "", {"K1", "K2"}}, Case{"京A %", "", {"K3"}}, Case{"%", "李%", {"K2"}}}) {
+        SCOPED_TRACE(c.plate);
+        driver.type(*w.sle_1, c.plate);
+        driver.type(*w.sle_2, c.owner);
+        if (c.ids.empty())
+            expect_box("提示信息", "该条件范围内无数据！");
+        driver.click(*w.cb_1);
+        std::vector<std::string> ids = column(*w.dw_1, "customer_id");
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(front.answers_left(), 0u);
+    }
+    // The history follows the current row's customer number, not the plate.
+    driver.type(*w.sle_1, "京A1");
+    driver.type(*w.sle_2, "");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_2, "yw_code"), (std::vector<std::string>{"W1"}));
+    // A query that finds nothing empties the history too.
+    driver.type(*w.sle_1, "none");
+    expect_box("提示信息", "该条件范围内无数据！");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_2->row_count(), 0);
+}
+
+TEST_F(CustomerWindows, TotalCountsTheRowsLeftVisible) {
+    customer("K1", Value("P1"), Value("A"), Value("1"));
+    customer("K2", Value("P2"), Value("B"), Value("2"));
+    customer("K3", Value("P3"), Value("C"), Value("3"));
+    commit();
+    EXPECT_EQ(customer::row_total_text(0), "记录总数：  0 条");
+    auto& w = open_window<customer::w_car_crm_khcar_main>("w_car_crm_khcar_main");
+    expect_box("统计", "记录总数：  0 条");
+    press(*w.dw_button, "合计");
+    driver.click(*w.cb_1);
+    w.dw_1->set_filter("mc <> 'P2'");
+    w.dw_1->filter();
+    expect_box("统计", "记录总数：  2 条");
+    press(*w.dw_button, "合计");
+    EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::Information);
+}
+
+TEST_F(CustomerWindows, ServiceDialogsAndSortWorkOnTheList) {
+    customer("K1", Value("P1"), Value("A"), Value("1"));
+    customer("K2", Value("P2"), Value("B"), Value("2"));
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_main>("w_car_crm_khcar_main");
+    driver.click(*w.cb_1);
+    w.dw_1->set_sort("mc A");
+    w.dw_1->sort();
+    for (const char* caption : {"定位", "统计", "导出"})
+        press(*w.dw_button, caption);
+    EXPECT_EQ(opened_classes(), (std::vector<std::string>{"w_dw_replace", "w_dw_statistic", "w_dw_export"}));
+    for (const Opened& o : opened())
+        EXPECT_EQ(o.parm, w.dw_1);
+    // A blank answer keeps the order; an answer is applied as returned.
+    sort_answer() = "   ";
+    press(*w.dw_button, "排序");
+    EXPECT_EQ(column(*w.dw_1, "mc"), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(w.dw_1->describe("datawindow.table.sort"), "mc A");
+    sort_answer() = "mc D";
+    press(*w.dw_button, "排序");
+    EXPECT_EQ(column(*w.dw_1, "mc"), (std::vector<std::string>{"P2", "P1"}));
+    press(*w.dw_button, "关闭");
+    EXPECT_EQ(rt::window_instance("w_car_crm_khcar_main"), nullptr);
+}
+
+// ---- the SMS hand-off ----
+
+TEST_F(CustomerWindows, SmsHandOffChecksEveryNumberAndEmptiesTheEarlierList) {
+    auto& w = open_window<customer::w_car_crm_khcar_main>("w_car_crm_khcar_main");
+    struct Case {
+        const char* name;
+        std::vector<Value> numbers;
+        const char* message; // null: handed off
+        std::int16_t count;
+        const char* handed;
+    };
+    const Value empty = Value::null(rt::ValueType::String);
+    const std::vector<Case> cases{
+        {"no rows", {}, "无数据,不能发短信", 9, "OLD;"},
+        {"one row, 12 digits", {Value("138000000001")}, "手机号码不正确，请查证!", 1, ""},
+        {"one row, empty", {Value("")}, "资料列表中有电话号码为空，请填写电话号码后再发送短信!", 1, ""},
+        {"one row, null", {empty}, "资料列表中有电话号码为空，请填写电话号码后再发送短信!", 1, ""},
+        {"one row, 11 blanks", {Value("           ")}, nullptr, 1, "           "},
+        {"one row", {Value("13800000001")}, nullptr, 1, "13800000001"},
+        {"two rows, 7 digits", {Value("1234567"), Value("7654321")}, nullptr, 2, "7654321;1234567;"},
+        {"three rows, second empty", {Value("111"), Value(""), Value("333")},
+         "资料列表中有电话号码为空，请填写电话号码后再发送短信!", 3, "111;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened().clear();
+        runtime.globals().set("is_电话号码", Value("OLD;"));
+        runtime.globals().set("is_shoujicount", Value(std::int16_t{9}));
+        w.dw_1->reset();
+        for (const Value& number : c.numbers)
+            w.dw_1->set_item(w.dw_1->insert_row(0), "mobile", number);
+        if (c.message != nullptr)
+            expect_box("提示", c.message);
+        press(*w.dw_button, "发送短信");
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(global_count(), c.count);
+        EXPECT_EQ(global_text("is_电话号码"), c.handed);
+        if (c.message == nullptr) {
+            ASSERT_EQ(opened().size(), 1u);
+            EXPECT_EQ(opened()[0].window_class, "w_sms_main_new");
+            EXPECT_EQ(opened()[0].numbers, c.handed);
+            EXPECT_EQ(opened()[0].count, c.count);
+            // Pressed again: the same list, nothing carried over.
+            press(*w.dw_button, "发送短信");
+            EXPECT_EQ(global_text("is_电话号码"), c.handed);
+        } else {
+            EXPECT_TRUE(opened().empty());
+        }
+    }
+}
+
+TEST_F(CustomerWindows, SmsHandOffRefusesAListThe16BitCountCannotHold) {
+    auto& w = open_window<customer::w_car_crm_khcar_main>("w_car_crm_khcar_main");
+    for (long i = 0; i < customer::sms_max_rows + 1; ++i)
+        w.dw_1->set_item(w.dw_1->insert_row(0), "mobile", Value("13800000001"));
+    runtime.globals().set("is_shoujicount", Value(std::int16_t{5}));
+    front.answer(rt::ScriptedAnswer{1, std::string("提示"), std::nullopt});
+    press(*w.dw_button, "发送短信");
+    ASSERT_FALSE(front.boxes().empty());
+    EXPECT_NE(front.boxes().back().request.text.find("32767"), std::string::npos);
+    EXPECT_EQ(global_count(), 5);
+    EXPECT_TRUE(opened().empty());
+    // The largest list that fits is handed off.
+    w.dw_1->delete_row(1);
+    press(*w.dw_button, "发送短信");
+    EXPECT_EQ(global_count(), 32767);
+    EXPECT_EQ(opened_classes(), (std::vector<std::string>{"w_sms_main_new"}));
+}
+
+// ---- the date-range reminders ----
+
+TEST_F(CustomerWindows, RemindersListUpToMidnightAfterTheLastDayWithUntrimmedPatterns) {
+    const char* insert = "insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, cx, bx_datee, mobile ) values ( :i, :m, :x, :d, '13800000001' )";
+    run(insert, {Value("IN"), Value("京A1"), Value("大众轿车"), Value("2024-05-01 00:00:00")});
+    run(insert, {Value("EDGE"), Value("京A2"), Value("轿车"), Value("2024-05-03 00:00:00")});
+    run(insert, {Value("OUT"), Value("京A3"), Value("轿车"), Value("2024-05-03 00:00:01")});
+    run(insert, {Value("NOCX"), Value("京A4"), Value::null(rt::ValueType::String), Value("2024-05-02 00:00:00")});
+    run(insert, {Value("NOMC"), Value::null(rt::ValueType::String), Value("轿车"), Value("2024-05-02 00:00:00")});
+    run(insert, {Value("BLANK"), Value("京 A5"), Value("轿车"), Value("2024-05-02 00:00:00")});
+    run("insert into BA_kvrp_car_type_info ( mc ) values ( '轿车' )");
+    run("insert into BA_kvrp_car_type_info ( mc ) values ( '客车' )");
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_bxdq>("w_car_crm_khcar_bxdq");
+    EXPECT_EQ(w.title(), "保险到期提醒");
+    EXPECT_EQ(w.st_1->text(), "保险到期日期:");
+    EXPECT_EQ(w.st_3->text(), "车牌;");
+    EXPECT_EQ(w.ddlb_1->total_items(), 2);
+    driver.pick(*w.uo_1, Date(2024, 5, 1));
+    driver.pick(*w.uo_2, Date(2024, 5, 2));
+    struct Case {
+        const char* plate;
+        const char* car_type;
+        std::vector<std::string> ids;
+    };
+    for (const Case& c : {Case{"", "", {"BLANK", "EDGE", "IN"}}, Case{" ", "", {"BLANK"}}, Case{"", "大众", {"IN"}},
+                          Case{"京A_", "", {"EDGE", "IN"}}, Case{"", "轿", {"BLANK", "EDGE", "IN"}}}) {
+        SCOPED_TRACE(std::string(c.plate) + "/" + c.car_type);
+        driver.type(*w.sle_1, c.plate);
+        driver.type(*w.ddlb_1, c.car_type);
+        driver.click(*w.cb_1);
+        std::vector<std::string> ids = column(*w.dw_report, "customer_id");
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+    }
+    // A second date before the first lists nothing.
+    driver.pick(*w.uo_2, Date(2024, 4, 29));
+    driver.type(*w.sle_1, "");
+    driver.type(*w.ddlb_1, "");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+    expect_box("提示", "无数据,不能发短信");
+    press(*w.dw_button, "发送短信");
+}
+
+TEST_F(CustomerWindows, VehicleLicenceDropDownHoldsItsEmptyEntryFirst) {
+    run("insert into BA_kvrp_car_type_info ( mc ) values ( '轿车' )");
+    run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, cx, ns_date ) values ( 'A', 'P', '客车', '2024-05-01 08:00:00' )");
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_xszdq>("w_car_crm_khcar_xszdq");
+    EXPECT_EQ(w.ddlb_1->items(), (std::vector<std::string>{"", "轿车"}));
+    EXPECT_EQ(w.st_1->text(), "日期从:");
+    driver.pick(*w.uo_1, Date(2024, 5, 1));
+    driver.pick(*w.uo_2, Date(2024, 5, 1));
+    driver.pick(*w.ddlb_1, 1);
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "customer_id"), (std::vector<std::string>{"A"}));
+    auto& j = open_window<customer::w_car_crm_khcar_jzdq>("w_car_crm_khcar_jzdq");
+    ASSERT_NE(j.gb_1, nullptr);
+    EXPECT_EQ(j.gb_1->text(), "功能查询区");
+    EXPECT_EQ(j.ddlb_1->items(), (std::vector<std::string>{"轿车"}));
+}
+
+TEST_F(CustomerWindows, ReportWindowResizePutsTheToolbarOnTopAtFullWidth) {
+    auto& w = open_window<customer::w_car_crm_khcar_jzdq>("w_car_crm_khcar_jzdq");
+    w.dw_button->move(40, 30);
+    w.resize(0, 3000, 2000);
+    EXPECT_EQ(w.dw_button->x(), 0);
+    EXPECT_EQ(w.dw_button->y(), 0);
+    EXPECT_EQ(w.dw_button->width(), 3000);
+    EXPECT_EQ(w.dw_report->width(), 3000);
+    EXPECT_EQ(w.dw_report->height(), 2000 - w.dw_button->height() - 250);
+    customer::report_window_resize(w, *w.dw_button, *w.dw_report, Value::null(rt::ValueType::Integer), Value(std::int16_t{900}));
+    EXPECT_EQ(w.dw_report->width(), w.workspace_width());
+    EXPECT_EQ(w.dw_report->height(), std::max(0, w.workspace_height() - w.dw_button->height() - 250));
+    // A work space lower than the toolbar and the margin leaves no room, not a negative size.
+    customer::report_window_resize(w, *w.dw_button, *w.dw_report, Value(std::int16_t{500}), Value(std::int16_t{100}));
+    EXPECT_EQ(w.dw_report->height(), 0);
+}
+
+TEST_F(CustomerWindows, RankingGroupsByReceptionistAndHandsNoNumbersOff) {
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cx, cz, jcr, zje, js_date ) values ( :c, :p, '轿车', 'O', :j, 10, :d )";
+    run(insert, {Value("1"), Value("P-A"), Value("J1"), Value("2024-01-05 10:00:00")});
+    run(insert, {Value("2"), Value("P-B"), Value("J1"), Value("2024-01-06 10:00:00")});
+    run(insert, {Value("3"), Value("P-B"), Value("J1"), Value("2024-01-07 10:00:00")});
+    run(insert, {Value("4"), Value("P-A"), Value("J2"), Value("2024-01-08 10:00:00")});
+    run(insert, {Value("5"), Value("P-B"), Value("J1"), Value::null(rt::ValueType::DateTime)});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_xfph>("w_car_crm_khcar_xfph");
+    EXPECT_EQ(w.title(), "客户消费排行");
+    driver.pick(*w.uo_1, Date(2024, 1, 1));
+    driver.pick(*w.uo_2, Date(2024, 1, 31));
+    driver.click(*w.cb_1);
+    ASSERT_EQ(w.dw_report->row_count(), 3);
+    EXPECT_EQ(column(*w.dw_report, "cp")[0], "P-B");
+    EXPECT_EQ(rt::to_long(w.dw_report->item(1, "compute_0001")), 2);
+    runtime.globals().set("is_电话号码", Value("OLD;"));
+    front.answer(rt::ScriptedAnswer{1, std::string("提示"), std::nullopt});
+    press(*w.dw_button, "发送短信");
+    EXPECT_NE(front.boxes().back().request.text.find("手机号码"), std::string::npos);
+    EXPECT_EQ(global_text("is_电话号码"), "OLD;");
+    EXPECT_TRUE(opened().empty());
+}
+
+// ---- the maintenance reminder ----
+
+TEST_F(CustomerWindows, MaintenanceShiftMovesBothEndsAndMileageComparesAsNumbers) {
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cx, jclc, js_date ) values ( :c, 'P', '轿车', :m, :d )";
+    run(insert, {Value("BEFORE"), Value("9000"), Value("2023-01-30 23:59:59")});
+    run(insert, {Value("FIRST"), Value("9000"), Value("2023-01-31 00:00:00")});
+    run(insert, {Value("LAST"), Value("12000"), Value("2023-03-03 00:00:00")});
+    run(insert, {Value("AFTER"), Value("12000"), Value("2023-03-03 00:00:01")});
+    run(insert, {Value("TEXT"), Value("abc"), Value("2023-02-10 00:00:00")});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_khls>("w_car_crm_khcar_khls");
+    EXPECT_EQ(w.title(), "客户保养提醒");
+    EXPECT_EQ(w.sle_2->text(), " ");
+    driver.pick(*w.uo_1, Date(2023, 1, 1));
+    driver.pick(*w.uo_2, Date(2023, 1, 31));
+    struct Case {
+        const char* shift;
+        const char* mileage;
+        std::vector<std::string> orders;
+    };
+    for (const Case& c : {Case{" 30 ", " ", {"FIRST", "LAST", "TEXT"}}, Case{"30", "10000", {"LAST"}},
+                          Case{"30", "9000", {"FIRST", "LAST"}}, Case{"", "", {"BEFORE", "FIRST"}},
+                          Case{"x", "", {"BEFORE", "FIRST"}}}) {
+        SCOPED_TRACE(std::string(c.shift) + "/" + c.mileage);
+        driver.type(*w.sle_4, c.shift);
+        driver.type(*w.sle_2, c.mileage);
+        driver.click(*w.cb_1);
+        std::vector<std::string> orders;
+        for (long r = 1; r <= w.dw_report->row_count(); ++r) {
+            const std::string when = w.dw_report->engine().display_text(r, "js_date");
+            orders.push_back(when == "2023-01-31 00:00:00" ? "FIRST"
+                             : when == "2023-03-03 00:00:00" ? "LAST"
+                             : when == "2023-02-10 00:00:00" ? "TEXT"
+                             : when == "2023-01-30 23:59:59" ? "BEFORE" : when);
+        }
+        std::sort(orders.begin(), orders.end());
+        EXPECT_EQ(orders, c.orders);
+    }
+    // Minus 30 days moves the period earlier.
+    driver.pick(*w.uo_1, Date(2023, 3, 1));
+    driver.pick(*w.uo_2, Date(2023, 3, 1));
+    driver.type(*w.sle_4, "-30");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 2); // 30 January 00:00:00 to 31 January 00:00:00: BEFORE and FIRST
+}
+
+// ---- the birthday reminder ----
+
+class BirthdayReminder : public CustomerWindows {
+protected:
+    void birthday(const char* id, Value when, Value bz = Value::null(rt::ValueType::String)) {
+        run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, mobile, birthday, bz ) values ( :i, :i, '13800000001', :b, :z )",
+            {Value(id), when, bz});
+    }
+    void setting(Value io, Value shu) {
+        sqlca().execute("delete from vq_kvrp_car_repair_xxtx");
+        run("insert into vq_kvrp_car_repair_xxtx ( id, io, shu ) values ( 102, :io, :shu )", {io, shu});
+    }
+    // Opens the window on that server date and answers the listed ids and the caption.
+    std::pair<std::vector<std::string>, std::string> listed(const Date& server) {
+        commit();
+        db::set_fixed_server_time(DateTime(server, Time(15, 30, 0)));
+        auto& w = open_window<customer::w_car_crm_khcar_khsr>("w_car_crm_khcar_khsr");
+        std::vector<std::string> ids = column(*w.dw_report, "customer_id");
+        std::sort(ids.begin(), ids.end());
+        std::pair<std::vector<std::string>, std::string> out{ids, w.st_1->text()};
+        rt::close(w);
+        return out;
+    }
+};
+
+TEST_F(BirthdayReminder, WindowCountsMonthAndDayAcrossTheYearEndAnd29February) {
+    birthday("MAR09", Value("1980-03-09 12:00:00"));
+    birthday("MAR10", Value("1980-03-10 23:00:00"));
+    birthday("MAR17", Value("1975-03-17 23:59:59"));
+    birthday("MAR18", Value("1975-03-18 00:00:00"));
+    birthday("DEC28", Value("1990-12-28 08:00:00"));
+    birthday("JAN04", Value("1990-01-04 08:00:00"));
+    birthday("JAN05", Value("1990-01-05 08:00:00"));
+    birthday("FEB28", Value("1988-02-28 08:00:00"));
+    birthday("FEB29", Value("1988-02-29 08:00:00"));
+    birthday("MAR01", Value("1988-03-01 08:00:00"));
+    birthday("NONE", Value::null(rt::ValueType::DateTime));
+    birthday("MARKED", Value("1970-07-07 00:00:00"), Value("y"));
+    setting(Value("t"), Value(std::int32_t{7}));
+    auto march = listed(Date(2024, 3, 10));
+    EXPECT_EQ(march.first, (std::vector<std::string>{"MAR10", "MAR17"}));
+    EXPECT_EQ(march.second, "以下客户将在7天内过生日");
+    EXPECT_EQ(listed(Date(2023, 12, 28)).first, (std::vector<std::string>{"DEC28", "JAN04"}));
+    setting(Value("t"), Value(std::int32_t{1}));
+    EXPECT_EQ(listed(Date(2023, 2, 28)).first, (std::vector<std::string>{"FEB28", "FEB29"}));
+    setting(Value("t"), Value(std::int32_t{4}));
+    EXPECT_EQ(listed(Date(2023, 2, 25)).first, (std::vector<std::string>{"FEB28", "FEB29"}));
+    setting(Value("t"), Value(std::int32_t{0}));
+    EXPECT_EQ(listed(Date(2024, 3, 10)).first, (std::vector<std::string>{"MAR10"}));
+}
+
+TEST_F(BirthdayReminder, ReminderFlagDecidesWhetherAnythingIsListed) {
+    birthday("MAR10", Value("1980-03-10 23:00:00"));
+    struct Case {
+        Value io;
+        Value shu;
+        bool lists;
+        const char* caption;
+    };
+    for (const Case& c : {Case{Value("T"), Value(std::int32_t{7}), false, ""},
+                          Case{Value("f"), Value(std::int32_t{7}), false, ""},
+                          Case{Value::null(rt::ValueType::String), Value(std::int32_t{7}), true, "以下客户将在7天内过生日"},
+                          Case{Value("t"), Value::null(rt::ValueType::Long), false, ""}}) {
+        SCOPED_TRACE(c.caption);
+        setting(c.io, c.shu);
+        auto got = listed(Date(2024, 3, 10));
+        EXPECT_EQ(got.first.size(), c.lists ? 1u : 0u);
+        EXPECT_EQ(got.second, c.caption);
+    }
+    ASSERT_EQ(sqlca().execute("delete from vq_kvrp_car_repair_xxtx"), 0);
+    EXPECT_TRUE(listed(Date(2024, 3, 10)).first.empty());
+}
+
+TEST_F(BirthdayReminder, SmsHandsOnOnlyTheListedCustomers) {
+    run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, mobile, birthday ) values ( 'A', 'A', '13800000001', '1980-03-11' )");
+    run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, mobile, birthday ) values ( 'B', 'B', '13800000002', '1980-06-11' )");
+    setting(Value("t"), Value(std::int32_t{7}));
+    commit();
+    db::set_fixed_server_time(DateTime(Date(2024, 3, 10), Time(9, 0, 0)));
+    auto& w = open_window<customer::w_car_crm_khcar_khsr>("w_car_crm_khcar_khsr");
+    EXPECT_FALSE(w.uo_1->is_visible());
+    EXPECT_FALSE(w.cb_1->is_visible());
+    EXPECT_EQ(w.st_1->font().weight, 700);
+    press(*w.dw_button, "发送短信");
+    EXPECT_EQ(global_text("is_电话号码"), "13800000001");
+    EXPECT_EQ(opened_classes(), (std::vector<std::string>{"w_sms_main_new"}));
+}
+
+// ---- the lapsed customers ----
+
+TEST_F(CustomerWindows, LapsedCustomersCountBackFromTheComputersDate) {
+    const rt::FixedClock clock(DateTime(Date(2024, 3, 31), Time(11, 0, 0)));
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cz, yw_date, xszt, lxdh ) values ( :c, :p, 'O', :d, :x, :t )";
+    run(insert, {Value("1"), Value("P1"), Value("2024-01-10 09:00:00"), Value(std::int32_t{1}), Value("13800000001")});
+    run(insert, {Value("2"), Value("P1"), Value("2024-02-05 09:00:00"), Value(std::int32_t{1}), Value("13800000001")});
+    run(insert, {Value("3"), Value("P1"), Value("2024-02-20 09:00:00"), Value(std::int32_t{1}), Value("13800000001")});
+    run(insert, {Value("4"), Value("P2"), Value("2024-01-10 09:00:00"), Value(std::int32_t{1}), Value("13900000002")});
+    run(insert, {Value("5"), Value("P2"), Value("2024-02-10 09:00:00"), Value(std::int32_t{1}), Value("13900000002")});
+    run(insert, {Value("6"), Value("P2"), Value("2024-03-01 00:00:01"), Value(std::int32_t{1}), Value("13900000002")});
+    run(insert, {Value("7"), Value("P3"), Value("2024-01-10 09:00:00"), Value(std::int32_t{1}), Value("13700000003")});
+    run(insert, {Value("8"), Value("P3"), Value("2024-01-11 09:00:00"), Value(std::int32_t{1}), Value("13700000003")});
+    run(insert, {Value("9"), Value("P3"), Value("2024-03-15 09:00:00"), Value(std::int32_t{0}), Value("13700000003")});
+    run(insert, {Value("10"), Value::null(rt::ValueType::String), Value("2024-03-20 09:00:00"), Value(std::int32_t{1}), Value("x")});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_lost_serach>("w_car_crm_khcar_lost_serach");
+    EXPECT_EQ(w.title(), "客户流失统计");
+    EXPECT_EQ(w.em_1->text(), "2");
+    EXPECT_EQ(w.em_2->text(), "30");
+    EXPECT_FALSE(w.uo_1->is_visible());
+    driver.click(*w.cb_1);
+    // P2 came back after the cut-off of 1 March 00:00:00; the order without a plate removes nobody.
+    EXPECT_EQ(column(*w.dw_report, "cp"), (std::vector<std::string>{"P1", "P3"}));
+    EXPECT_EQ(rt::to_long(w.dw_report->item(1, "compute_0010")), 3);
+    EXPECT_EQ(w.dw_report->engine().display_text(1, "yw_date"), "2024-02-20 09:00:00");
+    press(*w.dw_button, "发送短信");
+    EXPECT_EQ(global_text("is_电话号码"), "13700000003;13800000001;");
+    driver.type(*w.em_1, "3");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "cp"), (std::vector<std::string>{"P1"}));
+    // A visit count past 16 bits stays a large count: nobody has that many orders.
+    driver.type(*w.em_1, "40000");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+}
+
+// ---- the appointment search ----
+
+TEST_F(CustomerWindows, AppointmentSearchToolbarAndListPrint) {
+    auto& w = open_window<customer::w_repair_car_yuyue_search_report>("w_repair_car_yuyue_search_report");
+    EXPECT_EQ(w.title(), "查询待预约客户");
+    ASSERT_EQ(w.dw_button->button_count(), 8);
+    EXPECT_EQ(w.dw_button->caption(1), "查询");
+    EXPECT_EQ(w.dw_button->caption(7), "自定义打印");
+    expect_box("提示", "无打印数据");
+    press(*w.dw_button, "自定义打印");
+    EXPECT_TRUE(opened().empty());
+    press(*w.dw_button, "查询");
+    EXPECT_EQ(opened_classes(), (std::vector<std::string>{"w_set_dwfilter"}));
+    // A list with rows goes to the print window with the window's title.
+    opened().clear();
+    w.dw_1->set_data_object("dw_car_crm_khcar_main");
+    w.dw_1->insert_row(0);
+    press(*w.dw_button, "自定义打印");
+    ASSERT_EQ(opened().size(), 1u);
+    const Opened& print = opened()[0];
+    EXPECT_EQ(print.window_class, "w_printtool");
+    EXPECT_EQ(print.parm, w.dw_1);
+    EXPECT_EQ(print.title_1, "测试汽修厂");
+    EXPECT_EQ(print.title_2, "查询待预约客户");
+    EXPECT_EQ(print.title_3, "todaypage");
+    EXPECT_EQ(print.underline_1 + print.underline_2 + print.underline_3, 0);
+    EXPECT_EQ(print.align_3, 3);
+    press(*w.dw_button, "关闭");
+    EXPECT_EQ(rt::window_instance("w_repair_car_yuyue_search_report"), nullptr);
+}
+
+TEST_F(CustomerWindows, AppointmentQueryTrimsItsTextsAndMatchesAnywhere) {
+    const char* insert = "insert into VQ_kvrp_repair_yuyue ( yw_code, cp, yy_date ) values ( :c, :p, :d )";
+    run(insert, {Value("YY0001"), Value("京A1"), Value("2024-06-10 09:00:00")});
+    run(insert, {Value("YY0002"), Value("京B2"), Value("2024-06-10 23:59:59")});
+    run(insert, {Value("YY0003"), Value("京A3"), Value("2024-06-11 00:00:00")});
+    run(insert, {Value("YY0004"), Value::null(rt::ValueType::String), Value("2024-06-10 10:00:00")});
+    commit();
+    auto& w = open_window<customer::w_repair_car_yuyue_search_report>("w_repair_car_yuyue_search_report");
+    driver.pick(*w.uo_1, Date(2024, 6, 10));
+    driver.pick(*w.uo_2, Date(2024, 6, 10));
+    struct Case {
+        const char* number;
+        const char* plate;
+        std::vector<std::string> codes;
+    };
+    for (const Case& c : {Case{"", "", {"YY0001", "YY0002", "YY0004"}}, Case{"  0002 ", "", {"YY0002"}},
+                          Case{"", " A ", {"YY0001"}}, Case{"", "京_2", {"YY0002"}}}) {
+        SCOPED_TRACE(std::string(c.number) + "/" + c.plate);
+        driver.type(*w.sle_1, c.number);
+        driver.type(*w.sle_2, c.plate);
+        driver.click(*w.cb_1);
+        std::vector<std::string> codes = column(*w.dw_1, "yw_code");
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, c.codes);
+    }
+    // A last day before the first still queries, finds nothing and says nothing; printing then
+    // has nothing to print.
+    driver.pick(*w.uo_2, Date(2024, 6, 1));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_1->row_count(), 0);
+    EXPECT_TRUE(front.boxes().empty());
+    expect_box("提示", "无打印数据");
+    press(*w.dw_button, "自定义打印");
+}
+
+TEST(CustomerPatterns, QueryTextsBecomeLikePatterns) {
+    EXPECT_EQ(customer::reminder_pattern(Value::null(rt::ValueType::String)), "%%");
+    EXPECT_EQ(customer::reminder_pattern(Value("")), "%%");
+    EXPECT_EQ(customer::reminder_pattern(Value(" ")), "% %");
+    EXPECT_EQ(customer::reminder_pattern(Value("A_%")), "%A_%%");
+    EXPECT_EQ(customer::trimmed_contains_pattern("  "), "%");
+    EXPECT_EQ(customer::trimmed_contains_pattern(" YY 1 "), "%YY 1%");
+    EXPECT_EQ(customer::trimmed_exact_pattern(""), "%");
+    EXPECT_EQ(customer::trimmed_exact_pattern(" 京A1 "), "京A1");
+}
+
+} // namespace

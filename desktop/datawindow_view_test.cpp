@@ -1,0 +1,381 @@
+// The DataWindow control and the graph control on screen: Chinese texts drawn in their cells
+// (kept as a screenshot beside the test program), a click on a cell or a header text and typing
+// into the cell reaching the control as the test driver's would, check boxes, scrolling, and a
+// graph drawn by the runtime's graph drawing.
+
+#include "desktop/control_adapter.h"
+#include "desktop/datawindow_model.h"
+#include "desktop/desktop_test_fixture.h"
+#include "desktop/graph_view.h"
+#include "desktop/window_view.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/dw_object.h"
+#include "runtime/controls/graph_control.h"
+#include "runtime/controls/install.h"
+#include "runtime/core/date_time.h"
+#include "runtime/core/format.h"
+#include "runtime/dw/object_library.h"
+#include "runtime/paint/units.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+
+#include <QAbstractItemModelTester>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include <string>
+
+namespace {
+
+using desktop::test::gbk;
+using desktop::test::note;
+using desktop::test::utf8;
+
+// A grid of plates and owners: cp char(10), cz char(20), je decimal(2), xz a check box Y/N, lx a
+// drop-down list of its code table, rq a date mask with a drop-down calendar; the header texts
+// cp_t, cz_t (Chinese), je_t; 80 high header, rows 72 high.
+void register_objects() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_tests");
+    library.add_source("d_desk_grid", R"(release 9;
+datawindow(units=0 color=16777215 processing=1 )
+header(height=80 color="12639424" )
+summary(height=0 color="536870912" )
+footer(height=0 color="536870912" )
+detail(height=72 color="16777215" )
+table(column=(type=char(10) name=cp dbname="cp" )
+ column=(type=char(20) name=cz dbname="cz" )
+ column=(type=decimal(2) name=je dbname="je" )
+ column=(type=char(1) name=xz dbname="xz" initial="N" )
+ column=(type=char(1) name=lx dbname="lx" values="轿车~t1/货车~t2/" )
+ column=(type=date name=rq dbname="rq" ) )
+text(band=header alignment="2" text="车牌" border="0" color="0" x="9" y="8" height="56" width="300" name=cp_t font.face="宋体" font.height="-12" )
+text(band=header alignment="2" text="车主" border="0" color="0" x="319" y="8" height="56" width="400" name=cz_t font.face="宋体" font.height="-12" )
+text(band=header alignment="2" text="金额" border="0" color="0" x="729" y="8" height="56" width="300" name=je_t )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="9" y="4" height="64" width="300" name=cp edit.limit=10 )
+column(band=detail id=2 tabsequence=20 border="0" color="0" x="319" y="4" height="64" width="400" name=cz font.face="宋体" font.height="-12" )
+column(band=detail id=3 tabsequence=30 border="0" color="0" x="729" y="4" height="64" width="300" format="#,##0.00" name=je )
+column(band=detail id=4 tabsequence=40 border="0" color="0" x="1039" y="4" height="64" width="150" name=xz checkbox.on="Y" checkbox.off="N" )
+column(band=detail id=5 tabsequence=50 border="0" color="0" x="1199" y="4" height="64" width="300" name=lx ddlb.limit=0 ddlb.allowedit=no ddlb.useasborder=yes )
+column(band=detail id=6 tabsequence=60 border="0" color="0" x="1509" y="4" height="64" width="300" name=rq editmask.mask="yyyy-mm-dd" editmask.ddcalendar=yes )
+)");
+}
+
+class w_desk : public rt::Window {
+public:
+    w_desk() {
+        set_size(2400, 1200);
+        dw_1 = &rt::add_control<rt::DataWindowControl>(*this, "dw_1");
+        dw_1->move(0, 0);
+        dw_1->resize(2000, 80 + 5 * 72);
+        dw_1->set_tab_order(10);
+        dw_1->set_data_object("d_desk_grid");
+        dw_1->bind_notification(rt::Notification::DropDown, "ue_dropdown");
+        gr_1 = &rt::add_control<rt::GraphControl>(*this, "gr_1");
+        gr_1->move(0, 560);
+        gr_1->resize(1200, 600);
+    }
+
+    std::int32_t dw_1_clicked(std::int32_t, std::int32_t, std::int32_t row, rt::DwObject* dwo) {
+        note("clicked " + std::to_string(row) + " " + dwo->name());
+        return 0;
+    }
+    std::int32_t dw_1_ue_dropdown() {
+        note("dropdown " + dw_1->current_column_name());
+        return 0;
+    }
+
+    rt::DataWindowControl* dw_1;
+    rt::GraphControl* gr_1;
+};
+
+void register_classes(rt::Library& lib) {
+    lib.add_class<w_desk>("w_desk", "window")
+        .event("dw_1.clicked", &w_desk::dw_1_clicked)
+        .event("dw_1.ue_dropdown", &w_desk::dw_1_ue_dropdown);
+}
+
+class DataWindowViewTest : public desktop::test::DesktopTest {
+protected:
+    DataWindowViewTest() {
+        register_objects();
+        rt::install_controls(runtime);
+        classes(&register_classes);
+        front.deliver("open", [] { rt::open("w_desk"); });
+        w = rt::window_instance_as<w_desk>("w_desk");
+        view = w != nullptr ? front.view(*w) : nullptr;
+        if (view != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view->outer()));
+        }
+    }
+
+    QWidget* grid() const { return view->adapter(*w->dw_1)->widget(); }
+
+    void add_row(std::string_view plate, std::string_view owner) {
+        const long row = w->dw_1->insert_row(0);
+        w->dw_1->set_item(row, "cp", rt::Value(gbk(plate)));
+        w->dw_1->set_item(row, "cz", rt::Value(gbk(owner)));
+    }
+
+    // Where the grid shows an object, in the widget's pixels.
+    QRect shown(std::string_view object, long row) const {
+        const std::optional<rt::Rect> r = w->dw_1->object_rect(object, row);
+        if (!r)
+            return {};
+        const int left = rt::units_to_pixels(static_cast<int>(r->x), rt::Axis::Horizontal);
+        const int top = rt::units_to_pixels(static_cast<int>(r->y), rt::Axis::Vertical);
+        return QRect(left, top, rt::units_to_pixels(static_cast<int>(r->width), rt::Axis::Horizontal),
+                     rt::units_to_pixels(static_cast<int>(r->height), rt::Axis::Vertical));
+    }
+
+    void click(std::string_view object, long row) {
+        const QRect r = shown(object, row);
+        ASSERT_FALSE(r.isEmpty()) << object << " " << row;
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::processEvents();
+    }
+
+    void keys(const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(view->outer()->windowHandle(), c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+
+    void key(Qt::Key k) {
+        QTest::keyClick(view->outer()->windowHandle(), k);
+        QCoreApplication::processEvents();
+    }
+
+    w_desk* w{nullptr};
+    desktop::WindowView* view{nullptr};
+};
+
+// Pixels of a part of the picture darker than mid grey: the ink of drawn text.
+int ink(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++dark;
+    return dark;
+}
+
+TEST_F(DataWindowViewTest, DrawsChineseTextInItsCellsAndHeader) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(grid()->findChild<QLabel*>(), nullptr); // not the placeholder
+    add_row("粤B12345", "张三丰");
+    add_row("", "");
+    QCoreApplication::processEvents();
+    const QImage image = grid()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString file =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("datawindow_chinese.png"));
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+
+    EXPECT_GT(ink(image, shown("cz", 1)), 30);   // 张三丰
+    EXPECT_GT(ink(image, shown("cz_t", 0)), 20); // 车主
+    EXPECT_GT(ink(image, shown("cp", 1)), 30);   // 粤B12345
+    EXPECT_EQ(ink(image, shown("cz", 2)), 0);    // an empty cell
+    // The header band's colour (light green, 12639424) and the detail band's white.
+    EXPECT_EQ(image.pixelColor(image.width() - 5, 2), QColor(192, 220, 192));
+    EXPECT_EQ(image.pixelColor(shown("cz", 2).center()), QColor(Qt::white));
+}
+
+TEST_F(DataWindowViewTest, AClickOnACellMakesItsRowCurrentAndTypingReachesTheCell) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "一");
+    add_row("A2", "二");
+    add_row("A3", "三");
+    click("cz", 3);
+    EXPECT_EQ(w->dw_1->engine().current_row(), 3);
+    EXPECT_EQ(w->dw_1->engine().current_column_name(), "cz");
+    EXPECT_THAT(desktop::test::event_log(), testing::Contains("clicked 3 cz"));
+    EXPECT_TRUE(w->dw_1->has_focus());
+
+    // The cell's editor stands over it and has the keyboard.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget(), grid());
+    EXPECT_EQ(editor->text(), QString::fromUtf8("三"));
+    EXPECT_TRUE(editor->hasSelectedText()); // the first key typed replaces the cell's text
+    keys(QStringLiteral("Li Si"));
+    EXPECT_EQ(w->dw_1->engine().text(), "Li Si");
+    // Tab accepts the edit and moves on to the next column, as the runtime says.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(utf8(rt::string_of(w->dw_1->item(3, "cz"))), "Li Si");
+    EXPECT_EQ(w->dw_1->engine().current_column_name(), "je");
+    // Enter goes to the same column of the next row: from the last row nowhere.
+    click("cp", 1);
+    keys(QStringLiteral("X9"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(utf8(rt::string_of(w->dw_1->item(1, "cp"))), "X9");
+    EXPECT_EQ(w->dw_1->engine().current_row(), 2);
+    EXPECT_EQ(w->dw_1->engine().current_column_name(), "cp");
+    auto* moved = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->text(), QStringLiteral("A2"));
+    EXPECT_EQ(moved->geometry(), shown("cp", 2));
+}
+
+TEST_F(DataWindowViewTest, AHeaderClickRaisesClickedOnTheHeaderAndACheckBoxToggles) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "一");
+    add_row("A2", "二");
+    w->dw_1->set_row(2);
+    click("cz_t", 0);
+    EXPECT_THAT(desktop::test::event_log(), testing::Contains("clicked 0 cz_t"));
+    EXPECT_EQ(w->dw_1->engine().current_row(), 2);
+
+    const QRect box = shown("xz", 1);
+    const int before = ink(grid()->grab().toImage(), box);
+    click("xz", 1);
+    EXPECT_EQ(rt::string_of(w->dw_1->item(1, "xz")), "Y");
+    EXPECT_EQ(w->dw_1->engine().current_row(), 1);
+    // The tick is drawn in the box.
+    EXPECT_GT(ink(grid()->grab().toImage(), box), before);
+    // A check box takes no editor: the grid keeps the keyboard.
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+}
+
+TEST_F(DataWindowViewTest, ScrollingFollowsTheRuntimeBothWays) {
+    ASSERT_NE(view, nullptr);
+    w->dw_1->set_vscroll_bar(true);
+    for (int i = 1; i <= 50; ++i)
+        add_row("P" + std::to_string(i), "");
+    QCoreApplication::processEvents();
+    auto* bar = grid()->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->orientation(), Qt::Vertical);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 50 - 5 + 1);
+
+    w->dw_1->scroll_to_row(30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), w->dw_1->first_row_on_page());
+    EXPECT_GT(bar->value(), 1);
+
+    // The person moves the bar: the rows shown follow, the current row stays.
+    bar->setValue(10);
+    EXPECT_EQ(w->dw_1->first_row_on_page(), 10);
+    EXPECT_EQ(w->dw_1->engine().current_row(), 30);
+    EXPECT_FALSE(shown("cp", 10).isEmpty());
+    EXPECT_TRUE(shown("cp", 9).isEmpty());
+}
+
+TEST_F(DataWindowViewTest, TheCellsEditorFollowsItsEditStyleAndTheRuntimesChanges) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "一");
+    add_row("A2", "二");
+    // A script changes the cell being edited: the editor shows the new value.
+    click("cz", 1);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    w->dw_1->set_item(1, "cz", rt::Value(gbk("新车主")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line->text(), QString::fromUtf8("新车主"));
+
+    // A drop-down list shows the code table's display values; the one chosen is stored as its data.
+    click("lx", 2);
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(1), QString::fromUtf8("货车"));
+    emit list->activated(1); // what the dropped-down list does when the person chooses
+    key(Qt::Key_Tab);
+    EXPECT_EQ(rt::string_of(w->dw_1->item(2, "lx")), "2");
+    EXPECT_EQ(w->dw_1->engine().current_column_name(), "rq");
+    EXPECT_THAT(utf8(w->dw_1->engine().object_text(*w->dw_1->engine().definition().find_object("lx"), 2)),
+                "货车");
+
+    // The date mask's calendar drops down with the runtime's notice; the day picked is typed in.
+    auto* date = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(date, nullptr);
+    QTest::keyClick(date, Qt::Key_F4);
+    QCoreApplication::processEvents();
+    EXPECT_THAT(desktop::test::event_log(), testing::Contains("dropdown rq"));
+    auto* calendar = date->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->clicked(QDate(2026, 12, 25));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->dw_1->engine().text(), "2026-12-25");
+    key(Qt::Key_Return);
+    EXPECT_EQ(rt::string_of(w->dw_1->item(2, "rq")), rt::string_of(rt::Value(rt::Date(2026, 12, 25))));
+}
+
+TEST_F(DataWindowViewTest, SelectedRowsShowInvertedAndAColumnEdgeDragsItsWidth) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "");
+    add_row("A2", "");
+    w->dw_1->select_row(2, true);
+    QCoreApplication::processEvents();
+    const QImage image = grid()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(shown("cz", 2).center()), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(shown("cz", 1).center()), QColor(Qt::white));
+
+    // The person drags the owner column's right edge in the header 40 pixels further.
+    const QRect owner = shown("cz_t", 0);
+    const QRect column = shown("cz", 1);
+    const QPoint edge(column.right() + 1, owner.center().y());
+    QTest::mousePress(grid(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(grid(), edge + QPoint(40, 0));
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+    QCoreApplication::processEvents();
+    const int wider = w->dw_1->display_box(*w->dw_1->engine().definition().find_object("cz")).width;
+    EXPECT_NEAR(wider, 400 + rt::pixels_to_units(40, rt::Axis::Horizontal),
+                2 * rt::units_per_pixel(rt::Axis::Horizontal));
+    // What stands to its right moves along.
+    EXPECT_GT(shown("je", 1).left(), column.right() + 40);
+    EXPECT_THAT(desktop::test::event_log(), testing::Not(testing::Contains(testing::HasSubstr("clicked 0"))));
+}
+
+TEST_F(DataWindowViewTest, TheItemModelFollowsTheEnginesRows) {
+    ASSERT_NE(view, nullptr);
+    desktop::DataWindowModel model(*w->dw_1);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int changes = 0;
+    model.on_change = [&] { ++changes; };
+    add_row("A1", "张三");
+    add_row("A2", "李四");
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 6);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QString::fromUtf8("张三"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("cz"));
+    w->dw_1->insert_row(1);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("A1"));
+    w->dw_1->delete_row(1);
+    w->dw_1->set_sort("cp D");
+    w->dw_1->sort();
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("A2"));
+    w->dw_1->reset();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_GT(changes, 4);
+}
+
+TEST_F(DataWindowViewTest, AGraphIsDrawnByTheRuntimesGraphDrawing) {
+    ASSERT_NE(view, nullptr);
+    auto* graph = dynamic_cast<desktop::GraphView*>(view->adapter(*w->gr_1)->widget());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->model(), &w->gr_1->model());
+    const int series = w->gr_1->add_series("s");
+    w->gr_1->add_data(series, rt::Value(5.0), "a");
+    w->gr_1->add_data(series, rt::Value(8.0), "b");
+    QCoreApplication::processEvents();
+    const QImage image = graph->grab().toImage();
+    const QImage expected = desktop::render_graph(w->gr_1->model(), graph->size());
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_GT(ink(image, image.rect()), 0);
+}
+
+} // namespace

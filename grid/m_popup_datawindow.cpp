@@ -1,0 +1,151 @@
+// The grid's right-click menu: its entries with their texts, and what each one does on the grid it
+// serves. Results of the grid's operations and of the openings are not examined; the only messages
+// are the two counts (and the note for a window class that is not there).
+
+#include "grid/m_popup_datawindow.h"
+
+#include "grid/u_datawindow.h"
+#include "runtime/core/error.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/message_box.h"
+#include "runtime/object/runtime.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+
+#include <string>
+
+MPopupDataWindow::MPopupDataWindow() {
+    set_text("m_popup_datawindow");
+    m_pop = &add_item("m_pop", "pop");
+    m_find = &m_pop->add_item("m_find", "自定义查找……");
+    m_find->set_visible(false);
+    m_filter = &m_pop->add_item("m_filter", "自定义查询……");
+    m_column = &m_pop->add_item("m_column", "自定义显示字段……");
+    m_sort = &m_pop->add_item("m_sort", "自定义排序……");
+    m_sep1 = &m_pop->add_item("m_-1", "-");
+    m_count = &m_pop->add_item("m_count", "统计记录总数");
+    m_selcount = &m_pop->add_item("m_统计选中记录数", "统计选中记录数");
+    m_clean = &m_pop->add_item("m_clean", "清除显示内容");
+    m_showall = &m_pop->add_item("m_showall", "显示所有记录");
+    m_sep2 = &m_pop->add_item("m_-2", "-");
+    m_first = &m_pop->add_item("m_first", "第一页");
+    m_prior = &m_pop->add_item("m_prior", "上一页");
+    m_next = &m_pop->add_item("m_next", "下一页");
+    m_last = &m_pop->add_item("m_last", "最后一页");
+    m_sep3 = &m_pop->add_item("m_-3", "-");
+    m_all = &m_pop->add_item("m_all", "全选");
+    m_no = &m_pop->add_item("m_no", "不选");
+    m_sep4 = &m_pop->add_item("m_-4", "-");
+    m_graph = &m_pop->add_item("m_图形分析", "图形分析");
+    m_abc = &m_pop->add_item("m_abc分析", "ABC分析");
+}
+
+std::int16_t MPopupDataWindow::wf_setobject(UDataWindow* v_object) {
+    if (v_object == nullptr)
+        return -1;
+    idw_object = v_object->ref();
+    return 0;
+}
+
+UDataWindow& MPopupDataWindow::grid() const {
+    auto* grid = dynamic_cast<UDataWindow*>(idw_object.get());
+    if (grid == nullptr)
+        throw rt::RuntimeError("空对象引用：idw_object");
+    return *grid;
+}
+
+bool MPopupDataWindow::open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent) {
+    const rt::ClassInfo* info = rt::libraries().find_class(window_class);
+    if (info == nullptr || !info->is_creatable() || !info->is_a("window")) {
+        rt::message_box("提示", "窗口 " + std::string(window_class) + " 不存在，无法打开!", rt::Icon::Exclamation);
+        return false;
+    }
+    rt::open_with_parm(window_class, rt::OpenParm(grid.ref()), parent);
+    return true;
+}
+
+void MPopupDataWindow::open_analysis(std::string_view window_class, const rt::Menu& item) {
+    open_dialog(window_class, grid(), item.parent_window());
+}
+
+// ---- the entries' clicks ----
+
+void MPopupDataWindow::m_filter_clicked() {
+    open_dialog("w_set_dwfilter", grid(), nullptr);
+}
+
+void MPopupDataWindow::m_column_clicked() {
+    open_dialog("w_set_dwcolumn", grid(), nullptr);
+}
+
+void MPopupDataWindow::m_sort_clicked() {
+    open_dialog("w_set_dwsort", grid(), nullptr);
+}
+
+void MPopupDataWindow::m_count_clicked() {
+    const long count = grid().row_count();
+    rt::message_box("统计", "记录总数：  " + std::to_string(count) + " 条", rt::Icon::Information);
+}
+
+void MPopupDataWindow::m_selcount_clicked() {
+    const std::string selected = grid().describe("evaluate('sum(if(IsSelected(),1,0))',3)");
+    rt::message_box("统计", "选中记录总数：  " + selected + " 条", rt::Icon::Information);
+}
+
+void MPopupDataWindow::m_clean_clicked() {
+    grid().reset();
+}
+
+void MPopupDataWindow::m_showall_clicked() {
+    UDataWindow& dw = grid();
+    dw.set_filter("");
+    dw.filter();
+}
+
+void MPopupDataWindow::m_first_clicked() {
+    UDataWindow& dw = grid();
+    if (dw.row_count() < 1)
+        return;
+    dw.scroll_to_row(0);
+}
+
+void MPopupDataWindow::m_prior_clicked() {
+    UDataWindow& dw = grid();
+    if (dw.row_count() < 1)
+        return;
+    dw.scroll_prior_page();
+}
+
+void MPopupDataWindow::m_next_clicked() {
+    UDataWindow& dw = grid();
+    if (dw.row_count() < 1)
+        return;
+    dw.scroll_next_page();
+}
+
+void MPopupDataWindow::m_last_clicked() {
+    UDataWindow& dw = grid();
+    if (dw.row_count() < 1)
+        return;
+    dw.scroll_to_row(dw.row_count());
+}
+
+void MPopupDataWindow::m_all_clicked() {
+    UDataWindow& dw = grid();
+    if (dw.ib_rowfocus && dw.ib_multisel)
+        dw.select_row(0, true);
+}
+
+void MPopupDataWindow::m_no_clicked() {
+    UDataWindow& dw = grid();
+    if (dw.ib_rowfocus && dw.ib_multisel)
+        dw.select_row(0, false);
+}
+
+void MPopupDataWindow::m_graph_clicked() {
+    open_analysis("w_report_graph", *m_graph);
+}
+
+void MPopupDataWindow::m_abc_clicked() {
+    open_analysis("w_rep_abc", *m_abc);
+}

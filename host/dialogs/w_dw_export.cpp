@@ -1,0 +1,217 @@
+// The export dialog: the grid as shown, to CSV (UTF-8 with BOM or GBK) or to an Excel workbook.
+
+#include "host/dialogs/w_dw_export.h"
+
+#include "host/dialogs/grid_dialog_support.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/encoding.h"
+#include "runtime/dw/export.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/message_box.h"
+#include "runtime/sys/files.h"
+#include "runtime/ui/command_button.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/radio_button.h"
+#include "runtime/ui/static_text.h"
+#include "runtime/ui/windows.h"
+
+#include <xlsxwriter.h>
+
+#include <fstream>
+
+namespace host {
+namespace {
+
+// A CSV field: quoted when it holds a comma, a quote or a line break, its quotes doubled.
+std::string csv_field(const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos)
+        return value;
+    std::string out = "\"";
+    for (char c : value) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+std::string csv_text(rt::DataWindowControl& grid, const ExportTable& table) {
+    std::string out;
+    for (std::size_t i = 0; i < table.headers.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += csv_field(table.headers[i]);
+    }
+    out += "\r\n";
+    if (table.columns.empty())
+        return out;
+    rt::dw::ExportOptions options;
+    options.format = rt::dw::ExportFormat::Csv;
+    options.headers = false;
+    options.display_values = true;
+    options.columns = table.columns;
+    return out + rt::dw::export_rows(grid.engine(), options);
+}
+
+bool write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(rt::host_path(path), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const std::string& path) {
+    const std::string file = rt::host_path(path).string();
+    lxw_workbook* workbook = workbook_new(file.c_str());
+    if (workbook == nullptr)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    bool ok = sheet != nullptr;
+    for (std::size_t c = 0; ok && c < table.headers.size(); ++c)
+        ok = worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), rt::gbk_to_utf8(table.headers[c]).c_str(),
+                                    nullptr) == LXW_NO_ERROR;
+    for (std::size_t r = 0; ok && r < table.rows.size(); ++r) {
+        const auto sheet_row = static_cast<lxw_row_t>(r + 1);
+        for (std::size_t c = 0; ok && c < table.columns.size(); ++c) {
+            const auto sheet_col = static_cast<lxw_col_t>(c);
+            if (table.numeric[c]) {
+                const rt::Value value = grid.item(static_cast<long>(r + 1), table.columns[c]);
+                if (!value.is_null())
+                    ok = worksheet_write_number(sheet, sheet_row, sheet_col, rt::to_double(value), nullptr) ==
+                         LXW_NO_ERROR;
+                continue;
+            }
+            const std::string& text = table.rows[r][c];
+            if (!text.empty())
+                ok = worksheet_write_string(sheet, sheet_row, sheet_col, rt::gbk_to_utf8(text).c_str(), nullptr) ==
+                     LXW_NO_ERROR;
+        }
+    }
+    // The workbook is written (or fails to be) only when it is closed.
+    const bool closed = workbook_close(workbook) == LXW_NO_ERROR;
+    return ok && closed;
+}
+
+} // namespace
+
+ExportTable export_table(rt::DataWindowControl& grid) {
+    ExportTable table;
+    for (const dialogs::GridColumn& column : dialogs::grid_columns(grid, true)) {
+        table.headers.push_back(column.header);
+        table.numeric.push_back(dialogs::is_numeric(column.kind) && !column.looked_up);
+        table.columns.push_back(column.id);
+    }
+    const long rows = grid.row_count();
+    for (long row = 1; row <= rows; ++row) {
+        std::vector<std::string> line;
+        for (int column : table.columns)
+            line.push_back(grid.engine().display_text(row, column));
+        table.rows.push_back(std::move(line));
+    }
+    return table;
+}
+
+bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path) {
+    const ExportTable table = export_table(grid);
+    switch (kind) {
+    case ExportKind::CsvUtf8: return write_file(path, "\xEF\xBB\xBF" + rt::gbk_to_utf8(csv_text(grid, table)));
+    case ExportKind::CsvGbk: return write_file(path, csv_text(grid, table));
+    case ExportKind::Xlsx: return write_workbook(grid, table, path);
+    }
+    return false;
+}
+
+w_dw_export::w_dw_export() {
+    set_window_type(rt::WindowType::Response);
+    set_title("导出");
+    set_centered(true);
+    set_resizable(false);
+    set_max_box(false);
+    set_min_box(false);
+    set_size(1500, 760);
+    st_format = &rt::add_control<rt::StaticText>(*this, "st_format");
+    st_format->set_text("导出格式：");
+    st_format->move(60, 50);
+    st_format->resize(600, 64);
+    const char* names[] = {"rb_csv_utf8", "rb_csv_gbk", "rb_xlsx"};
+    const char* texts[] = {"CSV 文件（UTF-8）", "CSV 文件（GBK）", "Excel 工作簿（xlsx）"};
+    rt::RadioButton** buttons[] = {&rb_csv_utf8, &rb_csv_gbk, &rb_xlsx};
+    for (int i = 0; i < 3; ++i) {
+        *buttons[i] = &rt::add_control<rt::RadioButton>(*this, names[i]);
+        (*buttons[i])->set_text(texts[i]);
+        (*buttons[i])->move(120, 140 + 100 * i);
+        (*buttons[i])->resize(900, 72);
+        (*buttons[i])->set_tab_order(static_cast<std::int16_t>(10 * (i + 1)));
+    }
+    rb_csv_utf8->set_checked(true);
+    cb_ok = &rt::add_control<rt::CommandButton>(*this, "cb_ok");
+    cb_ok->set_text("导出");
+    cb_ok->move(640, 500);
+    cb_ok->resize(360, 100);
+    cb_ok->set_default(true);
+    cb_ok->set_tab_order(40);
+    cb_cancel = &rt::add_control<rt::CommandButton>(*this, "cb_cancel");
+    cb_cancel->set_text("取消");
+    cb_cancel->move(1040, 500);
+    cb_cancel->resize(360, 100);
+    cb_cancel->set_cancel(true);
+    cb_cancel->set_tab_order(50);
+}
+
+void w_dw_export::open() {
+    rt::DataWindowControl* grid = dialogs::grid_parameter();
+    dialogs::record(*this, grid, "open");
+    if (grid == nullptr) {
+        rt::close_with_return(*this, "");
+        return;
+    }
+    m_grid = grid->ref();
+}
+
+void w_dw_export::cb_ok_clicked() {
+    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    if (grid == nullptr)
+        return;
+    const ExportKind kind = rb_xlsx->is_checked()      ? ExportKind::Xlsx
+                            : rb_csv_gbk->is_checked() ? ExportKind::CsvGbk
+                                                       : ExportKind::CsvUtf8;
+    const bool xlsx = kind == ExportKind::Xlsx;
+    const std::string extension = xlsx ? "xlsx" : "csv";
+    std::string path = (grid->data_object().empty() ? std::string("export") : grid->data_object()) + "." + extension;
+    std::string file;
+    if (rt::get_file_save_name("导出", path, file, extension,
+                               xlsx ? "Excel 工作簿 (*.xlsx),*.xlsx" : "CSV 文件 (*.csv),*.csv") != 1 ||
+        path.empty()) {
+        dialogs::record(*this, grid, "no file");
+        return;
+    }
+    if (!write_export(*grid, kind, path)) {
+        dialogs::record(*this, grid, "failed", path);
+        rt::message_box("导出", "导出失败，无法写入文件：" + path, rt::Icon::StopSign);
+        return;
+    }
+    dialogs::record(*this, grid, "export", path);
+    m_exported = true;
+    rt::message_box("导出", "已导出到文件：" + path);
+    rt::close_with_return(*this, "");
+}
+
+void w_dw_export::cb_cancel_clicked() {
+    rt::close_with_return(*this, "");
+}
+
+void w_dw_export::close() {
+    if (!m_exported)
+        dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "cancel");
+}
+
+void register_w_dw_export(rt::Library& library) {
+    library.add_class<w_dw_export>("w_dw_export", "window")
+        .event("cb_ok.clicked", &w_dw_export::cb_ok_clicked)
+        .event("cb_cancel.clicked", &w_dw_export::cb_cancel_clicked);
+}
+
+} // namespace host

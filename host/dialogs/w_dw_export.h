@@ -1,0 +1,67 @@
+#pragma once
+// w_dw_export: writes a grid to a file as the person sees it. Opened with the grid as its object
+// parameter; the person picks a format (CSV in UTF-8 with a byte-order mark, CSV in GBK, or an
+// Excel workbook) and presses 导出, which asks for the file through the front end's file chooser.
+// Written are the visible columns in display order, their header texts as the first line, then
+// every row of the primary buffer in its current filter and order with the texts the cells show
+// (display formats, code-table texts). In CSV a field with a comma, quote or line break is
+// quoted and its quotes doubled; in the workbook a numeric column's cells are numbers, all others
+// text. A message then names the file written; a file that cannot be written is reported as a
+// failure and the dialog stays open. A cancelled file chooser writes nothing. 取消, Esc and the
+// close box answer "".
+
+#include "runtime/core/object_ref.h"
+#include "runtime/ui/window.h"
+
+#include <string>
+#include <vector>
+
+namespace rt {
+class CommandButton;
+class DataWindowControl;
+class RadioButton;
+class StaticText;
+} // namespace rt
+
+namespace host {
+
+enum class ExportKind { CsvUtf8, CsvGbk, Xlsx };
+
+// The grid as shown: the header texts, then one line of display texts per primary row; and which
+// columns hold numbers.
+struct ExportTable {
+    std::vector<std::string> headers;
+    std::vector<bool> numeric;
+    std::vector<int> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+ExportTable export_table(rt::DataWindowControl& grid);
+
+// Writes the grid to `path` (GBK, as the application writes paths): true when the whole file was
+// written.
+bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path);
+
+class w_dw_export : public rt::Window {
+public:
+    w_dw_export();
+
+    rt::StaticText* st_format;
+    rt::RadioButton* rb_csv_utf8;
+    rt::RadioButton* rb_csv_gbk;
+    rt::RadioButton* rb_xlsx;
+    rt::CommandButton* cb_ok;
+    rt::CommandButton* cb_cancel;
+
+    void open() override;
+    void close() override;
+    void cb_ok_clicked();
+    void cb_cancel_clicked();
+
+private:
+    rt::ObjectRef m_grid;
+    bool m_exported{false};
+};
+
+void register_w_dw_export(rt::Library& library);
+
+} // namespace host

@@ -1,0 +1,127 @@
+// The visible-columns dialog: a check box per column, applied with Modify on 确定.
+
+#include "host/dialogs/w_set_dwcolumn.h"
+
+#include "host/dialogs/grid_dialog_support.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/core/format.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/ui/command_button.h"
+#include "runtime/ui/windows.h"
+
+namespace host {
+namespace {
+
+const char* const k_columns_list = R"(release 9;
+datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
+header(height=72 color="536870912" )
+summary(height=0 color="536870912" )
+footer(height=0 color="536870912" )
+detail(height=68 color="536870912" )
+table(column=(type=long name=shown dbname="shown" initial="1" )
+ column=(type=char(100) name=header dbname="header" )
+ column=(type=char(60) name=name dbname="name" )
+ column=(type=long name=was_shown dbname="was_shown" ) )
+text(band=header alignment="2" text="显示" border="0" color="0" x="9" y="8" height="56" width="160" name=shown_t )
+text(band=header alignment="2" text="字段" border="0" color="0" x="179" y="8" height="56" width="900" name=header_t )
+column(band=detail id=1 alignment="2" tabsequence=10 border="0" color="0" x="9" y="4" height="60" width="160" name=shown checkbox.text="" checkbox.on="1" checkbox.off="0" )
+column(band=detail id=2 alignment="0" tabsequence=0 border="0" color="0" x="179" y="4" height="60" width="900" name=header edit.displayonly=yes )
+)";
+
+} // namespace
+
+w_set_dwcolumn::w_set_dwcolumn() {
+    set_window_type(rt::WindowType::Response);
+    set_title("显示字段");
+    set_centered(true);
+    set_resizable(false);
+    set_max_box(false);
+    set_min_box(false);
+    set_size(1300, 1500);
+    dw_columns = &rt::add_control<rt::DataWindowControl>(*this, "dw_columns");
+    dw_columns->move(40, 40);
+    dw_columns->resize(1180, 1140);
+    dw_columns->set_border(true);
+    dw_columns->set_vscroll_bar(true);
+    dw_columns->set_tab_order(10);
+    dw_columns->engine().set_definition(dialogs::list_definition(k_columns_list), "d_set_dwcolumn_list");
+    cb_ok = &rt::add_control<rt::CommandButton>(*this, "cb_ok");
+    cb_ok->set_text("确定");
+    cb_ok->move(460, 1240);
+    cb_ok->resize(360, 100);
+    cb_ok->set_default(true);
+    cb_ok->set_tab_order(20);
+    cb_cancel = &rt::add_control<rt::CommandButton>(*this, "cb_cancel");
+    cb_cancel->set_text("取消");
+    cb_cancel->move(860, 1240);
+    cb_cancel->resize(360, 100);
+    cb_cancel->set_cancel(true);
+    cb_cancel->set_tab_order(30);
+}
+
+void w_set_dwcolumn::open() {
+    rt::DataWindowControl* grid = dialogs::grid_parameter();
+    dialogs::record(*this, grid, "open");
+    if (grid == nullptr) {
+        rt::close_with_return(*this, "");
+        return;
+    }
+    m_grid = grid->ref();
+    for (const dialogs::GridColumn& column : dialogs::grid_columns(*grid, false)) {
+        const long row = dw_columns->insert_row(0);
+        const std::int32_t shown = column.visible ? 1 : 0;
+        dw_columns->set_item(row, "shown", rt::Value(shown));
+        dw_columns->set_item(row, "was_shown", rt::Value(shown));
+        dw_columns->set_item(row, "header", rt::Value(column.header));
+        dw_columns->set_item(row, "name", rt::Value(column.name));
+    }
+    dw_columns->reset_update();
+    if (dw_columns->row_count() > 0)
+        dw_columns->scroll_to_row(1);
+}
+
+void w_set_dwcolumn::cb_ok_clicked() {
+    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    if (grid == nullptr) {
+        rt::close_with_return(*this, "");
+        return;
+    }
+    dw_columns->accept_text();
+    std::string commands;
+    std::string hidden;
+    for (long r = 1; r <= dw_columns->row_count(); ++r) {
+        const std::string name = rt::string_of(dw_columns->item(r, "name"));
+        const rt::Value shown_value = dw_columns->item(r, "shown");
+        const bool shown = !shown_value.is_null() && rt::string_of(shown_value) == "1";
+        if (!shown)
+            hidden += (hidden.empty() ? "" : ",") + name;
+        if (shown == (rt::string_of(dw_columns->item(r, "was_shown")) == "1"))
+            continue;
+        const std::string flag = shown ? "1" : "0";
+        commands += name + ".visible=" + flag + " ";
+        if (grid->describe(name + "_t.type") == "text")
+            commands += name + "_t.visible=" + flag + " ";
+    }
+    if (!commands.empty())
+        grid->modify(commands);
+    dialogs::record(*this, grid, "ok", hidden);
+    m_answered = true;
+    rt::close_with_return(*this, "");
+}
+
+void w_set_dwcolumn::cb_cancel_clicked() {
+    rt::close_with_return(*this, "");
+}
+
+void w_set_dwcolumn::close() {
+    if (!m_answered)
+        dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "cancel");
+}
+
+void register_w_set_dwcolumn(rt::Library& library) {
+    library.add_class<w_set_dwcolumn>("w_set_dwcolumn", "window")
+        .event("cb_ok.clicked", &w_set_dwcolumn::cb_ok_clicked)
+        .event("cb_cancel.clicked", &w_set_dwcolumn::cb_cancel_clicked);
+}
+
+} // namespace host

@@ -1,0 +1,259 @@
+// The SMS window: the numbers it reads from the hand-off globals, the counter of characters and
+// segments, the outbox rows of a send, the one send of a batch, and the globals left as they were.
+
+#include "host/pickers/pickers_test_fixture.h"
+
+#include "host/pickers/w_sms_main_new.h"
+#include "runtime/core/clock.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/ui/command_button.h"
+#include "runtime/ui/static_text.h"
+
+#include <gmock/gmock.h>
+
+namespace host::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string repeat(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(SmsText, NumbersAreSplitAtSemicolonsOnceEachWithoutEmptyPieces) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> numbers;
+    };
+    const Case cases[] = {
+        {"13800000001", {"13800000001"}},
+        {"13900000002;13800000001;", {"13900000002", "13800000001"}},
+        {"139;138;139;", {"139", "138"}},
+        {";;138;;;", {"138"}},
+        {"138; 138 ;  ;139", {"138", "139"}},
+        {"", {}},
+        {";", {}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(parse_sms_numbers(c.list), c.numbers);
+    }
+}
+
+TEST(SmsText, CountsCharactersNotBytesAndSplitsLongTextsIntoSegmentsOf67) {
+    struct Case {
+        std::string text;
+        std::int32_t characters;
+        std::int32_t segments;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"a", 1, 1},
+        {repeat("a", 70), 70, 1},
+        {repeat("a", 71), 71, 2},
+        {repeat("a", 134), 134, 2},
+        {repeat("a", 135), 135, 3},
+        {repeat("中", 70), 70, 1},
+        {repeat("中", 71), 71, 2},
+        {repeat("中", 35) + repeat("a", 35), 70, 1},
+        {"a\r\nb", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rt::test::utf8(c.text));
+        EXPECT_EQ(sms_characters(c.text), c.characters);
+        EXPECT_EQ(sms_segments(sms_characters(c.text)), c.segments);
+    }
+}
+
+class SmsWindowTest : public PickerTest {
+protected:
+    void SetUp() override {
+        PickerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        front->set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    }
+
+    void hand_off(const std::string& numbers, std::int16_t rows) {
+        runtime->globals().set(numbers_global(), rt::Value(numbers));
+        runtime->globals().set("is_shoujicount", rt::Value(rows));
+    }
+
+    void sms(std::function<void(w_sms_main_new&)> script) {
+        driver->on_modal<w_sms_main_new>("w_sms_main_new", std::move(script));
+        rt::open("w_sms_main_new");
+        EXPECT_EQ(front->modal_scripts_left(), 0u);
+    }
+
+    std::int32_t outbox_rows() { return count("select count ( * ) from VQ_kvrp_sms_outbox"); }
+    std::string last_box_text() const {
+        return front->boxes().empty() ? std::string() : front->boxes().back().request.text;
+    }
+
+    rt::FixedClock clock{rt::DateTime(rt::Date(2024, 3, 15), rt::Time(10, 30, 0))};
+};
+
+TEST_F(SmsWindowTest, ShowsEachHandedNumberOnceWithTheirCount) {
+    hand_off("13900000002;13800000001;13900000002;;  ;13700000003;", 4);
+    sms([&](w_sms_main_new& w) {
+        EXPECT_THAT(w.numbers(), ElementsAre("13900000002", "13800000001", "13700000003"));
+        EXPECT_EQ(shown(*w.dw_numbers, "mobile"), w.numbers());
+        EXPECT_THAT(w.st_count->text(), HasSubstr("共 3 个号码"));
+        EXPECT_THAT(w.st_count->text(), HasSubstr("列表 4 行"));
+        EXPECT_FALSE(w.dw_numbers->can_type());
+        driver->click(*w.cb_close);
+    });
+}
+
+TEST_F(SmsWindowTest, TheCounterFollowsTheTypingInCharacters) {
+    hand_off("13800000001", 1);
+    struct Case {
+        std::string typed;
+        const char* counter;
+    };
+    const Case cases[] = {
+        {"", "已输入 0 个字，分 0 条"},
+        {repeat("a", 70), "已输入 70 个字，分 1 条"},
+        {repeat("a", 71), "已输入 71 个字，分 2 条"},
+        {repeat("中", 70), "已输入 70 个字，分 1 条"},
+        {repeat("中", 71), "已输入 71 个字，分 2 条"},
+        {repeat("中", 135), "已输入 135 个字，分 3 条"},
+    };
+    sms([&](w_sms_main_new& w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.counter);
+            driver->type(*w.mle_text, c.typed);
+            EXPECT_THAT(w.st_counter->text(), HasSubstr(c.counter));
+        }
+        driver->click(*w.cb_close);
+    });
+}
+
+TEST_F(SmsWindowTest, SendQueuesOneOutboxRowPerNumberOnceAndLeavesTheGlobals) {
+    const std::string list = "13900000002;13800000001;13900000002;";
+    hand_off(list, 3);
+    const std::string text = "尊敬的车主：您的爱车保养到期，欢迎回厂。";
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, text);
+        driver->click(*w.cb_send);
+        ASSERT_EQ(front->boxes().size(), 1u);
+        EXPECT_THAT(last_box_text(), HasSubstr("2 个号码"));
+        EXPECT_EQ(w.sent_batch(), "DX202403150001");
+        EXPECT_FALSE(w.cb_send->is_enabled());
+        EXPECT_TRUE(w.mle_text->is_display_only());
+        // However the send is reached again, the batch is not sent twice.
+        rt::trigger_event(w, "cb_send.clicked");
+        EXPECT_THAT(last_box_text(), HasSubstr("不能重复发送"));
+        EXPECT_EQ(outbox_rows(), 2);
+        driver->click(*w.cb_close);
+    });
+    EXPECT_EQ(outbox_rows(), 2);
+    for (const char* number : {"13900000002", "13800000001"}) {
+        SCOPED_TRACE(number);
+        const char* where = " from VQ_kvrp_sms_outbox where sjhm = :n";
+        EXPECT_EQ(value(std::string("select nr") + where, {rt::Value(number)}), rt::Value(text));
+        EXPECT_EQ(value(std::string("select ts") + where, {rt::Value(number)}), rt::Value(std::int32_t{1}));
+        EXPECT_EQ(value(std::string("select zt") + where, {rt::Value(number)}), rt::Value("已发送"));
+        EXPECT_EQ(value(std::string("select pc") + where, {rt::Value(number)}), rt::Value("DX202403150001"));
+        EXPECT_EQ(value(std::string("select fs_date") + where, {rt::Value(number)}),
+                  rt::Value(rt::DateTime(rt::Date(2024, 3, 15), rt::Time(10, 30, 0))));
+    }
+    ASSERT_EQ(recording_sms_gateway().submitted().size(), 2u);
+    EXPECT_EQ(recording_sms_gateway().submitted()[0].mobile, "13900000002");
+    EXPECT_EQ(runtime->globals().get(numbers_global()), rt::Value(list));
+    EXPECT_EQ(runtime->globals().get("is_shoujicount"), rt::Value(std::int16_t{3}));
+
+    // Another batch the same day has the next number; a long text its segments.
+    hand_off("13700000003", 1);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, repeat("中", 71));
+        driver->click(*w.cb_send);
+        EXPECT_EQ(w.sent_batch(), "DX202403150002");
+        driver->close_box(w);
+    });
+    EXPECT_EQ(value("select ts from VQ_kvrp_sms_outbox where sjhm = :n", {rt::Value("13700000003")}),
+              rt::Value(std::int32_t{2}));
+}
+
+TEST_F(SmsWindowTest, TypingStopsAtWhatTheOutboxKeeps) {
+    hand_off("13800000001", 1);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, repeat("中", 1001));
+        EXPECT_EQ(w.mle_text->text(), repeat("中", 1000));
+        EXPECT_THAT(w.st_counter->text(), HasSubstr("已输入 1000 个字，分 15 条"));
+        driver->click(*w.cb_send);
+        EXPECT_EQ(w.sent_batch(), "DX202403150001");
+        driver->click(*w.cb_close);
+    });
+    EXPECT_EQ(value("select nr from VQ_kvrp_sms_outbox"), rt::Value(repeat("中", 1000)));
+    EXPECT_EQ(value("select ts from VQ_kvrp_sms_outbox"), rt::Value(std::int32_t{15}));
+}
+
+TEST_F(SmsWindowTest, NoTextOrNoNumberSendsNothing) {
+    struct Case {
+        const char* numbers;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"13800000001", "", "请输入短信内容!"},
+        {"13800000001;", "   ", "请输入短信内容!"},
+        {"", "您好", "没有接收短信的手机号码，不能发送!"},
+        {";;", "您好", "没有接收短信的手机号码，不能发送!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        hand_off(c.numbers, 1);
+        sms([&](w_sms_main_new& w) {
+            if (!c.text.empty())
+                driver->type(*w.mle_text, c.text);
+            driver->click(*w.cb_send);
+            EXPECT_EQ(last_box_text(), c.message);
+            EXPECT_TRUE(w.cb_send->is_enabled());
+            driver->click(*w.cb_close);
+        });
+    }
+    EXPECT_EQ(outbox_rows(), 0);
+    EXPECT_TRUE(recording_sms_gateway().submitted().empty());
+}
+
+// Refuses the message to one number.
+class RefusingGateway : public SmsGateway {
+public:
+    explicit RefusingGateway(std::string refused) : m_refused(std::move(refused)) {}
+    std::optional<std::string> submit(const SmsMessage& message) override {
+        if (message.mobile == m_refused)
+            return std::nullopt;
+        return std::string("待发送");
+    }
+
+private:
+    std::string m_refused;
+};
+
+TEST_F(SmsWindowTest, ARefusedMessageWithdrawsTheWholeBatchAndTheSendCanBeRepeated) {
+    RefusingGateway refusing("13800000001");
+    set_sms_gateway(&refusing);
+    hand_off("13900000002;13800000001;13700000003;", 3);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, "您好");
+        driver->click(*w.cb_send);
+        EXPECT_THAT(last_box_text(), HasSubstr("短信发送失败"));
+        EXPECT_EQ(outbox_rows(), 0);
+        EXPECT_TRUE(w.cb_send->is_enabled());
+        EXPECT_EQ(w.sent_batch(), "");
+        set_sms_gateway(nullptr);
+        driver->click(*w.cb_send);
+        EXPECT_EQ(outbox_rows(), 3);
+        EXPECT_EQ(w.sent_batch(), "DX202403150001");
+        driver->click(*w.cb_close);
+    });
+}
+
+} // namespace
+} // namespace host::test

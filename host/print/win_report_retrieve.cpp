@@ -1,0 +1,30 @@
+// The document print: one document retrieved by its number.
+
+#include "host/print/win_report_retrieve.h"
+
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/message.h"
+#include "shell/structures.h"
+
+namespace host {
+
+void win_report_retrieve::open() {
+    const rt::Message* message = rt::message();
+    const auto* request =
+        message != nullptr ? dynamic_cast<const shell::StrPrint*>(message->power_object_parm().get()) : nullptr;
+    if (request != nullptr) {
+        m_profile = request->filter;
+        if (show_object(request->dw_object)) {
+            set_report_name(request->name, false);
+            retrieve_report(dw_1->engine(), {request->retrieve1});
+        }
+    }
+    lay_out();
+}
+
+void register_win_report_retrieve(rt::Library& library) {
+    library.add_class<win_report_retrieve>("win_report_retrieve", "w_print_preview");
+}
+
+} // namespace host
