@@ -87,6 +87,11 @@ QString date_in_mask(const QDate& date, const QString& mask) {
     return text;
 }
 
+// An edit of several lines: one that says so, or that scrolls its lines up and down.
+bool is_multi_line(const dw::EditStyle& edit) {
+    return edit.kind == dw::EditStyleKind::Edit && (edit.multiline || edit.auto_vscroll || edit.vscrollbar);
+}
+
 // A drop-down list that lets the runtime know before it opens.
 class CellCombo final : public QComboBox {
 public:
@@ -501,7 +506,7 @@ private:
         }
         m_editor->setGeometry(pixel_rect(*cell));
         if (!c->engine().has_pending_edit()) {
-            const bool lines = object->edit.kind == dw::EditStyleKind::Edit && object->edit.multiline;
+            const bool lines = is_multi_line(object->edit);
             show_text(lines ? qt_lines(c->engine().text()) : qt_text(c->engine().text()));
         }
         // An edit that selects its text on entry lets the first key typed replace it.
@@ -600,7 +605,7 @@ private:
                 QObject::connect(line, &QLineEdit::textEdited, this,
                                  [this](const QString& text) { typed(text, false); });
             editor = combo;
-        } else if (edit.kind == dw::EditStyleKind::Edit && edit.multiline) {
+        } else if (is_multi_line(edit)) {
             auto* lines = new QPlainTextEdit(m_grid);
             lines->setFrameShape(QFrame::NoFrame);
             lines->setTabChangesFocus(true);

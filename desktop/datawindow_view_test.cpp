@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -40,7 +41,8 @@ using desktop::test::note;
 using desktop::test::utf8;
 
 // A grid of plates and owners: cp char(10), cz char(20), je decimal(2), xz a check box Y/N, lx a
-// drop-down list of its code table, rq a date mask with a drop-down calendar; the header texts
+// drop-down list of its code table, rq a date mask with a drop-down calendar, bz an edit of several
+// lines; the header texts
 // cp_t, cz_t (Chinese), je_t; 80 high header, rows 72 high.
 void register_objects() {
     static bool done = false;
@@ -59,7 +61,8 @@ table(column=(type=char(10) name=cp dbname="cp" )
  column=(type=decimal(2) name=je dbname="je" )
  column=(type=char(1) name=xz dbname="xz" initial="N" )
  column=(type=char(1) name=lx dbname="lx" values="轿车~t1/货车~t2/" )
- column=(type=date name=rq dbname="rq" ) )
+ column=(type=date name=rq dbname="rq" )
+ column=(type=char(100) name=bz dbname="bz" ) )
 text(band=header alignment="2" text="车牌" border="0" color="0" x="9" y="8" height="56" width="300" name=cp_t font.face="宋体" font.height="-12" )
 text(band=header alignment="2" text="车主" border="0" color="0" x="319" y="8" height="56" width="400" name=cz_t font.face="宋体" font.height="-12" )
 text(band=header alignment="2" text="金额" border="0" color="0" x="729" y="8" height="56" width="300" name=je_t )
@@ -69,16 +72,17 @@ column(band=detail id=3 tabsequence=30 border="0" color="0" x="729" y="4" height
 column(band=detail id=4 tabsequence=40 border="0" color="0" x="1039" y="4" height="64" width="150" name=xz checkbox.on="Y" checkbox.off="N" )
 column(band=detail id=5 tabsequence=50 border="0" color="0" x="1199" y="4" height="64" width="300" name=lx ddlb.limit=0 ddlb.allowedit=no ddlb.useasborder=yes )
 column(band=detail id=6 tabsequence=60 border="0" color="0" x="1509" y="4" height="64" width="300" name=rq editmask.mask="yyyy-mm-dd" editmask.ddcalendar=yes )
+column(band=detail id=7 tabsequence=70 border="0" color="0" x="1819" y="4" height="64" width="500" name=bz edit.autovscroll=yes )
 )");
 }
 
 class w_desk : public rt::Window {
 public:
     w_desk() {
-        set_size(2400, 1200);
+        set_size(2600, 1200);
         dw_1 = &rt::add_control<rt::DataWindowControl>(*this, "dw_1");
         dw_1->move(0, 0);
-        dw_1->resize(2000, 80 + 5 * 72);
+        dw_1->resize(2400, 80 + 5 * 72);
         dw_1->set_tab_order(10);
         dw_1->set_data_object("d_desk_grid");
         dw_1->bind_notification(rt::Notification::DropDown, "ue_dropdown");
@@ -311,6 +315,16 @@ TEST_F(DataWindowViewTest, TheCellsEditorFollowsItsEditStyleAndTheRuntimesChange
     EXPECT_EQ(w->dw_1->engine().text(), "2026-12-25");
     key(Qt::Key_Return);
     EXPECT_EQ(rt::string_of(w->dw_1->item(2, "rq")), rt::string_of(rt::Value(rt::Date(2026, 12, 25))));
+
+    // An edit of several lines shows the runtime's line breaks as its own, and types them back.
+    w->dw_1->set_item(1, "bz", rt::Value(gbk("一\r\n二")));
+    click("bz", 1);
+    auto* lines = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->toPlainText(), QString::fromUtf8("一\n二"));
+    lines->moveCursor(QTextCursor::End);
+    QTest::keyClicks(lines, QStringLiteral("3"));
+    EXPECT_EQ(utf8(w->dw_1->engine().text()), "一\r\n二3");
 }
 
 TEST_F(DataWindowViewTest, SelectedRowsShowInvertedAndAColumnEdgeDragsItsWidth) {
@@ -348,7 +362,7 @@ TEST_F(DataWindowViewTest, TheItemModelFollowsTheEnginesRows) {
     add_row("A1", "张三");
     add_row("A2", "李四");
     EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.columnCount(), 6);
+    EXPECT_EQ(model.columnCount(), 7);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QString::fromUtf8("张三"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("cz"));
     w->dw_1->insert_row(1);

@@ -17,6 +17,7 @@
 #include "host/w_base_template_basic_list.h"
 #include "host/w_frame.h"
 #include "host/w_frame_prompt.h"
+#include "host/w_jhd_main.h"
 #include "host/w_public_window.h"
 #include "host/w_report_class.h"
 #include "host/w_splash.h"
@@ -37,6 +38,7 @@ void register_vqhost(rt::Library& library) {
     host::register_public_windows(library);
     host::register_report_class(library);
     host::register_base_template(library);
+    host::register_jhd_main(library);
     host::register_response_windows(library);
     library.add_class<host::uo_comctl_datetime>("uo_comctl_datetime", "datepicker");
     library.add_class<host::nvo_comctl_datetime>("nvo_comctl_datetime", "nonvisualobject");

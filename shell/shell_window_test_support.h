@@ -45,6 +45,8 @@ protected:
         runtime->libraries().add("vqhost", &register_vqhost);
         runtime->libraries().add("vqmain", &register_vqmain);
         runtime->libraries().add("test", [this](rt::Library& library) { classes(library); });
+        // Earlier tests of this program may have left the application's data-source lookup in place.
+        rt::Transaction::set_data_source_resolver(nullptr);
         auto& transaction = static_cast<rt::Transaction&>(runtime->globals().create_object("sqlca", "transaction"));
         db::test::configure(transaction, file);
         ASSERT_EQ(transaction.connect(), 0) << transaction.sql_err_text();

@@ -97,14 +97,14 @@ bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const
 
 } // namespace
 
-ExportTable export_table(rt::DataWindowControl& grid) {
+ExportTable export_table(rt::DataWindowControl& grid, bool with_rows) {
     ExportTable table;
     for (const dialogs::GridColumn& column : dialogs::grid_columns(grid, true)) {
         table.headers.push_back(column.header);
         table.numeric.push_back(dialogs::is_numeric(column.kind) && !column.looked_up);
         table.columns.push_back(column.id);
     }
-    const long rows = grid.row_count();
+    const long rows = with_rows ? grid.row_count() : 0;
     for (long row = 1; row <= rows; ++row) {
         std::vector<std::string> line;
         for (int column : table.columns)
@@ -115,7 +115,8 @@ ExportTable export_table(rt::DataWindowControl& grid) {
 }
 
 bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path) {
-    const ExportTable table = export_table(grid);
+    // CSV lines come from the engine's export; the workbook takes the texts cell by cell.
+    const ExportTable table = export_table(grid, kind == ExportKind::Xlsx);
     switch (kind) {
     case ExportKind::CsvUtf8: return write_file(path, "\xEF\xBB\xBF" + rt::gbk_to_utf8(csv_text(grid, table)));
     case ExportKind::CsvGbk: return write_file(path, csv_text(grid, table));

@@ -27,15 +27,15 @@ namespace host {
 
 enum class ExportKind { CsvUtf8, CsvGbk, Xlsx };
 
-// The grid as shown: the header texts, then one line of display texts per primary row; and which
-// columns hold numbers.
+// The grid as shown: the header texts, then (when asked) one line of display texts per primary
+// row; and which columns hold numbers.
 struct ExportTable {
     std::vector<std::string> headers;
     std::vector<bool> numeric;
     std::vector<int> columns;
     std::vector<std::vector<std::string>> rows;
 };
-ExportTable export_table(rt::DataWindowControl& grid);
+ExportTable export_table(rt::DataWindowControl& grid, bool with_rows = true);
 
 // Writes the grid to `path` (GBK, as the application writes paths): true when the whole file was
 // written.

@@ -3,7 +3,8 @@
 // parameter; shows the number of rows in the grid's primary buffer (rows a filter hides are not
 // counted) and, for the numeric column chosen by its header text (the first visible numeric
 // column at first), the count of its non-null values, their sum, average, minimum and maximum,
-// exactly as decimals. The list dw_all holds the same figures for every visible numeric column.
+// exactly as decimals (the average to four places). The list dw_all holds the same figures for
+// every visible numeric column. A numeric column that shows a code table's texts is not figured.
 // 关闭, Esc and the close box answer "".
 
 #include "runtime/core/decimal.h"

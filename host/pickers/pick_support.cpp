@@ -1,4 +1,4 @@
-// The pickers' shared pieces: the transaction, the search filters and the open parameters.
+// What the pickers share: the transaction, the search filters and the open parameters.
 
 #include "host/pickers/pick_support.h"
 

@@ -75,7 +75,7 @@ std::int32_t sms_characters(std::string_view text);
 std::int32_t sms_segments(std::int32_t characters);
 
 // The numbers of a hand-off list ("a;b;c;" or one number): split at ";", blanks around each
-// number dropped, empty pieces dropped, each number once, in the list's order.
+// number dropped, empty entries dropped, each number once, in the list's order.
 std::vector<std::string> parse_sms_numbers(std::string_view list);
 
 } // namespace host

@@ -2,7 +2,7 @@
 // `w_sms_main_new`, the SMS window of the list windows. Opened without a parameter after a list
 // handed over its numbers, it reads the globals `is_电话号码` (the numbers, each followed by ";",
 // or a single number) and `is_shoujicount` (the list's row count) and changes neither. It shows
-// the numbers (split at ";", blanks around a number and empty pieces dropped, each number once)
+// the numbers (split at ";", blanks around a number and empty entries dropped, each number once)
 // with their count, takes the text with a live count of its characters and segments, and 发送
 // sends the text to every number as one batch through the SMS gateway (sms_gateway.h), then
 // reports the result. A batch goes once: after a send 发送 is disabled and the text fixed, and a

@@ -17,14 +17,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string repeat(std::string_view piece, int times) {
+std::string repeat(std::string_view unit, int times) {
     std::string out;
     for (int i = 0; i < times; ++i)
-        out += piece;
+        out += unit;
     return out;
 }
 
-TEST(SmsText, NumbersAreSplitAtSemicolonsOnceEachWithoutEmptyPieces) {
+TEST(SmsText, NumbersAreSplitAtSemicolonsOnceEachWithoutEmptyEntries) {
     struct Case {
         const char* list;
         std::vector<std::string> numbers;
