@@ -10,6 +10,8 @@
 #include "runtime/core/convert.h"
 #include "runtime/core/text.h"
 
+#include <initializer_list>
+
 namespace customer {
 namespace {
 
@@ -24,14 +26,21 @@ void place_plate_and_car_type(rt::StaticText& st_3, rt::SingleLineEdit& sle_1, r
     st_3.set_alignment(rt::Alignment::Right);
     sle_1.move(x + 140, k_edit_y);
     sle_1.resize(400, 84);
-    sle_1.set_tab_order(40);
     st_4.move(x + 560, k_row_y);
     st_4.resize(130, 64);
     st_4.set_alignment(rt::Alignment::Right);
     ddlb_1.move(x + 700, k_edit_y);
     ddlb_1.resize(500, 600);
     ddlb_1.set_allow_edit(true);
-    ddlb_1.set_tab_order(50);
+}
+
+// Tab walks the query line from left to right, then the grid.
+void tab_in_line_order(std::initializer_list<rt::Control*> line) {
+    std::int16_t order = 10;
+    for (rt::Control* control : line) {
+        control->set_tab_order(order);
+        order = static_cast<std::int16_t>(order + 10);
+    }
 }
 
 } // namespace
@@ -40,8 +49,12 @@ plate_car_type_report::plate_car_type_report(const Values& values) {
     set_title(values.title);
     if (values.st_1_text != nullptr)
         st_1->set_text(values.st_1_text);
+    // The period captions run to six characters: the pickers stand further right.
     st_1->move(0, k_row_y);
-    st_1->resize(240, 64);
+    st_1->resize(360, 64);
+    uo_1->move(370, k_edit_y);
+    st_2->move(965, k_row_y);
+    uo_2->move(1060, k_edit_y);
     dw_report->set_data_object(values.data_object);
     st_3 = &rt::add_control<rt::StaticText>(*this, "st_3");
     st_3->set_text(values.st_3_text);
@@ -53,13 +66,14 @@ plate_car_type_report::plate_car_type_report(const Values& values) {
         ddlb_1->add_item("");
         ddlb_1->set_vscroll(true);
     }
-    place_plate_and_car_type(*st_3, *sle_1, *st_4, *ddlb_1, 1540);
-    cb_1->move(2800, 124);
+    place_plate_and_car_type(*st_3, *sle_1, *st_4, *ddlb_1, 1660);
+    cb_1->move(2880, 124);
+    tab_in_line_order({uo_1, uo_2, sle_1, ddlb_1, cb_1, dw_report});
     if (values.gb_1_text != nullptr) {
         gb_1 = &rt::add_control<rt::GroupBox>(*this, "gb_1");
         gb_1->set_text(values.gb_1_text);
         gb_1->move(0, 84);
-        gb_1->resize(3120, 160);
+        gb_1->resize(3190, 160);
     }
 }
 
@@ -118,34 +132,34 @@ w_car_crm_khcar_khls::w_car_crm_khcar_khls() {
         st.resize(width, 64);
         return &st;
     };
-    const auto edit = [&](const char* name, std::int32_t x, std::int32_t width, std::int16_t tab) {
+    const auto edit = [&](const char* name, std::int32_t x, std::int32_t width) {
         rt::SingleLineEdit& sle = rt::add_control<rt::SingleLineEdit>(*this, name);
         sle.move(x, k_edit_y);
         sle.resize(width, 84);
-        sle.set_tab_order(tab);
         return &sle;
     };
-    // Control list in the window's order; places follow the line "后 N 天 保养公里超过 M 公里 车牌 车型".
-    st_3 = caption("st_3", "车牌", 2380, 110);
-    sle_1 = edit("sle_1", 2500, 330, 60);
-    st_4 = caption("st_4", "车型", 2850, 110);
+    // Control list in the window's order; places follow the line "后 N 天 保养公里超过 M 公里 车牌 车型",
+    // which starts after the inherited period.
+    st_3 = caption("st_3", "车牌", 2580, 110);
+    sle_1 = edit("sle_1", 2700, 330);
+    st_4 = caption("st_4", "车型", 3050, 110);
     ddlb_1 = &rt::add_control<rt::DropDownListBox>(*this, "ddlb_1");
-    ddlb_1->move(2970, k_edit_y);
+    ddlb_1->move(3170, k_edit_y);
     ddlb_1->resize(420, 600);
     ddlb_1->set_allow_edit(true);
-    ddlb_1->set_tab_order(70);
-    st_5 = caption("st_5", "保养公里超过", 1610, 380);
-    sle_2 = edit("sle_2", 2000, 250, 50);
+    st_5 = caption("st_5", "保养公里超过", 1810, 380);
+    sle_2 = edit("sle_2", 2200, 250);
     sle_2->set_text(" ");
-    sle_4 = edit("sle_4", 1400, 120, 40);
-    st_7 = caption("st_7", "后", 1330, 60);
-    st_8 = caption("st_8", "天", 1530, 60);
-    st_9 = caption("st_9", "公里", 2260, 110);
+    sle_4 = edit("sle_4", 1610, 120);
+    st_7 = caption("st_7", "后", 1540, 60);
+    st_8 = caption("st_8", "天", 1740, 60);
+    st_9 = caption("st_9", "公里", 2460, 110);
     gb_1 = &rt::add_control<rt::GroupBox>(*this, "gb_1");
     gb_1->set_text("功能查询区");
     gb_1->move(0, 84);
-    gb_1->resize(3760, 160);
-    cb_1->move(3420, 124);
+    gb_1->resize(3910, 160);
+    cb_1->move(3620, 124);
+    tab_in_line_order({uo_1, uo_2, sle_4, sle_2, sle_1, ddlb_1, cb_1, dw_report});
 }
 
 std::int32_t w_car_crm_khcar_khls::cb_1_clicked() {

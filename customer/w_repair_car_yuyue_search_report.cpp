@@ -47,7 +47,7 @@ w_repair_car_yuyue_search_report::w_repair_car_yuyue_search_report() {
     uo_1 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_1");
     uo_1->move(300, 160);
     uo_1->set_tab_order(10);
-    st_4 = caption(*this, "st_4", "到", 880, 80);
+    st_4 = caption(*this, "st_4", "到", 890, 80);
     uo_2 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_2");
     uo_2->move(970, 160);
     uo_2->set_tab_order(20);

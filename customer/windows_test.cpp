@@ -20,6 +20,11 @@
 #include "runtime/object/runtime.h"
 #include "runtime/sql/sql_classes.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/paint/text_metrics.h"
+#include "runtime/ui/command_button.h"
+#include "runtime/ui/drop_down_list_box.h"
+#include "runtime/ui/group_box.h"
+#include "runtime/ui/static_text.h"
 #include "runtime/ui/test_driver.h"
 #include "runtime/ui/ui_state.h"
 #include "runtime/ui/window.h"
@@ -30,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -515,6 +521,42 @@ TEST_F(CustomerWindows, MaintenanceShiftMovesBothEndsAndMileageComparesAsNumbers
     EXPECT_EQ(w.dw_report->row_count(), 2); // 30 January 00:00:00 to 31 January 00:00:00: BEFORE and FIRST
 }
 
+// The plate and car-type fields of the maintenance reminder lose their blanks first; what is left
+// matches as a substring, with % and _ as wildcards, and never matches a NULL.
+TEST_F(CustomerWindows, MaintenancePlateAndCarTypeAreTrimmedSubstrings) {
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cx, jclc, js_date ) values ( :c, :p, :x, '9000', "
+                         "'2023-01-10 10:00:00' )";
+    run(insert, {Value("A1"), Value("京A1"), Value("大众轿车")});
+    run(insert, {Value("A2"), Value("京A2"), Value("客车")});
+    run(insert, {Value("B3"), Value("沪B3"), Value("轿车")});
+    run(insert, {Value("NOCP"), Value::null(rt::ValueType::String), Value("轿车")});
+    run(insert, {Value("NOCX"), Value("京A9"), Value::null(rt::ValueType::String)});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_khls>("w_car_crm_khcar_khls");
+    driver.pick(*w.uo_1, Date(2023, 1, 1));
+    driver.pick(*w.uo_2, Date(2023, 1, 31));
+    struct Case {
+        const char* plate;
+        const char* car_type;
+        std::vector<std::string> orders;
+    };
+    for (const Case& c : {Case{"", "", {"A1", "A2", "B3"}}, Case{"   ", "  ", {"A1", "A2", "B3"}},
+                          Case{" A ", "", {"A1", "A2"}}, Case{"京_1", "", {"A1"}}, Case{"", " 轿车 ", {"A1", "B3"}},
+                          Case{"京%2", "", {"A2"}}, Case{"", "货车", {}}}) {
+        SCOPED_TRACE(std::string(c.plate) + "/" + c.car_type);
+        driver.type(*w.sle_1, c.plate);
+        driver.type(*w.ddlb_1, c.car_type);
+        driver.click(*w.cb_1);
+        std::vector<std::string> orders;
+        for (long r = 1; r <= w.dw_report->row_count(); ++r) {
+            const std::string plate = rt::string_of(w.dw_report->item(r, "cp"));
+            orders.push_back(plate == "京A1" ? "A1" : plate == "京A2" ? "A2" : plate == "沪B3" ? "B3" : plate);
+        }
+        std::sort(orders.begin(), orders.end());
+        EXPECT_EQ(orders, c.orders);
+    }
+}
+
 // ---- the birthday reminder ----
 
 class BirthdayReminder : public CustomerWindows {
@@ -598,6 +640,8 @@ TEST_F(BirthdayReminder, SmsHandsOnOnlyTheListedCustomers) {
     EXPECT_FALSE(w.uo_1->is_visible());
     EXPECT_FALSE(w.cb_1->is_visible());
     EXPECT_EQ(w.st_1->font().weight, 700);
+    // The totals line counts the listed rows only, not those the filter took out.
+    EXPECT_EQ(w.dw_report->engine().evaluate(w.dw_report->describe("compute_3.expression"), 1), Value("共1行数据"));
     press(*w.dw_button, "发送短信");
     EXPECT_EQ(global_text("is_电话号码"), "13800000001");
     EXPECT_EQ(opened_classes(), (std::vector<std::string>{"w_sms_main_new"}));
@@ -638,6 +682,36 @@ TEST_F(CustomerWindows, LapsedCustomersCountBackFromTheComputersDate) {
     driver.type(*w.em_1, "40000");
     driver.click(*w.cb_1);
     EXPECT_EQ(w.dw_report->row_count(), 0);
+}
+
+// A plate whose owner changed forms one row per owner, each with its own orders; an order of that
+// plate with xszt 1 after the cut-off takes every row of the plate off the list.
+TEST_F(CustomerWindows, LapsedCustomersFormOneRowPerOwnerAndLoseThePlateAsAWhole) {
+    const rt::FixedClock clock(DateTime(Date(2024, 3, 31), Time(11, 0, 0)));
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cz, yw_date, xszt ) values ( :c, :p, :o, :d, :x )";
+    run(insert, {Value("1"), Value("P1"), Value("旧车主"), Value("2023-10-10 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("2"), Value("P1"), Value("旧车主"), Value("2023-11-10 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("3"), Value("P1"), Value("新车主"), Value("2024-01-10 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("4"), Value("P1"), Value("新车主"), Value("2024-02-10 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("5"), Value("P1"), Value("新车主"), Value("2024-02-11 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("6"), Value("P2"), Value("甲"), Value("2024-01-10 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("7"), Value("P2"), Value("乙"), Value("2024-01-11 09:00:00"), Value(std::int32_t{1})});
+    run(insert, {Value("8"), Value("P2"), Value("乙"), Value("2024-01-12 09:00:00"), Value(std::int32_t{1})});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_lost_serach>("w_car_crm_khcar_lost_serach");
+    driver.click(*w.cb_1);
+    // P2's first owner has one order only; the others have two or more.
+    std::vector<std::string> rows;
+    for (long r = 1; r <= w.dw_report->row_count(); ++r)
+        rows.push_back(rt::string_of(w.dw_report->item(r, "cp")) + "/" + rt::string_of(w.dw_report->item(r, "cz")) + "/" +
+                       std::to_string(rt::to_long(w.dw_report->item(r, "compute_0010"))));
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"P1/新车主/3", "P1/旧车主/2", "P2/乙/2"}));
+    // The new owner comes back: neither owner of P1 is listed any longer.
+    run(insert, {Value("9"), Value("P1"), Value("新车主"), Value("2024-03-20 09:00:00"), Value(std::int32_t{1})});
+    commit();
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "cp"), (std::vector<std::string>{"P2"}));
 }
 
 // ---- the appointment search ----
@@ -704,6 +778,88 @@ TEST_F(CustomerWindows, AppointmentQueryTrimsItsTextsAndMatchesAnywhere) {
     EXPECT_TRUE(front.boxes().empty());
     expect_box("提示", "无打印数据");
     press(*w.dw_button, "自定义打印");
+}
+
+// ---- the query lines ----
+
+// Each window's query line reads left to right in the order the user sees it, inside its frame
+// and above the grid, every caption fits its control, and Tab walks the line in the same order
+// before it reaches the grid.
+TEST_F(CustomerWindows, QueryLinesReadLeftToRightInsideTheirFrameAndTabInThatOrder) {
+    struct Case {
+        const char* window;
+        std::vector<const char*> line; // visible controls from left to right
+        const char* frame;             // null: no frame
+        const char* grid;
+        std::vector<std::string> tabs;
+    };
+    const std::vector<const char*> reminder_line{"st_1", "uo_1", "st_2", "uo_2", "st_3", "sle_1", "st_4", "ddlb_1", "cb_1"};
+    const std::vector<std::string> reminder_tabs{"uo_1", "uo_2", "sle_1", "ddlb_1", "cb_1", "dw_report"};
+    const std::vector<Case> cases{
+        {"w_car_crm_khcar_main", {"st_1", "sle_1", "st_2", "sle_2", "cb_1"}, "gb_2", "dw_1",
+         {"sle_1", "sle_2", "cb_1", "dw_1", "dw_2"}},
+        {"w_car_crm_khcar_bxdq", reminder_line, nullptr, "dw_report", reminder_tabs},
+        {"w_car_crm_khcar_jzdq", reminder_line, "gb_1", "dw_report", reminder_tabs},
+        {"w_car_crm_khcar_xszdq", reminder_line, nullptr, "dw_report", reminder_tabs},
+        {"w_car_crm_khcar_xfph", reminder_line, "gb_1", "dw_report", reminder_tabs},
+        {"w_car_crm_khcar_khls",
+         {"st_1", "uo_1", "st_2", "uo_2", "st_7", "sle_4", "st_8", "st_5", "sle_2", "st_9", "st_3", "sle_1", "st_4",
+          "ddlb_1", "cb_1"},
+         "gb_1", "dw_report", {"uo_1", "uo_2", "sle_4", "sle_2", "sle_1", "ddlb_1", "cb_1", "dw_report"}},
+        {"w_car_crm_khcar_khsr", {"st_1"}, nullptr, "dw_report", {"dw_report"}},
+        {"w_car_crm_khcar_lost_serach", {"st_3", "em_1", "st_4", "em_2", "st_5", "cb_1"}, "gb_1", "dw_report",
+         {"em_1", "em_2", "cb_1", "dw_report"}},
+        {"w_repair_car_yuyue_search_report", {"st_1", "uo_1", "st_4", "uo_2", "st_2", "sle_1", "st_3", "sle_2", "cb_1"},
+         "gb_1", "dw_1", {"uo_1", "uo_2", "sle_1", "sle_2", "cb_1", "dw_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto& w = open_window<rt::Window>(c.window);
+        const auto control = [&](const char* name) -> rt::Control& {
+            auto* found = dynamic_cast<rt::Control*>(w.child(name));
+            if (found == nullptr)
+                throw std::runtime_error(std::string("no control ") + name);
+            return *found;
+        };
+        const rt::Control& grid = control(c.grid);
+        for (std::size_t i = 0; i < c.line.size(); ++i) {
+            const rt::Control& here = control(c.line[i]);
+            SCOPED_TRACE(c.line[i]);
+            EXPECT_TRUE(here.is_visible());
+            if (i + 1 < c.line.size()) {
+                EXPECT_LE(here.x() + here.width(), control(c.line[i + 1]).x()) << "overlaps " << c.line[i + 1];
+            }
+            // A drop-down list's height includes its dropped list.
+            const bool drops_down = dynamic_cast<const rt::DropDownListBox*>(&here) != nullptr;
+            if (!drops_down) {
+                EXPECT_LE(here.y() + here.height(), grid.y());
+            }
+            if (c.frame != nullptr) {
+                const rt::Control& frame = control(c.frame);
+                EXPECT_GE(here.x(), frame.x());
+                EXPECT_LE(here.x() + here.width(), frame.x() + frame.width());
+                EXPECT_GT(here.y(), frame.y());
+                if (!drops_down) {
+                    EXPECT_LE(here.y() + here.height(), frame.y() + frame.height());
+                }
+            }
+        }
+        for (rt::Control* each : w.controls()) {
+            const bool captioned = dynamic_cast<rt::StaticText*>(each) != nullptr ||
+                                   dynamic_cast<rt::CommandButton*>(each) != nullptr ||
+                                   dynamic_cast<rt::GroupBox*>(each) != nullptr;
+            if (captioned && each->is_visible() && !each->text().empty()) {
+                EXPECT_LE(rt::text_width_units(each->font(), each->text()), each->width())
+                    << each->name() << " cannot show " << each->text();
+            }
+        }
+        std::vector<std::string> tabs;
+        for (rt::Control* each : w.tab_sequence())
+            if (dynamic_cast<host::qmx_vo_toolbar*>(each) == nullptr && each->parent() == &w)
+                tabs.push_back(each->name());
+        EXPECT_EQ(tabs, c.tabs);
+        rt::close(w);
+    }
 }
 
 TEST(CustomerPatterns, QueryTextsBecomeLikePatterns) {

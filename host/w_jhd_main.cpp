@@ -355,11 +355,9 @@ void w_jhd_main::ue_retrievedw1() {
     if (is_blank(code))
         return;
     const std::string number = code.as_string();
-    if (has_column(*dw_1, "yw_code")) {
-        dw_1->set_filter("yw_code = " + rt::expr::quote_string(number));
-        const std::vector<rt::Value> arguments = arguments_for(*dw_1, number);
-        dw_1->retrieve(arguments);
-    }
+    dw_1->set_filter("yw_code = " + rt::expr::quote_string(number));
+    const std::vector<rt::Value> header_arguments = arguments_for(*dw_1, number);
+    dw_1->retrieve(header_arguments);
     if (dw_2->engine().has_definition()) {
         const std::vector<rt::Value> arguments = arguments_for(*dw_2, number);
         dw_2->retrieve(arguments);

@@ -36,13 +36,14 @@ using rt::dw::ItemStatus;
 
 // Small header, line and stock objects over the purchase tables, as the descendant's have them:
 // the header read by a period, the lines by order number, identities assigned by the database.
+// The literals are GBK here; an object's source is UTF-8.
 void register_objects() {
     static bool done = false;
     if (done)
         return;
     done = true;
     rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("jhd_main_tests");
-    library.add_source("d_jhdtest_main", R"dw(release 9;
+    library.add_source("d_jhdtest_main", rt::gbk_to_utf8(R"dw(release 9;
 datawindow(units=0 processing=0 )
 detail(height=300 )
 table(column=(type=char(20) update=yes updatewhereclause=yes key=yes name=yw_code dbname="VQ_kvrp_qipei_JH_Stock_main.yw_code" )
@@ -58,8 +59,8 @@ table(column=(type=char(20) update=yes updatewhereclause=yes key=yes name=yw_cod
 column(band=detail id=1 x="10" y="10" height="64" width="500" tabsequence=0 name=yw_code )
 column(band=detail id=3 x="10" y="90" height="64" width="500" tabsequence=10 name=gys )
 column(band=detail id=4 x="10" y="170" height="64" width="300" tabsequence=0 name=zje )
-)dw");
-    library.add_source("d_jhdtest_mx", R"dw(release 9;
+)dw"));
+    library.add_source("d_jhdtest_mx", rt::gbk_to_utf8(R"dw(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=72 )
@@ -78,8 +79,8 @@ column(band=detail id=3 x="10" y="4" height="64" width="300" tabsequence=10 name
 column(band=detail id=4 x="320" y="4" height="64" width="200" tabsequence=20 name=sl )
 column(band=detail id=5 x="530" y="4" height="64" width="200" tabsequence=30 name=dj )
 column(band=detail id=6 x="740" y="4" height="64" width="200" tabsequence=0 name=je )
-)dw");
-    library.add_source("d_jhdtest_kc", R"dw(release 9;
+)dw"));
+    library.add_source("d_jhdtest_kc", rt::gbk_to_utf8(R"dw(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=72 )
@@ -88,7 +89,7 @@ table(column=(type=char(20) name=pjbm dbname="VQ_kvrp_qipei_KC_kucun_main.pjbm" 
  retrieve="SELECT pjbm, kcl FROM VQ_kvrp_qipei_KC_kucun_main ORDER BY pjbm" )
 column(band=detail id=1 x="10" y="4" height="64" width="300" tabsequence=0 name=pjbm )
 column(band=detail id=2 x="320" y="4" height="64" width="200" tabsequence=0 name=kcl )
-)dw");
+)dw"));
 }
 
 // The tool purchase order as it uses its ancestor: its own objects, an open that runs no open of
@@ -268,7 +269,7 @@ TEST_F(JhdMain, NewOrderGetsTheNextNumberOfTheDay) {
         {{"gj202403050041"}, "GJ202403050042"},
     };
     for (const Case& c : cases) {
-        run("delete from VQ_kvrp_qipei_JH_Stock_main");
+        ASSERT_GE(sqlca->execute("delete from VQ_kvrp_qipei_JH_Stock_main"), 0); // 100 when empty
         for (const std::string& code : c.existing)
             saved_order(code);
         ASSERT_EQ(sqlca->commit(), 0);
@@ -540,6 +541,29 @@ TEST_F(JhdMain, RefreshLeavesAnUnsavedOrderAsTyped) {
     driver.press(w, static_cast<rt::Key>(rt::key_code(rt::Key::F1) + 4));
     EXPECT_EQ(w.dw_1->item_string(1, "gys"), Value("S"));
     EXPECT_EQ(w.dw_2->item_string(1, "pjbm"), Value("P1"));
+}
+
+TEST_F(JhdMain, RefreshReadsTheCurrentOrderAgainWhateverItsNumberHolds) {
+    const std::vector<std::string> numbers{"GJ'1\"~", "GJ'1", "GJ1"};
+    for (const std::string& number : numbers) {
+        saved_order(number);
+        run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, pjbm ) values ( :c, :p )",
+            {Value(number), Value("P-" + number)});
+    }
+    ASSERT_EQ(sqlca->commit(), 0);
+    w_tool_order& w = open_order();
+    ASSERT_EQ(w.dw_1->retrieve({Value(rt::Date(1901, 1, 1)), Value(rt::Date(2050, 1, 1))}), 3);
+    const long row = w.dw_1->find("yw_code = 'GJ~'1~\"~~'", 1, 3);
+    ASSERT_GT(row, 0);
+    w.dw_1->set_row(row);
+    w.dw_2->reset();
+    driver.press(w, static_cast<rt::Key>(rt::key_code(rt::Key::F1) + 4));
+    ASSERT_EQ(w.dw_1->row_count(), 1);
+    EXPECT_EQ(code_of(*w.dw_1), numbers[0]);
+    EXPECT_EQ(w.dw_1->filtered_count(), 2);
+    ASSERT_EQ(w.dw_2->row_count(), 1);
+    EXPECT_EQ(w.dw_2->item_string(1, "pjbm"), Value("P-" + numbers[0]));
+    EXPECT_TRUE(front.boxes().empty());
 }
 
 TEST_F(JhdMain, AncestorHooksDoNothingVisible) {
