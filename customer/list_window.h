@@ -95,6 +95,17 @@ void list_print_preview(rt::DataWindowControl& list, rt::Window& window);
 
 // ---- report windows ----
 
+// The query line of a window stands under its toolbar strip (180 high), framed from frame_y; the
+// grid's top lies 250 below the strip, so the report-window resize lets it reach the bottom.
+namespace query_line {
+inline constexpr std::int32_t frame_y = 196;
+inline constexpr std::int32_t frame_height = 160;
+inline constexpr std::int32_t text_y = 276;   // static texts, 64 high
+inline constexpr std::int32_t edit_y = 264;   // edits and pickers, 84 to 88 high
+inline constexpr std::int32_t button_y = 260; // the query button, 96 high
+inline constexpr std::int32_t grid_y = 430;
+} // namespace query_line
+
 // The reminder patterns: null or empty -> "%%", otherwise "%" + text + "%" (no trimming).
 std::string reminder_pattern(const rt::Value& text);
 // The search patterns of the archive and the appointment search, on the trimmed text:

@@ -16,8 +16,13 @@ namespace customer {
 namespace {
 
 // The query row under the toolbar: the inherited period, then plate, car type and the button.
-constexpr std::int32_t k_row_y = 140;
-constexpr std::int32_t k_edit_y = 128;
+constexpr std::int32_t k_row_y = query_line::text_y;
+constexpr std::int32_t k_edit_y = query_line::edit_y;
+
+void place_report_grid(rt::DataWindowControl& grid) {
+    grid.move(27, query_line::grid_y);
+    grid.resize(3990, 1940);
+}
 
 void place_plate_and_car_type(rt::StaticText& st_3, rt::SingleLineEdit& sle_1, rt::StaticText& st_4,
                               rt::DropDownListBox& ddlb_1, std::int32_t x) {
@@ -67,13 +72,14 @@ plate_car_type_report::plate_car_type_report(const Values& values) {
         ddlb_1->set_vscroll(true);
     }
     place_plate_and_car_type(*st_3, *sle_1, *st_4, *ddlb_1, 1660);
-    cb_1->move(2880, 124);
+    cb_1->move(2880, query_line::button_y);
+    place_report_grid(*dw_report);
     tab_in_line_order({uo_1, uo_2, sle_1, ddlb_1, cb_1, dw_report});
     if (values.gb_1_text != nullptr) {
         gb_1 = &rt::add_control<rt::GroupBox>(*this, "gb_1");
         gb_1->set_text(values.gb_1_text);
-        gb_1->move(0, 84);
-        gb_1->resize(3190, 160);
+        gb_1->move(0, query_line::frame_y);
+        gb_1->resize(3190, query_line::frame_height);
     }
 }
 
@@ -124,7 +130,12 @@ void w_car_crm_khcar_xfph::ue_sms() {
 
 w_car_crm_khcar_khls::w_car_crm_khcar_khls() {
     set_title("客户保养提醒");
+    st_1->move(27, k_row_y);
+    uo_1->move(247, k_edit_y);
+    st_2->move(846, k_row_y);
+    uo_2->move(942, k_edit_y);
     dw_report->set_data_object("dw_car_crm_khcar_khby");
+    place_report_grid(*dw_report);
     const auto caption = [&](const char* name, const char* text, std::int32_t x, std::int32_t width) {
         rt::StaticText& st = rt::add_control<rt::StaticText>(*this, name);
         st.set_text(text);
@@ -156,9 +167,9 @@ w_car_crm_khcar_khls::w_car_crm_khcar_khls() {
     st_9 = caption("st_9", "公里", 2460, 110);
     gb_1 = &rt::add_control<rt::GroupBox>(*this, "gb_1");
     gb_1->set_text("功能查询区");
-    gb_1->move(0, 84);
-    gb_1->resize(3910, 160);
-    cb_1->move(3620, 124);
+    gb_1->move(0, query_line::frame_y);
+    gb_1->resize(3910, query_line::frame_height);
+    cb_1->move(3620, query_line::button_y);
     tab_in_line_order({uo_1, uo_2, sle_4, sle_2, sle_1, ddlb_1, cb_1, dw_report});
 }
 

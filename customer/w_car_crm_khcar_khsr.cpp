@@ -29,13 +29,15 @@ w_car_crm_khcar_khsr::w_car_crm_khcar_khsr() {
     st_1->set_font(font);
     st_1->set_text("");
     st_1->set_alignment(rt::Alignment::Left);
-    st_1->move(27, 140);
+    st_1->move(27, query_line::text_y);
     st_1->resize(1600, 72);
     st_2->hide();
     uo_1->hide();
     uo_2->hide();
     cb_1->hide();
     dw_report->set_data_object("dw_car_crm_khcar_khsr");
+    dw_report->move(27, query_line::grid_y);
+    dw_report->resize(3990, 1940);
 }
 
 void w_car_crm_khcar_khsr::open() {

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -706,7 +707,7 @@ TEST_F(CustomerWindows, LapsedCustomersFormOneRowPerOwnerAndLoseThePlateAsAWhole
         rows.push_back(rt::string_of(w.dw_report->item(r, "cp")) + "/" + rt::string_of(w.dw_report->item(r, "cz")) + "/" +
                        std::to_string(rt::to_long(w.dw_report->item(r, "compute_0010"))));
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{"P1/新车主/3", "P1/旧车主/2", "P2/乙/2"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"P1/旧车主/2", "P1/新车主/3", "P2/乙/2"}));
     // The new owner comes back: neither owner of P1 is listed any longer.
     run(insert, {Value("9"), Value("P1"), Value("新车主"), Value("2024-03-20 09:00:00"), Value(std::int32_t{1})});
     commit();
@@ -780,11 +781,76 @@ TEST_F(CustomerWindows, AppointmentQueryTrimsItsTextsAndMatchesAnywhere) {
     press(*w.dw_button, "自定义打印");
 }
 
+// ---- the list toolbars ----
+
+// Both list toolbars hold their buttons with picture, caption, event and tooltip in table order;
+// a separator shows as a wider gap before the button that follows it.
+TEST_F(CustomerWindows, ListToolbarsHoldTheirButtonTablesWithSeparators) {
+    struct Button {
+        bool separator_before;
+        const char* bitmap;
+        const char* caption;
+        const char* event;
+        const char* tooltip;
+    };
+    struct Case {
+        const char* window;
+        std::vector<Button> buttons;
+    };
+    const std::vector<Case> cases{
+        {"w_car_crm_khcar_main",
+         {{true, "pics\\wtb_undo.bmp", "定位", "ue_find", "提示文字：定位"},
+          {false, "pics\\wtb_clear.bmp", "统计", "ue_statistic", "提示文字：统计"},
+          {false, "pics\\wtb_clear.bmp", "合计", "ue_totalCount", "提示文字：统计"},
+          {true, "pics\\wtb_copyimport.bmp", "导出", "ue_daochu", "导出"},
+          {true, "pics\\wtb_filter.bmp", "排序", "ue_sort", "排序"},
+          {false, "pics\\sms.bmp", "发送短信", "ue_sms", "发送短信"},
+          {true, "pics\\wtb_close.bmp", "关闭", "ue_close", "关闭"}}},
+        {"w_repair_car_yuyue_search_report",
+         {{false, "pics\\wtb_copyimport.bmp", "查询", "ue_search", "查询"},
+          {true, "pics\\wtb_copyimport.bmp", "导出", "ue_daochu", "导出"},
+          {false, "pics\\wtb_filter.bmp", "排序", "ue_sort", "排序"},
+          {false, "pics\\wtb_undo.bmp", "定位", "ue_find", "提示文字：定位"},
+          {false, "pics\\wtb_clear.bmp", "统计", "ue_statistic", "提示文字：统计"},
+          {false, "pics\\wtb_clear.bmp", "合计", "ue_totalCount", "提示文字：统计"},
+          {true, "pics\\wtb_print.bmp", "自定义打印", "ue_print", "自定义打印"},
+          {false, "pics\\wtb_close.bmp", "关闭", "ue_close", "关闭"}}},
+    };
+    std::vector<std::int32_t> first_x;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto& w = open_window<rt::Window>(c.window);
+        auto* bar = dynamic_cast<host::qmx_vo_toolbar*>(w.child("dw_button"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->button_count(), static_cast<std::int16_t>(c.buttons.size()));
+        std::vector<std::int32_t> gaps;
+        for (std::int32_t i = 1; i <= bar->button_count(); ++i) {
+            const Button& b = c.buttons[static_cast<std::size_t>(i - 1)];
+            SCOPED_TRACE(b.caption);
+            EXPECT_EQ(bar->button(i)->picture_name(), b.bitmap);
+            EXPECT_EQ(bar->caption(i), b.caption);
+            EXPECT_EQ(bar->event_name(i), b.event);
+            EXPECT_EQ(bar->tooltip(i), b.tooltip);
+            if (i > 1)
+                gaps.push_back(bar->button(i)->x() - (bar->button(i - 1)->x() + bar->button(i - 1)->width()));
+        }
+        const std::int32_t plain_gap = *std::min_element(gaps.begin(), gaps.end());
+        for (std::size_t i = 1; i < c.buttons.size(); ++i) {
+            SCOPED_TRACE(c.buttons[i].caption);
+            EXPECT_EQ(gaps[i - 1] > plain_gap, c.buttons[i].separator_before);
+        }
+        first_x.push_back(bar->button(1)->x());
+        rt::close(w);
+    }
+    // The archive's toolbar begins with a separator, the appointment search's with a button.
+    EXPECT_GT(first_x[0], first_x[1]);
+}
+
 // ---- the query lines ----
 
-// Each window's query line reads left to right in the order the user sees it, inside its frame
-// and above the grid, every caption fits its control, and Tab walks the line in the same order
-// before it reaches the grid.
+// Each window's query line reads left to right in the order the user sees it, below the toolbar,
+// inside its frame and above the grid; every caption fits its control, and Tab walks the line in
+// the same order before it reaches the grid.
 TEST_F(CustomerWindows, QueryLinesReadLeftToRightInsideTheirFrameAndTabInThatOrder) {
     struct Case {
         const char* window;
@@ -822,10 +888,16 @@ TEST_F(CustomerWindows, QueryLinesReadLeftToRightInsideTheirFrameAndTabInThatOrd
             return *found;
         };
         const rt::Control& grid = control(c.grid);
+        const rt::Control& toolbar = control("dw_button");
+        const std::int32_t below_toolbar = toolbar.y() + toolbar.height();
+        if (c.frame != nullptr) {
+            EXPECT_GE(control(c.frame).y(), below_toolbar);
+        }
         for (std::size_t i = 0; i < c.line.size(); ++i) {
             const rt::Control& here = control(c.line[i]);
             SCOPED_TRACE(c.line[i]);
             EXPECT_TRUE(here.is_visible());
+            EXPECT_GE(here.y(), below_toolbar);
             if (i + 1 < c.line.size()) {
                 EXPECT_LE(here.x() + here.width(), control(c.line[i + 1]).x()) << "overlaps " << c.line[i + 1];
             }

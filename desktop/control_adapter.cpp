@@ -189,7 +189,7 @@ void ControlAdapter::sync_colors() {
         palette.setColor(back_role(), *back);
     m_widget->setPalette(palette);
     // A transparent control lets its holder show through.
-    m_widget->setAutoFillBackground(back.has_value() && back_role() == QPalette::Window);
+    m_widget->setAutoFillBackground(back.has_value() && back_role() == QPalette::Window && fills_background());
 }
 
 // ---- the registry ----
@@ -234,6 +234,8 @@ public:
     }
 
     QLabel* m_label;
+
+    bool is_placeholder() const override { return true; }
 
 protected:
     void sync_kind(std::string_view property) override {

@@ -50,6 +50,8 @@ public:
     virtual bool takes_typing() const { return false; }
     // After the window's key routing, Enter still goes to the widget (a line break).
     virtual bool keeps_enter() const { return false; }
+    // The framed box naming a control of a kind the desktop does not draw.
+    virtual bool is_placeholder() const { return false; }
 
     // The runtime changed `property` ("" for all): the widget shows it. Signals the widget emits
     // meanwhile are not the person's (is_syncing).
@@ -64,6 +66,9 @@ protected:
     // Where the back colour and text colour go in the widget's palette.
     virtual QPalette::ColorRole back_role() const { return QPalette::Window; }
     virtual QPalette::ColorRole text_role() const { return QPalette::WindowText; }
+    // Whether the widget paints its back colour over what lies behind it (a group box does not:
+    // the controls it frames show through, whichever stands in front).
+    virtual bool fills_background() const { return true; }
 
     // Called by the kind's constructor once its widget is made (a child of parent_widget()).
     // `focus_by_mouse`: a click into the widget puts the runtime's focus there (edits, lists).

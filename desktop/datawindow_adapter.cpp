@@ -1,6 +1,6 @@
 // The DataWindow control on screen: one widget that draws the control's view (datawindow_paint.h)
-// and hands every press, drag, wheel turn and key to the control's own input functions, the ones
-// the test driver calls, so that what passes headless is what a person gets.
+// and hands every press, drag, pointer move, wheel turn and key to the control's own input
+// functions, the ones the test driver calls, so that what passes headless is what a person gets.
 //
 // The view keeps only what is the screen's: the editor over the current cell while the grid has
 // the runtime's focus and the cell takes typing (a line edit, a multi-line edit, a drop-down list
@@ -247,6 +247,15 @@ public:
         if (c == nullptr)
             return;
         const QPoint pos = event->position().toPoint();
+        // The pointer's place is the input state's already (the event filter): a class's
+        // mousemove user event sees it there.
+        if (c->bound_event(rt::Notification::MouseMove) != nullptr) {
+            deliver("mousemove",
+                    [](rt::Control& target) { static_cast<rt::DataWindowControl&>(target).user_mouse_move(); });
+            c = grid();
+            if (c == nullptr)
+                return;
+        }
         if (m_resizing) {
             m_resize_to = std::max(m_resize_left, pos.x());
             m_grid->update();

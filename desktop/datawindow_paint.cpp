@@ -171,9 +171,10 @@ void draw_border(rt::Painter& painter, const Rect& box, long border) {
 
 void fill_background(rt::Painter& painter, dw::Engine& engine, const dw::Background& background,
                      const Rect& box, long row) {
+    // 1 is a transparent background; 2 and the older 0 are opaque.
     const long mode = number_of(engine, background.mode, row);
     const long back = number_of(engine, background.color, row);
-    if (mode == 2 && !rt::is_transparent(back)) {
+    if (mode != 1 && !rt::is_transparent(back)) {
         painter.set_pen(rt::Pen{back, 0, rt::PenStyle::None});
         painter.set_brush(rt::Brush{back});
         painter.draw_rect(box);
@@ -265,6 +266,62 @@ void draw_check_box(rt::Painter& painter, dw::Engine& engine, const dw::ColumnOb
     painter.restore();
 }
 
+// A radio-button column: one button per code-table entry, in the style's number of columns
+// filled row by row, the one of the item's value marked, each with its label (to the left of the
+// button for left text).
+void draw_radio_buttons(rt::Painter& painter, dw::Engine& engine, const dw::ColumnObject& column,
+                        const Rect& box, long row) {
+    fill_background(painter, engine, column.background, box, row);
+    draw_border(painter, box, number_of(engine, column.border, row));
+    const dw::TableColumn* table = engine.column(column.id);
+    if (table == nullptr || table->values.empty())
+        return;
+    const std::vector<dw::CodeTableEntry>& entries = table->values;
+    const int count = static_cast<int>(entries.size());
+    const int across = std::clamp(column.edit.columns, 1, count);
+    const int down = (count + across - 1) / across;
+    const double cell_width = box.width / across;
+    const double cell_height = box.height / down;
+    // The entry of the item's value: the first whose text the cell shows.
+    int chosen = -1;
+    if (!engine.item(row, column.id).is_null()) {
+        const std::string shown = engine.display_text(row, column.id);
+        for (int i = 0; i < count && chosen < 0; ++i)
+            chosen = entries[static_cast<std::size_t>(i)].display == shown ? i : -1;
+    }
+    painter.save();
+    painter.clip(box);
+    painter.set_font(font_of(engine, column.font, row));
+    const long ink = number_of(engine, column.color, row);
+    const double side_x = std::min(12 * px_x(), cell_width);
+    const double side_y = std::min(12 * px_y(), cell_height);
+    const double gap = 4 * px_x();
+    for (int i = 0; i < count; ++i) {
+        const Rect cell{box.x + (i % across) * cell_width, box.y + (i / across) * cell_height, cell_width,
+                        cell_height};
+        const bool text_left = column.edit.left_text;
+        const double x = text_left ? cell.right() - side_x - 2 * px_x() : cell.x + 2 * px_x();
+        const Rect mark{x, cell.y + (cell.height - side_y) / 2, side_x, side_y};
+        painter.set_pen(rt::Pen{k_shadow, 1, rt::PenStyle::Solid});
+        painter.set_brush(rt::Brush{color::White});
+        painter.draw_ellipse(mark);
+        if (i == chosen) {
+            const Rect dot{mark.x + mark.width * 0.3, mark.y + mark.height * 0.3, mark.width * 0.4,
+                           mark.height * 0.4};
+            painter.set_pen(rt::Pen{color::Black, 1, rt::PenStyle::Solid});
+            painter.set_brush(rt::Brush{color::Black});
+            painter.draw_ellipse(dot);
+        }
+        painter.set_text_color(ink);
+        const Rect label = text_left ? Rect{cell.x, cell.y, std::max(0.0, mark.x - cell.x - gap), cell.height}
+                                     : Rect{mark.right() + gap, cell.y,
+                                            std::max(0.0, cell.right() - mark.right() - gap), cell.height};
+        painter.draw_text(label, entries[static_cast<std::size_t>(i)].display,
+                          text_left ? HAlign::Right : HAlign::Left, VAlign::Middle);
+    }
+    painter.restore();
+}
+
 void draw_button(rt::Painter& painter, dw::Engine& engine, const dw::ButtonObject& button, const Rect& box,
                  long row) {
     painter.set_pen(rt::Pen{color::ButtonFace, 0, rt::PenStyle::None});
@@ -288,6 +345,10 @@ void draw_object(rt::Painter& painter, rt::DataWindowControl& control, const dw:
         const auto& o = static_cast<const dw::ColumnObject&>(object);
         if (o.edit.kind == dw::EditStyleKind::CheckBox && row >= 1 && row <= engine.row_count()) {
             draw_check_box(painter, engine, o, box, row);
+            break;
+        }
+        if (o.edit.kind == dw::EditStyleKind::RadioButtons && row >= 1 && row <= engine.row_count()) {
+            draw_radio_buttons(painter, engine, o, box, row);
             break;
         }
         const std::string text = engine.object_text(object, row);

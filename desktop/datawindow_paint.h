@@ -3,10 +3,10 @@
 // the bands the view layout places (header at the top, the rows that fit, footer at the bottom),
 // each band's colour, then its objects as the definition stacks them, where the view shows them
 // (columns a person dragged wider push those to their right along, the horizontal scroll taken
-// off): texts, columns with their display values, check boxes, computed fields, buttons, lines,
-// shapes and group boxes, with fonts, colours and colour expressions, borders and alignment. A
-// grid rules its header and detail cells unless its lines are printed only. Rows are the only
-// ones drawn: a view of 100,000 rows draws as little as one of ten.
+// off): texts, columns with their display values, check boxes, radio buttons, computed fields,
+// buttons, lines, shapes and group boxes, with fonts, colours and colour expressions, borders and
+// alignment. A grid rules its header and detail cells unless its lines are printed only. Rows
+// are the only ones drawn: a view of 100,000 rows draws as little as one of ten.
 //
 // What is the screen's own (the selected rows shown inverted, the focus on the current cell)
 // the widget adds over this drawing.

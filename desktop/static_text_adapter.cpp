@@ -1,10 +1,16 @@
 // Static texts: a label with the control's caption, alignment, border and disabled look; the
-// person's click and double click raise the control's events.
+// person's click and double click raise the control's events. A label one line tall keeps its
+// text on that line: when the screen's font draws the line wider than the label, the label
+// reaches past the edge it is not aligned to (both edges when centred), rather than wrapping the
+// rest of the line out of sight.
 
 #include "desktop/control_adapter.h"
 #include "desktop/text.h"
 #include "desktop/widgets.h"
+#include "runtime/paint/units.h"
 #include "runtime/ui/static_text.h"
+
+#include <QFontMetrics>
 
 namespace desktop {
 
@@ -36,6 +42,8 @@ public:
     }
 
 protected:
+    void sync_geometry() override { fit_line(); }
+
     void sync_kind(std::string_view property) override {
         const auto& c = *static_cast<rt::StaticText*>(control());
         if (property.empty() || property == "text")
@@ -62,9 +70,43 @@ protected:
                 m_label->setPalette(palette);
             }
         }
+        if (property.empty() || property == "text" || property == "font" || property == "alignment" ||
+            property == "border" || property == "borderstyle")
+            fit_line();
     }
 
 private:
+    void fit_line() {
+        const auto& c = *static_cast<rt::StaticText*>(control());
+        const int left = rt::units_to_pixels(c.x(), rt::Axis::Horizontal);
+        const int width = rt::units_to_pixels(c.width(), rt::Axis::Horizontal);
+        QRect shown(left, rt::units_to_pixels(c.y(), rt::Axis::Vertical), width,
+                    rt::units_to_pixels(c.height(), rt::Axis::Vertical));
+        const QFontMetrics metrics(m_label->font());
+        const QString text = m_label->text();
+        const bool one_line = shown.height() < 2 * metrics.height() && !text.contains(QLatin1Char('\n'));
+        m_label->setWordWrap(!one_line);
+        if (one_line) {
+            const int needed = metrics.horizontalAdvance(text) + 2 * m_label->frameWidth() + 1;
+            const int more = needed - width;
+            if (more > 0) {
+                switch (c.alignment()) {
+                case rt::Alignment::Right:
+                    shown.setLeft(left - more);
+                    break;
+                case rt::Alignment::Center:
+                    shown.adjust(-more / 2, 0, more - more / 2, 0);
+                    break;
+                case rt::Alignment::Left:
+                case rt::Alignment::Justify:
+                    shown.setWidth(needed);
+                    break;
+                }
+            }
+        }
+        m_label->setGeometry(shown);
+    }
+
     ClickLabel* m_label;
 };
 

@@ -13,6 +13,10 @@ std::int32_t f_dw_dberror(std::int32_t al_sqldbcode, rt::dw::Engine& adw_dw, std
     case 2627:
         rt::message_box("警告!", "对不起，编码重复，请重新录入!", rt::Icon::StopSign);
         adw_dw.select_row(0, false);
+        // An error that names no row (row 0) leaves no row selected: select_row(0) would mean
+        // every row.
+        if (al_row < 1)
+            return 1;
         if (view.scroll_to_row)
             view.scroll_to_row(al_row);
         adw_dw.select_row(al_row, true);

@@ -17,8 +17,9 @@ struct DbErrorView {
 
 // Shows the message for `al_sqldbcode` (duplicate key 2627, connection 10005, missing key 515,
 // network 10025, referenced data 547) and answers 1; any other code shows nothing and answers 0.
-// After the box: for 2627 `al_row` becomes the only selected row and is scrolled to; for 515 the
-// grid takes the focus and `al_row` becomes current.
+// After the box: for 2627 `al_row` becomes the only selected row and is scrolled to (no row
+// stays selected when the error names no row); for 515 the grid takes the focus and `al_row`
+// becomes current.
 std::int32_t f_dw_dberror(std::int32_t al_sqldbcode, rt::dw::Engine& adw_dw, std::int32_t al_row,
                           const DbErrorView& view = {});
 

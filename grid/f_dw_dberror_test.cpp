@@ -63,6 +63,22 @@ TEST_F(DwDbError, DuplicateKeyLeavesTheRowAsTheOnlySelectedOneAndScrollsToIt) {
     EXPECT_EQ(ds.selected_row(12), 0);
 }
 
+TEST_F(DwDbError, DuplicateKeyWithoutARowLeavesNoRowSelected) {
+    for (std::int32_t row : {0, -1}) {
+        SCOPED_TRACE(row);
+        front.clear();
+        log.clear();
+        rt::DataStore& ds = grid(5);
+        ds.select_row(2, true);
+        ds.select_row(4, true);
+        EXPECT_EQ(f_dw_dberror(2627, ds, row, recording_view()), 1);
+        EXPECT_EQ(front.boxes().size(), 1u);
+        EXPECT_EQ(ds.selected_row(0), 0);
+        EXPECT_TRUE(log.empty()) << "nothing to scroll to";
+        EXPECT_EQ(ds.current_row(), 1);
+    }
+}
+
 TEST_F(DwDbError, MissingKeyFocusesTheGridAndMakesTheRowCurrent) {
     rt::DataStore& ds = grid(5);
     ds.select_row(2, true);

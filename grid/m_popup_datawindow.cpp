@@ -1,6 +1,6 @@
 // The grid's right-click menu: its entries with their texts, and what each one does on the grid it
 // serves. Results of the grid's operations and of the openings are not examined; the only messages
-// are the two counts (and the note for a window class that is not there).
+// are the two counts.
 
 #include "grid/m_popup_datawindow.h"
 
@@ -13,6 +13,17 @@
 #include "runtime/ui/windows.h"
 
 #include <string>
+
+namespace {
+
+bool has_window_class(std::string_view name) {
+    if (!rt::Runtime::exists())
+        return false;
+    const rt::ClassInfo* info = rt::libraries().find_class(name);
+    return info != nullptr && info->is_creatable() && info->is_a("window");
+}
+
+} // namespace
 
 MPopupDataWindow::MPopupDataWindow() {
     set_text("m_popup_datawindow");
@@ -38,6 +49,11 @@ MPopupDataWindow::MPopupDataWindow() {
     m_sep4 = &m_pop->add_item("m_-4", "-");
     m_graph = &m_pop->add_item("m_图形分析", "图形分析");
     m_abc = &m_pop->add_item("m_abc分析", "ABC分析");
+    // The analysis windows live in a library of their own; while no library holds one, its entry
+    // is not offered (and the separator before them goes with the last of them).
+    m_graph->set_visible(has_window_class("w_report_graph"));
+    m_abc->set_visible(has_window_class("w_rep_abc"));
+    m_sep4->set_visible(m_graph->is_visible() || m_abc->is_visible());
 }
 
 std::int16_t MPopupDataWindow::wf_setobject(UDataWindow* v_object) {
@@ -54,14 +70,8 @@ UDataWindow& MPopupDataWindow::grid() const {
     return *grid;
 }
 
-bool MPopupDataWindow::open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent) {
-    const rt::ClassInfo* info = rt::libraries().find_class(window_class);
-    if (info == nullptr || !info->is_creatable() || !info->is_a("window")) {
-        rt::message_box("提示", "窗口 " + std::string(window_class) + " 不存在，无法打开!", rt::Icon::Exclamation);
-        return false;
-    }
+void MPopupDataWindow::open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent) {
     rt::open_with_parm(window_class, rt::OpenParm(grid.ref()), parent);
-    return true;
 }
 
 void MPopupDataWindow::open_analysis(std::string_view window_class, const rt::Menu& item) {
@@ -93,7 +103,12 @@ void MPopupDataWindow::m_selcount_clicked() {
 }
 
 void MPopupDataWindow::m_clean_clicked() {
-    grid().reset();
+    UDataWindow& dw = grid();
+    // A grid that shows another DataWindow's rows (the graph wizard's grid shows its caller's)
+    // ends the share first: it is emptied, the rows of the other one stay as they are.
+    if (dw.engine().share_primary() != nullptr)
+        dw.share_data_off();
+    dw.reset();
 }
 
 void MPopupDataWindow::m_showall_clicked() {

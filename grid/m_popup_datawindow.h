@@ -5,8 +5,7 @@
 // four paging commands, selecting all or no rows, and the graph and ABC analyses of the grid.
 //
 // The grid makes the menu anew for each right click and destroys it when the pop-up closes; a
-// window an entry opens receives the grid, not the menu, and outlives it. A window class that no
-// library holds is not opened: the entry says so in a message box instead.
+// window an entry opens receives the grid, not the menu, and outlives it.
 
 #include "runtime/core/object_ref.h"
 #include "runtime/ui/menu.h"
@@ -29,9 +28,9 @@ public:
     // The grid the entries act on; a run-time error (null object) while none is held or it is gone.
     UDataWindow& grid() const;
 
-    // Opens `window_class` with `grid` as the open parameter and `parent` as parent. False, after
-    // a message box that says so, when no library holds a window class of that name.
-    static bool open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent);
+    // Opens `window_class` with `grid` as the open parameter and `parent` as parent; the outcome
+    // is not examined. A class that no library holds is the runtime's run-time error.
+    static void open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent);
 
     // ---- the entries' clicks ----
     void m_filter_clicked();

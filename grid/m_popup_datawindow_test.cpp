@@ -97,6 +97,7 @@ TEST_F(PopupMenuTest, TheMenuIsBuiltWithAllItsEntriesAndKeepsOnlyAGrid) {
 }
 
 TEST_F(PopupMenuTest, TheEntriesShownFollowTheGridsFlags) {
+    add_analysis_windows();
     fill(3);
     // Default flags: 16 entries without the hidden find and the selection commands.
     right_click("");
@@ -162,6 +163,28 @@ TEST_F(PopupMenuTest, TheCountsShowTheRowsAndTheSelectedRows) {
     right_click("m_count", dw, 0);
     ASSERT_EQ(front.boxes().size(), boxes + 1);
     EXPECT_EQ(last_box_text(), "记录总数：  0 条");
+}
+
+TEST_F(PopupMenuTest, ClearingAGridThatSharesAnothersRowsLeavesThoseRows) {
+    // As the graph wizard's grid shows its caller's rows: the caller is the primary of the share.
+    auto& caller = rt::add_control<UDataWindow>(*w, "dw_caller");
+    caller.resize(2000, 300);
+    fill(4, &caller);
+    dw->of_setdataobject("d_grid_cars");
+    ASSERT_EQ(caller.share_data(*dw), 1);
+    ASSERT_EQ(dw->row_count(), 4);
+
+    right_click("m_clean");
+    EXPECT_EQ(dw->row_count(), 0);
+    EXPECT_EQ(caller.row_count(), 4);
+    EXPECT_EQ(caller.item_string(4, "cp").as_string(), "P4");
+    EXPECT_FALSE(dw->engine().is_shared());
+
+    // The primary of a share is cleared as any grid, and so is what it shares.
+    ASSERT_EQ(caller.share_data(*dw), 1);
+    right_click("m_clean", &caller);
+    EXPECT_EQ(caller.row_count(), 0);
+    EXPECT_EQ(dw->row_count(), 0);
 }
 
 TEST_F(PopupMenuTest, PagingScrollsTheGridAndDoesNothingWithoutRows) {
@@ -234,16 +257,16 @@ TEST_F(PopupMenuTest, TheDialogEntriesOpenTheirDialogOnTheGrid) {
     EXPECT_TRUE(front.boxes().empty());
 }
 
-TEST_F(PopupMenuTest, TheAnalysisEntriesOpenTheirWindowsWhenThereAreAnyAndSaySoOtherwise) {
+TEST_F(PopupMenuTest, TheAnalysisEntriesOpenTheirWindowsOnTheGrid) {
     fill(3);
-    for (const char* item : {"m_图形分析", "m_abc分析"}) {
-        SCOPED_TRACE(rt::test::utf8(item));
-        front.clear();
-        right_click(item);
-        ASSERT_EQ(front.boxes().size(), 1u);
-        EXPECT_EQ(front.boxes()[0].request.icon, rt::Icon::Exclamation);
-        EXPECT_THAT(last_box_text(), ::testing::HasSubstr(std::string(item) == "m_abc分析" ? "w_rep_abc" : "w_report_graph"));
-        EXPECT_TRUE(log().empty());
+    // Without the analysis windows their entries (and the separator before them) are not offered.
+    {
+        auto menu = rt::create_object_as<MPopupDataWindow>("m_popup_datawindow");
+        EXPECT_FALSE(menu->m_graph->is_visible());
+        EXPECT_FALSE(menu->m_abc->is_visible());
+        EXPECT_FALSE(menu->m_sep4->is_visible());
+        EXPECT_TRUE(menu->m_no->is_visible());
+        rt::destroy_object(std::move(menu));
     }
 
     add_analysis_windows();

@@ -17,9 +17,14 @@ std::int32_t NDwFunction::of_rowscopy(rt::dw::Engine* sourcedw, std::uint32_t st
     (void)targetbuffer;
     if (sourcedw == nullptr || targetdw == nullptr)
         return -1;
+    // The values are read from the delete or the filter buffer when `copybuffer` names one, and
+    // from the primary buffer for primary and for any other value.
+    const rt::dw::Buffer from =
+        copybuffer == rt::dw::Buffer::Delete || copybuffer == rt::dw::Buffer::Filter ? copybuffer
+                                                                                      : rt::dw::Buffer::Primary;
     for (std::uint64_t i = startrow; i <= endrow; ++i) {
         const long row = static_cast<long>(i);
-        if (row > sourcedw->buffer_row_count(copybuffer))
+        if (row > sourcedw->buffer_row_count(from))
             return -1;
         const long j = targetdw->insert_row(static_cast<long>(beforerow));
         if (j < 1)
@@ -30,7 +35,7 @@ std::int32_t NDwFunction::of_rowscopy(rt::dw::Engine* sourcedw, std::uint32_t st
             const std::string ls_id = targetdw->describe(ls_col + ".ID");
             if (f_str_isnull(rt::Value(ls_id)) || ls_id == "!")
                 continue;
-            const rt::Value data = sourcedw->item(row, static_cast<int>(k), copybuffer);
+            const rt::Value data = sourcedw->item(row, static_cast<int>(k), from);
             targetdw->set_item(j, ls_col, data);
         }
     }

@@ -101,8 +101,11 @@ TEST_F(RowsCopy, OtherSourceBuffersAreCountedByTheirOwnRows) {
     EXPECT_EQ(f.of_rowscopy(&from, 1, 1, Buffer::Delete, &to, 0, Buffer::Delete), 0);
     EXPECT_EQ(f.of_rowscopy(&from, 1, 1, Buffer::Filter, &to, 0, Buffer::Filter), 0);
     EXPECT_EQ(f.of_rowscopy(&from, 1, 2, Buffer::Filter, &to, 0, Buffer::Primary), -1);
+    // A buffer value that names none of the three reads the primary buffer, counted by its rows.
+    EXPECT_EQ(f.of_rowscopy(&from, 1, 2, static_cast<Buffer>(7), &to, 0, Buffer::Primary), 0);
+    EXPECT_EQ(f.of_rowscopy(&from, 3, 3, static_cast<Buffer>(7), &to, 0, static_cast<Buffer>(7)), -1);
     // The new rows and their values are in the target's primary buffer only.
-    EXPECT_EQ(codes(to), (std::vector<std::string>{"3", "1", "1"}));
+    EXPECT_EQ(codes(to), (std::vector<std::string>{"3", "1", "1", "2", "4"}));
     EXPECT_EQ(to.deleted_count(), 0);
     EXPECT_EQ(to.filtered_count(), 0);
 }

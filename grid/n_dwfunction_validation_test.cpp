@@ -106,6 +106,23 @@ TEST_F(CheckDwValid, EmptyGridAnswersZeroWhateverTheOtherBuffersHold) {
     EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(CheckDwValid, RowsOfTheFilterAndDeleteBuffersAreNotChecked) {
+    rt::DataStore& ds = store(grid_syntax({{"c", "char(20)", "Y", "1", "L"}}));
+    for (const char* v : {"keep", "", ""}) {
+        const long row = ds.insert_row(0);
+        ds.set_item(row, "c", rt::Value(v));
+    }
+    ds.reset_update();
+    ds.delete_row(3); // a blank row, saved once, waits in the delete buffer
+    ds.set_filter("c <> ''");
+    ds.filter(); // the other blank row is hidden
+    ASSERT_EQ(ds.row_count(), 1);
+    ASSERT_EQ(ds.deleted_count(), 1);
+    ASSERT_EQ(ds.filtered_count(), 1);
+    EXPECT_EQ(f.of_checkdwvalid(ds, true), 1);
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(CheckDwValid, GridWithoutColumnsAnswersZero) {
     rt::DataStore& none = store(grid_syntax({}));
     ASSERT_EQ(none.insert_row(0), 1);

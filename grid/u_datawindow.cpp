@@ -195,8 +195,7 @@ void UDataWindow::ue_searching() {
     rt::trigger_event(*this, "ue_beforesearch");
     if (!self.is_valid() || !ib_dosearch)
         return;
-    if (!MPopupDataWindow::open_dialog("w_set_dwfilter", *this, nullptr))
-        return;
+    MPopupDataWindow::open_dialog("w_set_dwfilter", *this, nullptr);
     if (!self.is_valid())
         return;
     if (const rt::Message* message = rt::message(); message != nullptr && message->string_parm() == "N")

@@ -41,7 +41,7 @@ std::int16_t WCenter::wf_center() {
     return move(li_x, li_y) == 1 ? 1 : -1;
 }
 
-bool WCenter::wf_help(const rt::Value& obj, std::string& helpfile, std::uint32_t dwdata) {
+bool WCenter::wf_help(const rt::Value& obj, const std::string& helpfile, std::uint32_t dwdata) {
     // No help engine is bound here: the request is never accepted, with or without an object.
     (void)obj;
     (void)helpfile;

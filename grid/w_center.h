@@ -20,7 +20,7 @@ public:
     virtual std::int16_t wf_center();
     // Context pop-up help for `obj`; no help engine is bound in this layer, so the answer is
     // always false (also for an `obj` that holds no object).
-    virtual bool wf_help(const rt::Value& obj, std::string& helpfile, std::uint32_t dwdata);
+    virtual bool wf_help(const rt::Value& obj, const std::string& helpfile, std::uint32_t dwdata);
     virtual void wf_setescexit(bool val);
 
     // Declared user event, filled by descendants.

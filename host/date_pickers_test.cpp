@@ -1,7 +1,9 @@
 // The date pickers and the month calendar: today at first, the no-date state, and the calendar
 // opened both ways a window opens it, writing a pick into its cell or going without writing.
 
+#include "host/dialogs/grid_dialog_support.h"
 #include "host/host_test_fixture.h"
+#include "host/u_dw.h"
 #include "host/uo_comctl_datetime.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "host/w_report_class.h"
@@ -45,6 +47,107 @@ TEST_F(DatePickers, StartAtTodayAndHoldNoDateOnlyWithTheCheckBox) {
     driver.pick(*journal.uo_1, std::nullopt);
     EXPECT_TRUE(host::gf_getdate(*journal.uo_1).is_null());
     EXPECT_EQ(host::gf_getdate(*journal.uo_2), rt::Value("2024-03-05"));
+}
+
+// A complaint card with a real form: the calendar's own writer types the pick into the cell as
+// the person would, so the form's validation and item-changed handling see it.
+const char* const k_card_form = R"dw(release 9;
+datawindow(units=0 color=16777215 processing=0 )
+header(height=0 )
+detail(height=400 )
+table(column=(type=char(20) name=yw_code dbname="yw_code" )
+ column=(type=datetime name=ts_date dbname="ts_date" )
+ column=(type=date name=gz_date dbname="gz_date" validation="gz_date >= date('2020-01-01')" ) )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="9" y="4" height="64" width="400" name=yw_code )
+column(band=detail id=2 tabsequence=20 border="0" color="0" x="9" y="100" height="64" width="600" name=ts_date )
+column(band=detail id=3 tabsequence=30 border="0" color="0" x="9" y="200" height="64" width="400" name=gz_date )
+)dw";
+
+class w_form_card : public rt::Window {
+public:
+    w_form_card() {
+        set_size(4000, 2500);
+        dw_1 = &rt::add_control<host::u_dw>(*this, "dw_1");
+        dw_1->resize(3000, 1200);
+        dw_1->set_tab_order(10);
+        dw_1->engine().set_definition(host::dialogs::list_definition(k_card_form), "d_card_form");
+    }
+    std::int32_t dw_1_itemchanged_user(std::int32_t row, rt::DwObject* dwo, std::string data) {
+        dw_1->itemchanged_user(row, dwo, data);
+        host::test::note("itemchanged_user " + std::to_string(row) + " " + (dwo != nullptr ? dwo->name() : "") +
+                         " " + data);
+        return 0;
+    }
+    void drop_down(std::string_view column, bool is_date) {
+        auto parm = rt::make_object<host::nvo_month_dw>();
+        parm->iw_parent = ref();
+        parm->idw_datawindow = dw_1->ref();
+        parm->ls_colname = std::string(column);
+        parm->bl_isdate = is_date;
+        const rt::Value cell = dw_1->item(dw_1->current_row(), column);
+        if (is_date && !cell.is_null())
+            parm->ld_date = cell.as<rt::Date>();
+        if (!is_date && !cell.is_null())
+            parm->ld_datetime = cell.as<rt::DateTime>();
+        rt::ObjectRef reference;
+        rt::open_user_object_with_parm(*this, reference, rt::OpenParm(parm->ref()), "uo_comctl_month_fordw", 120, 640);
+        rt::globals().set(host::month_calendar_reference, rt::Value(reference));
+        rt::destroy_object(std::move(parm));
+    }
+    host::u_dw* dw_1;
+};
+
+TEST_F(DatePickers, ThePickIsTypedIntoTheFormsCellAsThePersonsEdit) {
+    rt::FixedClock clock(rt::DateTime(rt::Date(2024, 3, 5), rt::Time(8, 30, 0)));
+    classes([](rt::Library& lib) {
+        lib.add_class<w_form_card>("w_form_card", "window")
+            .event("dw_1.itemchanged_user", &w_form_card::dw_1_itemchanged_user);
+    });
+    driver.open("w_form_card");
+    auto& card = driver.window_as<w_form_card>("w_form_card");
+    const long row = card.dw_1->insert_row(0);
+    card.dw_1->set_item(row, "ts_date", rt::Value(rt::DateTime(rt::Date(2023, 12, 1), rt::Time(14, 5, 9))));
+    card.dw_1->set_row(row);
+    auto calendar = [&] {
+        return dynamic_cast<host::uo_comctl_month_fordw*>(runtime.globals().object(host::month_calendar_reference));
+    };
+    auto pick = [&](const rt::Date& day) {
+        host::uo_comctl_month_fordw* c = calendar();
+        ASSERT_NE(c, nullptr);
+        runtime.loop().run("pick", [&] { EXPECT_TRUE(c->user_pick(day)); });
+    };
+
+    // A DATETIME cell keeps its time of day; a DATE cell takes the day.
+    runtime.loop().run("ue_dropdown", [&] { card.drop_down("ts_date", false); });
+    pick(rt::Date(2024, 1, 20));
+    EXPECT_EQ(card.dw_1->item(row, "ts_date"), rt::Value(rt::DateTime(rt::Date(2024, 1, 20), rt::Time(14, 5, 9))));
+    EXPECT_EQ(calendar(), nullptr);
+    runtime.loop().run("ue_dropdown", [&] { card.drop_down("gz_date", true); });
+    pick(rt::Date(2024, 2, 29));
+    EXPECT_EQ(card.dw_1->item(row, "gz_date"), rt::Value(rt::Date(2024, 2, 29)));
+    EXPECT_EQ(card.dw_1->item_status(row, "gz_date", rt::dw::Buffer::Primary), rt::dw::ItemStatus::DataModified);
+    ASSERT_EQ(log().size(), 2u);
+    EXPECT_EQ(log()[0].rfind("itemchanged_user 1 ts_date 2024-01-20", 0), 0u) << log()[0];
+    EXPECT_EQ(log()[1], "itemchanged_user 1 gz_date 2024-02-29");
+
+    // The column's validation refuses a day as it refuses a typed one; a protected form and a
+    // read-only one keep their values.
+    front.answer(1);
+    runtime.loop().run("ue_dropdown", [&] { card.drop_down("gz_date", true); });
+    pick(rt::Date(2019, 5, 1));
+    EXPECT_EQ(card.dw_1->item(row, "gz_date"), rt::Value(rt::Date(2024, 2, 29)));
+    EXPECT_EQ(front.boxes().size(), 1u);
+    card.dw_1->set_edit_protect(true);
+    runtime.loop().run("ue_dropdown", [&] { card.drop_down("gz_date", true); });
+    pick(rt::Date(2024, 4, 1));
+    EXPECT_EQ(card.dw_1->item(row, "gz_date"), rt::Value(rt::Date(2024, 2, 29)));
+    card.dw_1->set_edit_protect(false);
+    card.dw_1->modify("DataWindow.ReadOnly=yes");
+    runtime.loop().run("ue_dropdown", [&] { card.drop_down("gz_date", true); });
+    pick(rt::Date(2024, 4, 1));
+    EXPECT_EQ(card.dw_1->item(row, "gz_date"), rt::Value(rt::Date(2024, 2, 29)));
+    EXPECT_EQ(log().size(), 2u);
+    EXPECT_EQ(front.boxes().size(), 1u);
 }
 
 // A card window that opens the calendar over its form `dw_1` as the complaint and follow-up

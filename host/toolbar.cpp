@@ -52,6 +52,7 @@ std::int16_t qmx_vo_toolbar::of_add(std::string_view bitmap, std::string_view ca
     b.set_picture_name(bitmap);
     b.set_original_size(true);
     b.set_tag(tooltip);
+    b.set_tooltip(tooltip);
     b.set_tab_order(0);
     b.resize(button_width(caption), button_height);
     m_entries.push_back(Entry{&b, std::string(caption), std::string(event), std::string(tooltip)});

@@ -4,6 +4,7 @@
 
 #include "host/uo_comctl_month_fordw.h"
 
+#include "runtime/controls/datawindow_control.h"
 #include "runtime/core/clock.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
@@ -27,6 +28,23 @@ DateCellWriter& date_cell_writer() {
 
 void set_date_cell_writer(DateCellWriter writer) {
     date_cell_writer() = std::move(writer);
+}
+
+bool type_into_datawindow(rt::Object& datawindow, std::string_view column, const rt::Value& value) {
+    auto* form = dynamic_cast<rt::DataWindowControl*>(&datawindow);
+    if (form == nullptr || form->current_row() < 1 || value.is_null())
+        return false;
+    std::string text;
+    if (value.type() == rt::ValueType::Date)
+        text = value.as<rt::Date>().to_iso();
+    else if (value.type() == rt::ValueType::DateTime)
+        text = value.as<rt::DateTime>().to_iso();
+    else
+        return false;
+    // A cell the person could not type into keeps its value.
+    if (form->set_column(column) != 1 || !form->can_type() || form->set_edit_text(text) != 1)
+        return false;
+    return form->accept_text() == 1;
 }
 
 uo_comctl_month_fordw::uo_comctl_month_fordw() : m_shown(rt::Clock::today()) {
@@ -91,13 +109,16 @@ bool uo_comctl_month_fordw::user_pick(const rt::Date& day) {
     m_closing = true; // the cell's own events may move the focus: that is no cancel
     m_shown = day;
     rt::Object* form = m_parameter.idw_datawindow.get();
-    if (form != nullptr && date_cell_writer()) {
+    if (form != nullptr) {
         const rt::Value value = m_parameter.bl_isdate
                                     ? rt::Value(day)
                                     : rt::Value(rt::DateTime(day, m_parameter.ld_datetime
                                                                       ? m_parameter.ld_datetime->time()
                                                                       : rt::Time()));
-        date_cell_writer()(*form, m_parameter.ls_colname, value);
+        if (const DateCellWriter& writer = date_cell_writer())
+            writer(*form, m_parameter.ls_colname, value);
+        else
+            type_into_datawindow(*form, m_parameter.ls_colname, value);
     }
     if (self.is_valid())
         close_self();

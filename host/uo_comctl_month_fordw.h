@@ -14,9 +14,10 @@
 // Every calendar has the class's size, known before any instance exists (class_width,
 // class_height), so a window can place one before it is made.
 //
-// The write into the cell goes through the date-cell writer (set_date_cell_writer), which the
-// DataWindow side installs: it sets the value into the column of the DataWindow's current row as
-// a user edit would. Without one a pick writes nothing.
+// The write into the cell goes through the date-cell writer. The calendar's own one types the
+// value into the column of the DataWindow control's current row and accepts it, as a person's
+// edit: the column's validation and itemchanged run, and a read-only DataWindow or a column that
+// takes no typing (protected, display only, no tab order) keeps its value. A test may install another (set_date_cell_writer).
 
 #include "runtime/core/date_time.h"
 #include "runtime/core/object_ref.h"
@@ -47,8 +48,11 @@ class nvo_month_dw : public rt::NonVisualObject, public MonthCalendarParameter {
 // Writes `value` (a date or a datetime) into `column` of the current row of `datawindow`, as the
 // person's edit; false when it could not.
 using DateCellWriter = std::function<bool(rt::Object& datawindow, std::string_view column, const rt::Value& value)>;
-// Installs the writer for every calendar from now on (empty: none).
+// Installs the writer for every calendar from now on (empty: the calendar's own again).
 void set_date_cell_writer(DateCellWriter writer);
+// The calendar's own writer: a person's edit of the cell of a DataWindow control (false for any
+// other object, without a current row, or when the edit is refused).
+bool type_into_datawindow(rt::Object& datawindow, std::string_view column, const rt::Value& value);
 
 // The name of the application-wide calendar reference, a global of the calendar's class.
 inline constexpr std::string_view month_calendar_reference = "uo_comctl_month_fordw";

@@ -59,10 +59,12 @@ protected:
         db::test::configure(global, m_file);
         ASSERT_EQ(global.connect(), 0) << global.sql_err_text();
         driver = std::make_unique<rt::TestDriver>();
+        set_sms_outbox_file((m_dir / "sms_outbox.txt").string());
     }
 
     void TearDown() override {
         set_sms_gateway(nullptr);
+        set_sms_outbox_file("");
         recording_sms_gateway().clear();
         driver.reset();
         if (runtime) {

@@ -3,18 +3,28 @@
 #include "host/pickers/sms_gateway.h"
 
 #include "runtime/core/date_time.h"
+#include "runtime/core/encoding.h"
 #include "runtime/core/text.h"
 #include "runtime/core/value.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/sys/files.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace host {
 
 namespace {
 
 SmsGateway* g_gateway = nullptr;
+
+constexpr const char* default_outbox_file = "sms_outbox.txt";
+
+std::string& outbox_file_setting() {
+    static std::string path;
+    return path;
+}
 
 constexpr std::int32_t single_segment = 70;
 constexpr std::int32_t segment_of_long_text = 67;
@@ -38,7 +48,50 @@ std::optional<std::string> next_batch(rt::Transaction& transaction) {
 
 } // namespace
 
+std::string sms_outbox_file() {
+    return outbox_file_setting().empty() ? std::string(default_outbox_file) : outbox_file_setting();
+}
+
+void set_sms_outbox_file(std::string path) {
+    outbox_file_setting() = std::move(path);
+}
+
+std::string sms_outbox_line(const SmsMessage& message) {
+    // A line break (CR LF, CR or LF) as "\n", a backslash doubled, a tab as a blank; the bytes of a
+    // double-byte character as they are.
+    std::string text;
+    const std::string& t = message.text;
+    for (std::size_t i = 0; i < t.size();) {
+        const std::size_t length = rt::gbk::char_length_at(t, i);
+        const char c = t[i];
+        if (length > 1) {
+            text.append(t, i, length);
+        } else if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+            // the LF that follows writes the line break
+        } else if (c == '\r' || c == '\n') {
+            text += "\\n";
+        } else if (c == '\t') {
+            text += ' ';
+        } else if (c == '\\') {
+            text += "\\\\";
+        } else {
+            text += c;
+        }
+        i += length;
+    }
+    const std::string line =
+        message.batch + "\t" + message.mobile + "\t" + std::to_string(message.segments) + "\t" + text;
+    return rt::gbk_to_utf8(line);
+}
+
 std::optional<std::string> RecordingSmsGateway::submit(const SmsMessage& message) {
+    std::ofstream out(rt::host_path(sms_outbox_file()), std::ios::binary | std::ios::app);
+    if (!out)
+        return std::nullopt;
+    out << sms_outbox_line(message) << '\n';
+    out.close();
+    if (out.fail())
+        return std::nullopt;
     m_submitted.push_back(message);
     return std::string("已发送");
 }

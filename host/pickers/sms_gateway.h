@@ -5,8 +5,10 @@
 // a gateway that refuses a message, or a row that cannot be written, withdraws the whole batch.
 //
 // SmsGateway is the sender; the workstation's own, RecordingSmsGateway, has no SMS service behind
-// it (no network here): it keeps every message it is given and marks it "sent". A test, or a
-// workshop with a service, sets its own with set_sms_gateway.
+// it (no network here): it appends one line per message to the outbox file (sms_outbox_file;
+// UTF-8: batch, number, segments and text, tab-separated, a line break of the text written as
+// "\n"), keeps every message it is given and marks it "sent"; a line it cannot append is a
+// refused message. A test, or a workshop with a service, sets its own with set_sms_gateway.
 //
 // Counting: an SMS text is counted in characters (a double-byte character is one, a line break
 // one), not in bytes. Up to 70 characters travel as one segment; a longer text is split into
@@ -49,6 +51,13 @@ public:
 private:
     std::vector<SmsMessage> m_submitted;
 };
+
+// The outbox file of the workstation's gateway: "sms_outbox.txt" of the working directory unless
+// another path is set ("" sets the default again).
+std::string sms_outbox_file();
+void set_sms_outbox_file(std::string path);
+// The outbox line of a message, UTF-8, without its line end.
+std::string sms_outbox_line(const SmsMessage& message);
 
 // The gateway the SMS window sends through: the one set, else the workstation's recording one.
 SmsGateway& sms_gateway();

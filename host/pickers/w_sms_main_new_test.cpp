@@ -5,11 +5,14 @@
 
 #include "host/pickers/w_sms_main_new.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/encoding.h"
 #include "runtime/object/event_dispatch.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/static_text.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 namespace host::test {
 namespace {
@@ -220,6 +223,40 @@ TEST_F(SmsWindowTest, NoTextOrNoNumberSendsNothing) {
     }
     EXPECT_EQ(outbox_rows(), 0);
     EXPECT_TRUE(recording_sms_gateway().submitted().empty());
+}
+
+// The workstation's gateway: one UTF-8 line per number in the outbox file, line breaks and
+// backslashes of the text escaped without touching a double-byte character whose second byte is
+// a backslash; an outbox file that cannot be written refuses the batch.
+TEST_F(SmsWindowTest, TheWorkstationGatewayAppendsOneOutboxLinePerNumber) {
+    auto outbox_lines = [&] {
+        std::vector<std::string> lines;
+        std::ifstream in(m_dir / "sms_outbox.txt", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(rt::utf8_to_gbk(line));
+        return lines;
+    };
+    hand_off("13900000002;13800000001;", 2);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, "请回厂\r\n乗\\车");
+        driver->click(*w.cb_send);
+        EXPECT_EQ(w.sent_batch(), "DX202403150001");
+        driver->click(*w.cb_close);
+    });
+    EXPECT_THAT(outbox_lines(), ElementsAre("DX202403150001\t13900000002\t1\t请回厂\\n乗\\\\车",
+                                            "DX202403150001\t13800000001\t1\t请回厂\\n乗\\\\车"));
+
+    set_sms_outbox_file(m_dir.string());
+    hand_off("13700000003", 1);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, "您好");
+        driver->click(*w.cb_send);
+        EXPECT_THAT(last_box_text(), HasSubstr("短信发送失败"));
+        EXPECT_EQ(w.sent_batch(), "");
+        driver->click(*w.cb_close);
+    });
+    EXPECT_EQ(outbox_rows(), 2);
+    EXPECT_EQ(outbox_lines().size(), 2u);
 }
 
 // Refuses the message to one number.

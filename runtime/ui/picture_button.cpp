@@ -25,12 +25,20 @@ void PictureButton::set_original_size(bool on) {
     changed("originalsize");
 }
 
+void PictureButton::set_tooltip(std::string_view tip) {
+    if (tip == m_tooltip)
+        return;
+    m_tooltip = std::string(tip);
+    changed("tooltip");
+}
+
 const PropertyTable& PictureButton::class_properties() {
     static const PropertyTable table = [] {
         PropertyTable t(&CommandButton::class_properties());
         t.add("picturename", &PictureButton::picture_name, &PictureButton::set_picture_name);
         t.add("disabledname", &PictureButton::disabled_name, &PictureButton::set_disabled_name);
         t.add("originalsize", &PictureButton::has_original_size, &PictureButton::set_original_size);
+        t.add("tooltip", &PictureButton::tooltip, &PictureButton::set_tooltip);
         return t;
     }();
     return table;

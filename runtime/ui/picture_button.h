@@ -1,6 +1,7 @@
 #pragma once
 // Picture buttons: a command button that shows a picture (a file by relative path), another one
-// while disabled, and optionally its caption.
+// while disabled, and optionally its caption; and the tip the screen shows while the pointer
+// rests on it ("" for none).
 
 #include "runtime/ui/command_button.h"
 
@@ -17,6 +18,8 @@ public:
     void set_disabled_name(std::string_view file);
     bool has_original_size() const { return m_original_size; }
     void set_original_size(bool on);
+    const std::string& tooltip() const { return m_tooltip; }
+    void set_tooltip(std::string_view tip);
 
     static const PropertyTable& class_properties();
     const PropertyTable& properties() const override { return class_properties(); }
@@ -25,6 +28,7 @@ private:
     std::string m_picture;
     std::string m_disabled;
     bool m_original_size{false};
+    std::string m_tooltip;
 };
 
 } // namespace rt

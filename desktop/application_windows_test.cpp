@@ -1,0 +1,377 @@
+// The whole application on the offscreen screen: started in a fresh working directory with every
+// library as the executable starts it, its main frame up, and every window the frame's menu offers
+// opened from that menu, drawn into a PNG (under the build folder, window_renders/) and checked:
+// something is drawn, every control has its own kind of widget (no placeholder), no message box
+// came up on the way, and no error is left waiting. A window that asks first (the frame's question)
+// and a dialog opened from a window's toolbar are drawn too.
+
+#include "apps/scenario/workdir.h"
+#include "customer/library.h"
+#include "desktop/control_adapter.h"
+#include "desktop/desktop_test_fixture.h"
+#include "desktop/main_frame.h"
+#include "desktop/text.h"
+#include "desktop/window_view.h"
+#include "grid/library.h"
+#include "host/library.h"
+#include "host/toolbar.h"
+#include "host/w_frame.h"
+#include "runtime/controls/install.h"
+#include "runtime/core/clock.h"
+#include "runtime/object/application.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/sql/odbc.h"
+#include "runtime/sql/sql_classes.h"
+#include "runtime/sys/registry.h"
+#include "runtime/ui/picture_button.h"
+#include "runtime/ui/ui_state.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+#include "shell/application.h"
+#include "shell/globals.h"
+#include "shell/library.h"
+#include "shell/settings.h"
+#include "sundry/library.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::test::utf8;
+
+// Where the drawings go.
+fs::path render_folder() {
+    fs::path folder = VQ_RENDER_DIR;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+// Something is drawn: not one colour with a few stray pixels.
+bool shows_something(const QImage& image) {
+    if (image.isNull() || image.width() < 50 || image.height() < 30)
+        return false;
+    std::map<QRgb, long> counts;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            ++counts[image.pixel(x, y)];
+    long most = 0;
+    long all = 0;
+    for (const auto& [colour, n] : counts) {
+        most = std::max(most, n);
+        all += n;
+    }
+    return counts.size() >= 8 && all - most > all / 100;
+}
+
+// The controls of a holder and of everything it holds.
+void collect(const std::vector<rt::Control*>& controls, std::vector<rt::Control*>& into) {
+    for (rt::Control* c : controls) {
+        into.push_back(c);
+        collect(c->controls(), into);
+    }
+}
+
+class ApplicationWindowsTest : public testing::Test {
+protected:
+    ApplicationWindowsTest() {
+        rt::Clock::set_fixed(rt::DateTime(rt::Date(2024, 3, 15), rt::Time(10, 0, 0)));
+        std::string error;
+        m_workdir = scenario::TemporaryWorkdir::make(false, {}, {VQ_DRIVER_FILE, VQ_ENGINE_FILE}, error);
+        if (!m_workdir) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        m_previous_dir = fs::current_path();
+        fs::current_path(m_workdir->path());
+        m_registry_open = rt::Registry::application().open(m_workdir->path() / vqcare::registry_file_name);
+
+        m_runtime = std::make_unique<rt::Runtime>();
+        rt::install_sql_classes(*m_runtime);
+        rt::install_controls(*m_runtime);
+        rt::sql::install_odbc_interface();
+        m_runtime->libraries().add("vqhost", &register_vqhost);
+        m_runtime->libraries().add("vqmain", &register_vqmain);
+        m_runtime->libraries().add("statdw", &register_statdw);
+        m_runtime->libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
+        m_runtime->libraries().add("vq_othertool", &register_vq_othertool);
+        for (const std::string& fault : m_runtime->libraries().check_classes())
+            ADD_FAILURE() << utf8(fault);
+        shell::declare_globals(*m_runtime, shell::current_settings());
+        m_runtime->globals().instantiate_auto();
+        rt::install_screen_metrics(desktop::qt_screen_metrics());
+        m_front = &m_runtime->install_front_end<desktop::QtFrontEnd>();
+        m_front->set_frame_class("w_frame");
+
+        // Boxes are noted and answered with their default button; runtime windows that run
+        // modally get what the test arranged for them, or are closed.
+        QObject::connect(&m_watch, &QTimer::timeout, [this] { watch_modal(); });
+        m_watch.start(5);
+    }
+
+    ~ApplicationWindowsTest() override {
+        m_watch.stop();
+        if (m_runtime) {
+            if (m_app) {
+                m_app->end();
+                rt::destroy_object(std::move(m_app));
+            }
+            m_front->close_all_views();
+            m_runtime->install_front_end<rt::HeadlessFrontEnd>().set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+            m_runtime.reset();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_registry_open)
+            rt::Registry::application().close();
+        if (!m_previous_dir.empty())
+            fs::current_path(m_previous_dir);
+        rt::Clock::clear_fixed();
+    }
+
+    // The application's start-up: the splash logs in and opens the frame.
+    bool start() {
+        if (!m_runtime)
+            return false;
+        m_app = rt::create_object_as<shell::VqMain>("vqmain");
+        m_app->start("");
+        settle();
+        return m_front->frame_window() != nullptr;
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The frame's menu item with that caption (GBK), or null.
+    QAction* menu_action(std::string_view caption) const {
+        const QString wanted = desktop::qt_text(caption);
+        for (QAction* top : m_front->frame().menuBar()->actions()) {
+            if (top->menu() == nullptr)
+                continue;
+            for (QAction* item : top->menu()->actions()) {
+                if (QString(item->text()).remove(QLatin1Char('&')) == wanted)
+                    return item;
+            }
+        }
+        return nullptr;
+    }
+
+    // Draws a view's window as it stands on screen into a PNG named after its class.
+    QImage render(desktop::WindowView& view, const std::string& name) {
+        QWidget* outer = view.outer() != nullptr ? view.outer() : &view;
+        const QImage image = outer->grab().toImage();
+        image.save(QString::fromStdString((render_folder() / (name + ".png")).string()));
+        return image;
+    }
+
+    // The checks of a window on screen; notes what is wrong.
+    void check_window(rt::Window& window, desktop::WindowView& view) {
+        const std::string name = window.class_name();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(shows_something(render(view, name)));
+        std::vector<rt::Control*> controls;
+        collect(window.controls(), controls);
+        EXPECT_FALSE(controls.empty());
+        for (rt::Control* c : controls) {
+            desktop::ControlAdapter* adapter = view.adapter(*c);
+            if (adapter == nullptr) {
+                ADD_FAILURE() << c->name() << " has no widget";
+                continue;
+            }
+            EXPECT_FALSE(adapter->is_placeholder()) << c->name() << " (" << c->class_name() << ") is a placeholder";
+            if (c->is_effectively_visible() && adapter->widget() != nullptr) {
+                EXPECT_TRUE(adapter->widget()->isVisibleTo(&view)) << c->name() << " is not shown";
+            }
+        }
+        check_toolbars(window, view);
+    }
+
+    // Each toolbar strip of the window: every button shows its caption and keeps its tip for the
+    // pointer; the strip's buttons stand inside it, and no other control of the window covers it.
+    void check_toolbars(rt::Window& window, desktop::WindowView& view) {
+        for (rt::Control* c : window.controls()) {
+            auto* bar = dynamic_cast<host::qmx_vo_toolbar*>(c);
+            if (bar == nullptr || !bar->is_visible())
+                continue;
+            SCOPED_TRACE(bar->name());
+            desktop::ControlAdapter* strip = view.adapter(*bar);
+            ASSERT_NE(strip, nullptr);
+            const QRect area = strip->widget()->geometry();
+            for (std::int32_t n = 1; n <= bar->button_count(); ++n) {
+                desktop::ControlAdapter* adapter = view.adapter(*bar->button(n));
+                ASSERT_NE(adapter, nullptr);
+                auto* button = qobject_cast<QAbstractButton*>(adapter->widget());
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(QString(button->text()).remove(QLatin1Char('&')), desktop::qt_text(bar->caption(n)));
+                EXPECT_EQ(button->toolTip(), desktop::qt_text(bar->tooltip(n)));
+                if (bar->is_button_visible(n)) {
+                    EXPECT_TRUE(QRect(QPoint(0, 0), area.size()).contains(button->geometry()))
+                        << utf8(bar->caption(n)) << " stands outside its strip";
+                }
+            }
+            for (rt::Control* other : window.controls()) {
+                desktop::ControlAdapter* a = view.adapter(*other);
+                if (other == bar || !other->is_effectively_visible() || a == nullptr || a->widget() == nullptr)
+                    continue;
+                EXPECT_FALSE(a->widget()->geometry().intersects(area)) << other->name() << " covers the toolbar";
+            }
+        }
+    }
+
+    // Runs `action` (the person's), during which the response window of class `modal` comes up and
+    // gets `inside`.
+    void expect_modal(const std::string& modal, std::function<void(rt::Window&, desktop::WindowView&)> inside) {
+        m_modal_handlers[modal] = std::move(inside);
+    }
+
+    // The export dialog from the window's toolbar: drawn and closed again.
+    void open_export_dialog(rt::Window& window, desktop::WindowView& view) {
+        QAbstractButton* button = nullptr;
+        for (rt::Control* c : window.controls()) {
+            auto* bar = dynamic_cast<host::qmx_vo_toolbar*>(c);
+            const std::int32_t n = bar != nullptr ? bar->find(desktop::test::gbk("导出")) : 0;
+            if (n > 0)
+                button = qobject_cast<QAbstractButton*>(view.adapter(*bar->button(n))->widget());
+        }
+        ASSERT_NE(button, nullptr);
+        expect_modal("w_dw_export", [this](rt::Window& w, desktop::WindowView& dialog) {
+            check_window(w, dialog);
+            close_window(w);
+        });
+        button->click();
+        settle();
+        EXPECT_TRUE(m_modal_handlers.empty()) << "the export dialog did not come up";
+        m_modal_handlers.clear();
+    }
+
+    void close_window(rt::Window& window) {
+        rt::ObjectRef ref = window.ref();
+        m_front->deliver("close", [&] {
+            if (auto* w = static_cast<rt::Window*>(ref.get()))
+                rt::close(*w);
+        });
+        settle();
+    }
+
+    void watch_modal() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m_boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            if (QAbstractButton* b = box->defaultButton())
+                b->click();
+            else
+                box->reject();
+            return;
+        }
+        desktop::WindowView* view = m_front->view_of_widget(modal);
+        rt::Window* window = view != nullptr ? view->window() : nullptr;
+        if (window == nullptr || !m_handled.insert(window->handle()).second)
+            return;
+        auto it = m_modal_handlers.find(window->class_name());
+        if (it == m_modal_handlers.end()) {
+            m_unexpected.push_back(window->class_name());
+            close_window(*window);
+            return;
+        }
+        const auto handler = it->second;
+        m_modal_handlers.erase(it);
+        handler(*window, *view);
+    }
+
+    std::unique_ptr<scenario::TemporaryWorkdir> m_workdir;
+    fs::path m_previous_dir;
+    bool m_registry_open{false};
+    QApplication& m_qt = desktop::test::application();
+    std::unique_ptr<rt::Runtime> m_runtime;
+    desktop::QtFrontEnd* m_front{nullptr};
+    std::unique_ptr<shell::VqMain> m_app;
+    QTimer m_watch;
+    std::map<std::string, std::function<void(rt::Window&, desktop::WindowView&)>> m_modal_handlers;
+    std::set<std::int32_t> m_handled;
+    std::vector<std::string> m_boxes;
+    std::vector<std::string> m_unexpected;
+};
+
+TEST_F(ApplicationWindowsTest, EveryWindowOfTheFramesMenuShowsOnScreen) {
+    ASSERT_TRUE(start());
+    rt::Window& frame = *m_front->frame_window();
+    const QImage frame_image = m_front->frame().grab().toImage();
+    frame_image.save(QString::fromStdString((render_folder() / "w_frame.png").string()));
+    EXPECT_TRUE(shows_something(frame_image));
+    int opened = 0;
+    for (const host::FrameGroup& group : host::frame_catalogue()) {
+        for (const host::FrameEntry& entry : group.entries) {
+            const rt::ClassInfo* info = rt::libraries().find_class(entry.window_class);
+            if (info == nullptr || !info->is_creatable())
+                continue;
+            SCOPED_TRACE(entry.window_class);
+            QAction* action = menu_action(entry.caption);
+            ASSERT_NE(action, nullptr) << "no menu item " << utf8(entry.caption);
+            if (entry.asks == host::FrameAsks::StockCodes) {
+                // The frame's question comes first: drawn, then answered (any codes).
+                expect_modal("w_frame_prompt", [this](rt::Window& w, desktop::WindowView& view) {
+                    check_window(w, view);
+                    auto* ok = view.findChild<QPushButton*>();
+                    ASSERT_NE(ok, nullptr);
+                    for (QPushButton* b : view.findChildren<QPushButton*>()) {
+                        if (b->text().startsWith(QStringLiteral("确定")))
+                            ok = b;
+                    }
+                    ok->click();
+                });
+            }
+            const bool modal = info->is_a("win_respones_base");
+            if (modal) {
+                expect_modal(entry.window_class, [this](rt::Window& w, desktop::WindowView& view) {
+                    check_window(w, view);
+                    close_window(w);
+                });
+            }
+            m_boxes.clear();
+            action->trigger();
+            settle();
+            EXPECT_TRUE(m_modal_handlers.empty());
+            m_modal_handlers.clear();
+            EXPECT_FALSE(m_front->is_unwinding());
+            EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+            if (!modal) {
+                rt::Window* sheet = rt::window_instance(entry.window_class);
+                ASSERT_NE(sheet, nullptr);
+                EXPECT_EQ(sheet->parent_window(), &frame);
+                desktop::WindowView* view = m_front->view(*sheet);
+                ASSERT_NE(view, nullptr);
+                check_window(*sheet, *view);
+                if (entry.window_class == "w_car_crm_khcar_bxdq")
+                    open_export_dialog(*sheet, *view);
+                close_window(*sheet);
+            }
+            ++opened;
+        }
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+} // namespace
