@@ -3,7 +3,10 @@
 
 #include "customer/library.h"
 
+#include "complaint/handling/register.h"
+#include "complaint/reception/register.h"
 #include "customer/windows.h"
+#include "followup/register.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
 
@@ -55,4 +58,7 @@ void register_customer_windows(rt::Library& library) {
 void register_vq_Zovuzoderor(rt::Library& library) {
     register_dw_objects_vq_Zovuzoderor(rt::dw::library_list().add_library("vq_Zovuzoderor"));
     customer::register_customer_windows(library);
+    followup::register_followup_windows(library);
+    reception::register_reception_windows(library);
+    handling::register_handling_windows(library);
 }

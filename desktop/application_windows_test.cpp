@@ -363,6 +363,8 @@ TEST_F(ApplicationWindowsTest, EveryWindowOfTheFramesMenuShowsOnScreen) {
                 desktop::WindowView* view = m_front->view(*sheet);
                 ASSERT_NE(view, nullptr);
                 check_window(*sheet, *view);
+                if (entry.window_class == "w_car_crm_khcar_main")
+                    m_front->frame().grab().toImage().save(QString::fromStdString((render_folder() / "w_frame_sheet.png").string()));
                 if (entry.window_class == "w_car_crm_khcar_bxdq")
                     open_export_dialog(*sheet, *view);
                 close_window(*sheet);

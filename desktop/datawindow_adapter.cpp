@@ -172,12 +172,12 @@ public:
         device.fillRect(m_grid->rect(), m_grid->palette().color(QPalette::Base));
         if (c == nullptr)
             return;
-        const rt::ViewLayout layout = c->view_layout();
+        const rt::ViewLayout layout = screen_layout(*c);
         {
             QPainterPainter painter(device);
             painter.scale(1.0 / rt::units_per_pixel(rt::Axis::Horizontal),
                           1.0 / rt::units_per_pixel(rt::Axis::Vertical));
-            draw_datawindow_view(painter, *c, layout, c->width(), c->height());
+            draw_datawindow_view(painter, *c, layout, c->width(), client_height(*c));
         }
         dw::Engine& engine = c->engine();
         // Selected rows are shown inverted.
@@ -413,8 +413,21 @@ private:
         return c.object_rect(object->name, engine.current_row());
     }
 
+    // The height the bands have on screen, in layout units: the horizontal scroll bar takes its
+    // own room at the bottom, so the footer stands above it.
+    int client_height(const rt::DataWindowControl& c) const {
+        if (!m_hbar->isVisibleTo(m_grid))
+            return c.height();
+        const int bar = static_cast<int>(std::lround(units(m_hbar->height(), rt::Axis::Vertical)));
+        return std::max(0, c.height() - bar);
+    }
+
+    rt::ViewLayout screen_layout(rt::DataWindowControl& c) const {
+        return rt::layout_view(c.engine(), c.first_row_on_page(), client_height(c));
+    }
+
     long detail_row_at(rt::DataWindowControl& c, int y) const {
-        const rt::ViewLayout layout = c.view_layout();
+        const rt::ViewLayout layout = screen_layout(c);
         const double at = units(y, rt::Axis::Vertical);
         const dw::BandPlacement* band = layout.band_at(static_cast<int>(at));
         return band != nullptr && band->kind == dw::BandKind::Detail && at < layout.body_bottom ? band->row
@@ -455,12 +468,13 @@ private:
         Syncing syncing(*this);
         dw::Engine& engine = c->engine();
         const long rows = engine.row_count();
-        const long page = rt::rows_per_view(engine, c->height());
+        m_hbar->setVisible(c->has_hscroll_bar());
+        place_scroll_bars();
+        const long page = rt::rows_per_view(engine, client_height(*c));
         m_vbar->setVisible(c->has_vscroll_bar());
         m_vbar->setRange(1, static_cast<int>(std::max(1L, rows - page + 1)));
         m_vbar->setPageStep(static_cast<int>(page));
         m_vbar->setValue(static_cast<int>(std::max(1L, c->first_row_on_page())));
-        m_hbar->setVisible(c->has_hscroll_bar());
         m_hbar->setRange(0, c->horizontal_scroll_maximum());
         m_hbar->setPageStep(std::max(1, c->width()));
         m_hbar->setSingleStep(std::max(1, c->width() / 20));

@@ -3,14 +3,20 @@
 
 #include "grid/library.h"
 
+#include "analysis/register.h"
+
 #include "grid/m_popup_datawindow.h"
 #include "grid/n_dwfunction.h"
 #include "grid/u_button.h"
 #include "grid/u_datawindow.h"
 #include "grid/w_center.h"
+#include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
 
+void register_dw_objects_statdw(rt::dw::ObjectLibrary& library);
+
 void register_statdw(rt::Library& library) {
+    register_dw_objects_statdw(rt::dw::library_list().add_library("statdw"));
     library.add_class<NDwFunction>("n_dwfunction", "nonvisualobject");
     library.add_class<WCenter>("w_center", "window").event("ue_postopen", &WCenter::ue_postopen);
     library.add_class<UButton>("u_button", "commandbutton").event("ue_keyenter", &UButton::ue_keyenter);
@@ -37,4 +43,5 @@ void register_statdw(rt::Library& library) {
         .event("m_pop.m_no.clicked", &M::m_no_clicked)
         .event("m_pop.m_图形分析.clicked", &M::m_graph_clicked)
         .event("m_pop.m_abc分析.clicked", &M::m_abc_clicked);
+    analysis::register_analysis_windows(library);
 }

@@ -22,16 +22,37 @@ std::string contains_filter(rt::DataWindowControl& grid, std::initializer_list<s
     const std::string text = rt::trim(typed);
     if (text.empty())
         return std::string();
-    const std::string constant = rt::expr::quote_string(rt::upper(text));
+    // like matches whole characters (a letter never matches the second byte of a Chinese
+    // character) and ASCII letters without regard to case. It knows no escape: a "%" or "_" of the
+    // text stands in the pattern as "_" (any one character), and the exact bytes are checked
+    // besides.
+    std::string pattern;
+    bool wildcards = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = rt::gbk::char_length_at(text, i);
+        if (length == 1 && (text[i] == '%' || text[i] == '_')) {
+            pattern += '_';
+            wildcards = true;
+        } else {
+            pattern.append(text, i, length);
+        }
+        i += length;
+    }
+    const std::string like = " like " + rt::expr::quote_string("%" + pattern + "%");
+    const std::string exact = rt::expr::quote_string(rt::upper(text));
     std::string filter;
     for (std::string_view column : columns) {
         const std::string name(column);
-        const std::string type = grid.describe(name + ".type");
+        const std::string type = rt::lower(grid.describe(name + ".coltype"));
         if (type.empty() || type == "!" || type == "?")
             continue;
+        const std::string subject = type.starts_with("char") || type.starts_with("varchar") ? name : "string(" + name + ")";
         if (!filter.empty())
             filter += " or ";
-        filter += "pos(upper(" + name + "), " + constant + ") > 0";
+        if (wildcards)
+            filter += "(" + subject + like + " and pos(upper(" + subject + "), " + exact + ") > 0)";
+        else
+            filter += subject + like;
     }
     // A grid without any of the columns keeps no row for a search text.
     return filter.empty() ? std::string("1 = 0") : "(" + filter + ")";

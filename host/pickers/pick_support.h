@@ -22,8 +22,9 @@ namespace host::pick {
 rt::Transaction* sqlca();
 
 // A filter keeping the rows where one of `columns` contains `typed` (ASCII letters without regard
-// to case). The text goes into the expression as a quoted string constant, so a quote in it
-// neither ends the constant nor changes the condition. Blanks around the text do not count; ""
+// to case), matched character by character, never inside a double-byte character. The text goes
+// into the expression as a quoted string constant, so a quote in it neither ends the constant nor
+// changes the condition, and a "%" or "_" in it is no wildcard. Blanks around the text do not count; ""
 // (no condition) for a blank text. Columns the grid's object lacks are left out.
 std::string contains_filter(rt::DataWindowControl& grid, std::initializer_list<std::string_view> columns,
                             std::string_view typed);

@@ -144,6 +144,41 @@ TEST_F(PickersTest, QueryOrderSearchesNumberAndComplainantWithQuotesInTheText) {
     EXPECT_EQ(message().string_parm(), "TS0002");
 }
 
+// The search matches whole characters: a letter is not found in the second byte of a Chinese
+// character (珺 is AC 42, a "B" in its second byte), and "%" and "_" are found as themselves.
+TEST_F(PickersTest, QueryOrderSearchMatchesWholeCharactersAndNoWildcards) {
+    register_complaint_list();
+    const char* insert = "insert into VQ_kvrp_repair_shouhou_tousu ( yw_code , ts_name , ts_date ) values ( :a , :b , :c )";
+    run(insert, {rt::Value("TS0101"), rt::Value("王珺"), at(2024, 3, 1)});
+    run(insert, {rt::Value("TS0102"), rt::Value("Bob"), at(2024, 3, 2)});
+    run(insert, {rt::Value("TS0103"), rt::Value("5%_b"), at(2024, 3, 3)});
+    run(insert, {rt::Value("TS0104"), rt::Value("5xyb"), at(2024, 3, 4)});
+    commit();
+    struct Case {
+        const char* typed;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"b", {"TS0104", "TS0103", "TS0102"}},
+        {"珺", {"TS0101"}},
+        {"王珺", {"TS0101"}},
+        {"%", {"TS0103"}},
+        {"_", {"TS0103"}},
+        {"5%_B", {"TS0103"}},
+        {"TS01", {"TS0104", "TS0103", "TS0102", "TS0101"}},
+    };
+    auto q = query("dw_car_crm_shouhou_tousu_find");
+    pick<w_query_order>("w_query_order", rt::OpenParm(q->ref()), [&](w_query_order& w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            driver->type(*w.sle_text, c.typed);
+            driver->press(rt::Key::Enter);
+            EXPECT_EQ(shown(*w.dw_1, "yw_code"), c.kept);
+        }
+        driver->click(*w.cb_cancel);
+    });
+}
+
 TEST_F(PickersTest, QueryOrderWithAnEmptySearchResultAnswersNothingOnOk) {
     complaints();
     auto q = query("dw_car_crm_shouhou_tousu_find");
