@@ -11,6 +11,7 @@
 
 #include "database/database_fixture.h"
 #include "database/dialect.h"
+#include "host/dataobject_test_fixture.h"
 #include "schema/schema.h"
 #include "tools/gen_shopdata/shop_data.h"
 
@@ -115,9 +116,9 @@ TEST(DataObjects, CustomerGridsColourEveryDetailFieldAndEveryHeaderLabel) {
     }
 }
 
-class DataObjectRetrieve : public db::test::DatabaseFixture {
+class DataObjectRetrieve : public host::test::DataObjectDatabaseTest {
 protected:
-    std::string_view ddl() const override { return schema::ddl(); }
+    DataObjectRetrieve() : DataObjectDatabaseTest(objects()) {}
 
     void SetUp() override {
         db::test::DatabaseFixture::SetUp();
@@ -129,33 +130,10 @@ protected:
         sqlite3_close(raw);
     }
 
-    // An engine showing the object, bound to the test database.
-    void show(Engine& engine, const char* name) {
-        rt::dw::LookupResult found = objects().find(name);
-        ASSERT_NE(found.definition, nullptr) << found.error;
-        engine.set_definition(*found.definition, name);
-        engine.set_trans_object(&sqlca);
-    }
-
-    void run(const char* statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca.execute(statement, args), 0) << statement << ": " << sqlca.sql_err_text();
-    }
-
     // Empties a table; a table already empty is fine.
     void clear(const std::string& table) {
         std::int32_t rc = sqlca.execute("delete from " + table);
         ASSERT_TRUE(rc == 0 || rc == 100) << table << ": " << sqlca.sql_err_text();
-    }
-
-    void commit() { ASSERT_EQ(sqlca.commit(), 0) << sqlca.sql_err_text(); }
-
-    std::vector<std::string> strings(Engine& engine, const char* column) {
-        std::vector<std::string> out;
-        for (long r = 1; r <= engine.row_count(); ++r) {
-            Value v = engine.item(r, column);
-            out.push_back(v.is_null() ? "<null>" : v.as_string());
-        }
-        return out;
     }
 };
 

@@ -10,6 +10,7 @@
 // each time it paints, told by the control's change notices and the engine's (through the item
 // model) when to paint again.
 
+#include "desktop/colors.h"
 #include "desktop/control_adapter.h"
 #include "desktop/datawindow_model.h"
 #include "desktop/datawindow_paint.h"
@@ -528,6 +529,15 @@ private:
             opened = true;
         }
         m_editor->setGeometry(pixel_rect(*cell));
+        // The editor stands on the cell's own colour.
+        if (std::optional<QColor> back = qt_color(static_cast<std::int32_t>(cell_background(*c, *object, row)))) {
+            QPalette palette = m_editor->palette();
+            if (palette.color(QPalette::Base) != *back) {
+                palette.setColor(QPalette::Base, *back);
+                palette.setColor(QPalette::Window, *back);
+                m_editor->setPalette(palette);
+            }
+        }
         if (!c->engine().has_pending_edit()) {
             const bool lines = is_multi_line(object->edit);
             show_text(lines ? qt_lines(c->engine().text()) : qt_text(c->engine().text()));

@@ -4,12 +4,17 @@
 
 #include "desktop/datawindow_paint.h"
 
+#include "desktop/qpainter_painter.h"
+#include "desktop/text.h"
+
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
 #include "runtime/paint/painter.h"
 #include "runtime/paint/units.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -209,7 +214,29 @@ struct TextLook {
     const dw::Background* background;
     const dw::ExpressionText* border;
     int alignment;
+    bool overflows = false; // a label outside a grid: its line is never cut off
 };
+
+// The box a label's line is drawn in: the object's own, or, when the screen's font draws the line
+// wider, one reaching past the edge the text is not aligned to (both edges when centred), so that
+// no part of the label is cut off.
+Rect text_room(const Rect& box, std::string_view text, const rt::Font& font, HAlign align) {
+    if (text.find('\n') != std::string_view::npos)
+        return box;
+    const double needed =
+        QFontMetricsF(device_font(font)).horizontalAdvance(qt_text(text)) * px_x() + 2 * px_x();
+    const double more = needed - box.width;
+    if (more <= 0)
+        return box;
+    switch (align) {
+    case HAlign::Right:
+        return Rect{box.x - more, box.y, needed, box.height};
+    case HAlign::Center:
+        return Rect{box.x - more / 2, box.y, needed, box.height};
+    default:
+        return Rect{box.x, box.y, needed, box.height};
+    }
+}
 
 void draw_text_object(rt::Painter& painter, dw::Engine& engine, const Rect& box, long row,
                       std::string_view text, const TextLook& look) {
@@ -217,12 +244,15 @@ void draw_text_object(rt::Painter& painter, dw::Engine& engine, const Rect& box,
     draw_border(painter, box, number_of(engine, *look.border, row));
     if (text.empty())
         return;
+    const rt::Font font = font_of(engine, *look.font, row);
+    const HAlign align = align_of(look.alignment);
+    const Rect room = look.overflows ? text_room(box, text, font, align) : box;
     painter.save();
-    painter.clip(box);
-    painter.set_font(font_of(engine, *look.font, row));
+    painter.clip(room);
+    painter.set_font(font);
     painter.set_text_color(number_of(engine, *look.color, row));
     painter.set_text_background(color::Transparent);
-    draw_lines(painter, box, text, align_of(look.alignment), VAlign::Top);
+    draw_lines(painter, room, text, align, VAlign::Top);
     painter.restore();
 }
 
@@ -366,8 +396,9 @@ void draw_object(rt::Painter& painter, rt::DataWindowControl& control, const dw:
     case ObjectKind::Text: {
         const auto& o = static_cast<const dw::TextObject&>(object);
         const std::string text = engine.object_text(object, row);
+        const bool in_grid = engine.definition().settings().style == dw::PresentationStyle::Grid;
         draw_text_object(painter, engine, box, row, text,
-                         TextLook{&o.font, &o.color, &o.background, &o.border, o.alignment});
+                         TextLook{&o.font, &o.color, &o.background, &o.border, o.alignment, !in_grid});
         break;
     }
     case ObjectKind::Line: {
@@ -499,6 +530,24 @@ void draw_datawindow_view(rt::Painter& painter, rt::DataWindowControl& control, 
         }
         painter.restore();
     }
+}
+
+long cell_background(rt::DataWindowControl& control, const dw::ColumnObject& column, long row) {
+    dw::Engine& engine = control.engine();
+    if (number_of(engine, column.background.mode, row) != 1) {
+        const long own = number_of(engine, column.background.color, row);
+        if (!rt::is_transparent(own))
+            return own;
+    }
+    if (engine.has_definition()) {
+        const long band = number_of(engine, engine.definition().part().detail.color, row);
+        if (!rt::is_transparent(band))
+            return band;
+        const long whole = number_of(engine, engine.definition().settings().color, row);
+        if (!rt::is_transparent(whole))
+            return whole;
+    }
+    return color::White;
 }
 
 } // namespace desktop

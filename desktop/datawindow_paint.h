@@ -5,8 +5,10 @@
 // (columns a person dragged wider push those to their right along, the horizontal scroll taken
 // off): texts, columns with their display values, check boxes, radio buttons, computed fields,
 // buttons, lines, shapes and group boxes, with fonts, colours and colour expressions, borders and
-// alignment. A grid rules its header and detail cells unless its lines are printed only. Rows
-// are the only ones drawn: a view of 100,000 rows draws as little as one of ten.
+// alignment. A grid rules its header and detail cells unless its lines are printed only. Outside
+// a grid, a text object's line that the screen's font draws wider than its box reaches past the
+// edge it is not aligned to rather than being cut off. Rows are the only ones drawn: a view of
+// 100,000 rows draws as little as one of ten.
 //
 // What is the screen's own (the selected rows shown inverted, the focus on the current cell)
 // the widget adds over this drawing.
@@ -24,5 +26,10 @@ namespace desktop {
 // its top-left corner at the painter's origin.
 void draw_datawindow_view(rt::Painter& painter, rt::DataWindowControl& control, const rt::ViewLayout& layout,
                           double width, double height);
+
+// The colour a column's cell is drawn on for `row` (a runtime colour number): its own opaque
+// background, else the detail band's colour, else the DataWindow's; white when all are
+// transparent.
+long cell_background(rt::DataWindowControl& control, const rt::dw::ColumnObject& column, long row);
 
 } // namespace desktop

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -76,6 +77,70 @@ column(band=detail id=7 tabsequence=70 border="0" color="0" x="1819" y="4" heigh
 )");
 }
 
+// Rows of plates and kinds: cp on a background that is red on the current row (background mode 0,
+// opaque), lb radio buttons of its code table in two columns, the header text on light green
+// (mode 0 too), a footer text.
+void register_marks_object() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_marks");
+    library.add_source("d_desk_marks", R"dw(release 9;
+datawindow(units=0 color=16777215 processing=1 )
+header(height=80 color="536870912" )
+summary(height=0 color="536870912" )
+footer(height=72 color="536870912" )
+detail(height=72 color="16777215" )
+table(column=(type=char(10) name=cp dbname="cp" )
+ column=(type=char(1) name=lb dbname="lb" values="个人~t1/单位~t2/" ) )
+text(band=header alignment="2" text="车牌" border="0" color="0" x="9" y="8" height="56" width="400" name=cp_t background.mode="0" background.color="12639424" )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="9" y="4" height="64" width="400" name=cp background.mode="0" background.color="16777215~tif(getrow()=currentrow(), 255, 16777215)" )
+column(band=detail id=2 tabsequence=20 border="0" color="0" x="419" y="4" height="64" width="600" name=lb radiobuttons.columns=2 )
+text(band=footer alignment="0" text="合计行数" border="0" color="0" x="9" y="4" height="60" width="600" name=t_count font.face="宋体" font.height="-12" background.mode="1" )
+)dw");
+}
+
+// A form (no grid): a right-aligned label far too narrow for its line, before its column.
+void register_form_object() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_form");
+    library.add_source("d_desk_form", R"dw(release 9;
+datawindow(units=0 color=16777215 )
+header(height=0 color="536870912" )
+summary(height=0 color="536870912" )
+footer(height=0 color="536870912" )
+detail(height=200 color="16777215" )
+table(column=(type=char(10) name=cp dbname="cp" ) )
+text(band=detail alignment="1" text="供应商名称:" border="0" color="0" x="600" y="20" height="64" width="60" name=cp_t font.face="宋体" font.height="-12" background.mode="1" )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="670" y="20" height="64" width="400" name=cp background.mode="1" )
+)dw");
+}
+
+class w_marks : public rt::Window {
+public:
+    w_marks() {
+        set_size(2600, 1200);
+        dw_1 = &rt::add_control<rt::DataWindowControl>(*this, "dw_1");
+        dw_1->move(0, 0);
+        dw_1->resize(2400, 80 + 5 * 72 + 72 + 100);
+        dw_1->set_tab_order(10);
+        dw_1->set_data_object("d_desk_marks");
+        dw_1->bind_notification(rt::Notification::MouseMove, "ue_mousemove");
+    }
+
+    std::int32_t dw_1_ue_mousemove(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo) {
+        note("mousemove " + std::to_string(xpos) + " " + std::to_string(ypos) + " " + std::to_string(row) + " " +
+             dwo->name());
+        return 0;
+    }
+
+    rt::DataWindowControl* dw_1;
+};
+
 class w_desk : public rt::Window {
 public:
     w_desk() {
@@ -105,6 +170,7 @@ public:
 };
 
 void register_classes(rt::Library& lib) {
+    lib.add_class<w_marks>("w_marks", "window").event("dw_1.ue_mousemove", &w_marks::dw_1_ue_mousemove);
     lib.add_class<w_desk>("w_desk", "window")
         .event("dw_1.clicked", &w_desk::dw_1_clicked)
         .event("dw_1.ue_dropdown", &w_desk::dw_1_ue_dropdown);
@@ -390,6 +456,164 @@ TEST_F(DataWindowViewTest, AGraphIsDrawnByTheRuntimesGraphDrawing) {
     const QImage expected = desktop::render_graph(w->gr_1->model(), graph->size());
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_GT(ink(image, image.rect()), 0);
+}
+
+// The marks grid: its own window, the same helpers.
+class DataWindowMarksTest : public desktop::test::DesktopTest {
+protected:
+    DataWindowMarksTest() {
+        register_marks_object();
+        rt::install_controls(runtime);
+        classes(&register_classes);
+        front.deliver("open", [] { rt::open("w_marks"); });
+        w = rt::window_instance_as<w_marks>("w_marks");
+        view = w != nullptr ? front.view(*w) : nullptr;
+        if (view != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view->outer()));
+            grid()->installEventFilter(&paints);
+        }
+    }
+
+    QWidget* grid() const { return view->adapter(*w->dw_1)->widget(); }
+
+    void add_row(std::string_view plate, std::string_view kind) {
+        const long row = w->dw_1->insert_row(0);
+        w->dw_1->set_item(row, "cp", rt::Value(gbk(plate)));
+        w->dw_1->set_item(row, "lb", rt::Value(std::string(kind)));
+    }
+
+    QRect shown(std::string_view object, long row) const {
+        const std::optional<rt::Rect> r = w->dw_1->object_rect(object, row);
+        if (!r)
+            return {};
+        const int left = rt::units_to_pixels(static_cast<int>(r->x), rt::Axis::Horizontal);
+        const int top = rt::units_to_pixels(static_cast<int>(r->y), rt::Axis::Vertical);
+        return QRect(left, top, rt::units_to_pixels(static_cast<int>(r->width), rt::Axis::Horizontal),
+                     rt::units_to_pixels(static_cast<int>(r->height), rt::Axis::Vertical));
+    }
+
+    // A point of a cell clear of its text: near its right end.
+    static QPoint clear_of_text(const QRect& cell) { return QPoint(cell.right() - 4, cell.center().y()); }
+
+    // Counts the grid's paint events.
+    class PaintCounter : public QObject {
+    public:
+        int count{0};
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    };
+
+    w_marks* w{nullptr};
+    desktop::WindowView* view{nullptr};
+    PaintCounter paints;
+};
+
+TEST_F(DataWindowMarksTest, TheCurrentRowsColourFollowsTheCurrentRowWithoutScrolling) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "1");
+    add_row("A2", "2");
+    add_row("A3", "1");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->dw_1->engine().current_row(), 1);
+    // The grid has the focus: the plate's editor stands on the cell's own colour.
+    auto* editor = grid()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(Qt::red));
+    w->dw_1->set_column(2); // radio buttons take no editor over the plate's cell
+    QCoreApplication::processEvents();
+    QImage image = grid()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(clear_of_text(shown("cp", 1))), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(clear_of_text(shown("cp", 2))), QColor(Qt::white));
+    // An opaque background of mode 0: the header text on light green.
+    EXPECT_EQ(image.pixelColor(clear_of_text(shown("cp_t", 0))), QColor(192, 220, 192));
+
+    // The script moves the current row; the rows shown stay where they are, and the grid paints
+    // again of itself.
+    const int before = paints.count;
+    w->dw_1->set_row(2);
+    EXPECT_EQ(w->dw_1->first_row_on_page(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, before);
+    image = grid()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(clear_of_text(shown("cp", 1))), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(clear_of_text(shown("cp", 2))), QColor(Qt::red));
+}
+
+TEST_F(DataWindowMarksTest, RadioButtonColumnsMarkTheButtonOfTheValue) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "1");
+    add_row("A2", "2");
+    add_row("A3", "");
+    w->dw_1->set_item(3, "lb", rt::Value::null(rt::ValueType::String));
+    QCoreApplication::processEvents();
+    const QImage image = grid()->grab().toImage();
+    // Each button's centre: 2 pixels in from its half of the cell, 6 more to the middle.
+    const auto centre = [&](long row, int button) {
+        const QRect cell = shown("lb", row);
+        return QPoint(cell.left() + button * cell.width() / 2 + 8, cell.center().y());
+    };
+    EXPECT_EQ(image.pixelColor(centre(1, 0)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(centre(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(centre(2, 0)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(centre(2, 1)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(centre(3, 0)), QColor(Qt::white)); // no value: none marked
+    EXPECT_EQ(image.pixelColor(centre(3, 1)), QColor(Qt::white));
+    // Their labels stand beside them.
+    const QRect cell = shown("lb", 1);
+    EXPECT_GT(ink(image, QRect(cell.left() + 16, cell.top(), cell.width() / 2 - 18, cell.height())), 20);
+    EXPECT_GT(ink(image, QRect(cell.center().x() + 16, cell.top(), cell.width() / 2 - 18, cell.height())), 20);
+}
+
+TEST_F(DataWindowMarksTest, PointerMovesRaiseTheBoundUserEventWhereThePointerIs) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "1");
+    add_row("A2", "2");
+    QCoreApplication::processEvents();
+    const QPoint at = shown("cp", 2).center();
+    QMouseEvent move(QEvent::MouseMove, at, grid()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid(), &move);
+    QCoreApplication::processEvents();
+    const std::vector<std::string>& log = desktop::test::event_log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "mousemove " + std::to_string(rt::pixels_to_units(at.x(), rt::Axis::Horizontal)) + " " +
+                              std::to_string(rt::pixels_to_units(at.y(), rt::Axis::Vertical)) + " 2 cp");
+    EXPECT_EQ(w->dw_1->pointer_x(), rt::pixels_to_units(at.x(), rt::Axis::Horizontal));
+}
+
+TEST_F(DataWindowMarksTest, AFormsLabelTooNarrowForItsLineReachesPastItsFreeEdge) {
+    ASSERT_NE(view, nullptr);
+    register_form_object();
+    ASSERT_EQ(w->dw_1->set_data_object("d_desk_form"), 1);
+    w->dw_1->insert_row(0);
+    QCoreApplication::processEvents();
+    const QImage image = grid()->grab().toImage();
+    const QRect label = shown("cp_t", 1);
+    ASSERT_FALSE(label.isEmpty());
+    // Right aligned: the line ends at the box's right edge and runs on to the left of it.
+    EXPECT_GT(ink(image, QRect(0, label.top(), label.left(), label.height())), 60);
+    EXPECT_GT(ink(image, label), 0);
+}
+
+TEST_F(DataWindowMarksTest, TheFooterStandsAboveTheHorizontalScrollBar) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "1");
+    w->dw_1->set_hscroll_bar(true);
+    QCoreApplication::processEvents();
+    auto* bar = grid()->findChild<QScrollBar*>();
+    QScrollBar* horizontal = nullptr;
+    for (QScrollBar* b : grid()->findChildren<QScrollBar*>())
+        horizontal = b->orientation() == Qt::Horizontal ? b : horizontal;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_TRUE(horizontal->isVisible());
+    const QImage image = grid()->grab().toImage();
+    const int footer = rt::units_to_pixels(72, rt::Axis::Vertical);
+    const QRect above(0, horizontal->y() - footer, grid()->width() / 4, footer);
+    EXPECT_GT(ink(image, above), 30); // 合计行数
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Lines: drawn from the control's begin point to its end point (layout units of the holder) in its
-// colour, thickness (pixels) and style, on a widget just large enough to hold it.
+// colour, thickness (pixels) and style, on a widget just large enough to hold it. A line is drawn
+// on its holder's surface: the controls there cover it.
 
 #include "desktop/colors.h"
 #include "desktop/control_adapter.h"
@@ -43,6 +44,8 @@ public:
         m_line = new LineWidget(parent_widget());
         set_widget(m_line, false);
     }
+
+    bool is_drawing() const override { return true; }
 
 protected:
     void sync_geometry() override {

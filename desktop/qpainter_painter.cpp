@@ -44,6 +44,8 @@ QRectF qt_rect(const rt::Rect& r) {
     return QRectF(r.x, r.y, r.width, r.height);
 }
 
+} // namespace
+
 QFont device_font(const rt::Font& font) {
     FontSpec wanted;
     wanted.face = qt_text(font.face);
@@ -56,8 +58,6 @@ QFont device_font(const rt::Font& font) {
     wanted.family = font.family;
     return qt_font(wanted);
 }
-
-} // namespace
 
 QPainterPainter::QPainterPainter(QPainter& device, double pen_scale) : m_device(device), m_pen_scale(pen_scale) {
 }

@@ -6,6 +6,8 @@
 
 #include "runtime/paint/painter.h"
 
+#include <QFont>
+
 #include <span>
 #include <string_view>
 
@@ -41,6 +43,9 @@ private:
     QPainter& m_device;
     double m_pen_scale;
 };
+
+// The Qt font the painter draws a runtime font with.
+QFont device_font(const rt::Font& font);
 
 // Draws a recorded display list through `painter` (its items in the painter's coordinates).
 void replay(rt::Painter& painter, const rt::DisplayList& list);

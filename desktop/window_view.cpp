@@ -306,8 +306,14 @@ void WindowView::restack(const rt::Object& holder) {
         if (auto* c = dynamic_cast<rt::Control*>(child.get()); c != nullptr && adapter(*c) != nullptr)
             controls.push_back(c);
     }
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const rt::Control* a, const rt::Control* b) { return a->z_order() < b->z_order(); });
+    // Drawings first, so that they stand behind every control; each in the runtime's order.
+    std::stable_sort(controls.begin(), controls.end(), [this](const rt::Control* a, const rt::Control* b) {
+        const bool a_drawing = adapter(*a)->is_drawing();
+        const bool b_drawing = adapter(*b)->is_drawing();
+        if (a_drawing != b_drawing)
+            return a_drawing;
+        return a->z_order() < b->z_order();
+    });
     for (rt::Control* c : controls) {
         if (QWidget* widget = adapter(*c)->widget())
             widget->raise();

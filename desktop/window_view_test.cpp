@@ -15,7 +15,9 @@
 #include "runtime/ui/drop_down_list_box.h"
 #include "runtime/ui/edit_mask.h"
 #include "runtime/ui/line.h"
+#include "runtime/ui/group_box.h"
 #include "runtime/ui/multi_line_edit.h"
+#include "runtime/ui/picture_button.h"
 #include "runtime/ui/radio_button.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,8 @@
 #include <QScreen>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QTest>
 #include <QWindow>
 
@@ -547,6 +552,155 @@ TEST_F(WindowViewTest, GrabbedWindowShowsChineseText) {
             ink += area.pixel(x, y) != paper ? 1 : 0;
     }
     EXPECT_GT(ink, 20);
+}
+
+// A toolbar-like picture button, a label one line tall that is too narrow for its text, and a
+// group box made after the edit it frames (so standing in front of it).
+class w_looks : public rt::Window {
+public:
+    w_looks() {
+        set_size(2400, 1200);
+        pb_new = &rt::add_control<rt::PictureButton>(*this, "pb_new");
+        pb_new->move(9, 8);
+        pb_new->resize(240, 200);
+        pb_new->set_text(gbk("新建"));
+        pb_new->set_picture_name("pics\\new.png");
+        pb_new->set_original_size(true);
+        pb_new->set_tooltip(gbk("新建一条记录"));
+        st_plate = &rt::add_control<rt::StaticText>(*this, "st_plate");
+        st_plate->move(400, 300);
+        st_plate->resize(60, 64);
+        st_plate->set_alignment(rt::Alignment::Right);
+        st_plate->set_text(gbk("车牌号码:"));
+        sle_plate = &rt::add_control<rt::SingleLineEdit>(*this, "sle_plate");
+        sle_plate->move(470, 290);
+        sle_plate->resize(500, 84);
+        sle_plate->set_back_color(rt::rgb(255, 255, 0));
+        gb_query = &rt::add_control<rt::GroupBox>(*this, "gb_query");
+        gb_query->move(300, 220);
+        gb_query->resize(1000, 200);
+        gb_query->set_text(gbk("查询条件"));
+        // A rule drawn across the button, made after it.
+        ln_rule = &rt::add_control<rt::Line>(*this, "ln_rule");
+        ln_rule->set_begin_x(0);
+        ln_rule->set_begin_y(128);
+        ln_rule->set_end_x(2000);
+        ln_rule->set_end_y(128);
+        ln_rule->set_line_thickness(4);
+    }
+
+    rt::PictureButton* pb_new;
+    rt::StaticText* st_plate;
+    rt::SingleLineEdit* sle_plate;
+    rt::GroupBox* gb_query;
+    rt::Line* ln_rule;
+};
+
+class ControlLooksTest : public desktop::test::DesktopTest {
+protected:
+    ControlLooksTest() {
+        // The button's picture: a red square in the working directory's pics folder.
+        previous = QDir::currentPath();
+        QDir(folder.path()).mkpath(QStringLiteral("pics"));
+        QPixmap square(16, 16);
+        square.fill(Qt::red);
+        square.save(QDir(folder.path()).filePath(QStringLiteral("pics/new.png")));
+        QDir::setCurrent(folder.path());
+        classes([](rt::Library& lib) { lib.add_class<w_looks>("w_looks", "window"); });
+        front.deliver("open", [] { rt::open("w_looks"); });
+        w = rt::window_instance_as<w_looks>("w_looks");
+        view = w != nullptr ? front.view(*w) : nullptr;
+        if (view != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view->outer()));
+        }
+    }
+    ~ControlLooksTest() override { QDir::setCurrent(previous); }
+
+    QWidget* widget(rt::Control& control) const { return view->adapter(control)->widget(); }
+
+    QTemporaryDir folder;
+    QString previous;
+    w_looks* w{nullptr};
+    desktop::WindowView* view{nullptr};
+};
+
+TEST_F(ControlLooksTest, APictureButtonShowsItsPictureAboveItsCaptionAndItsTipOnHover) {
+    ASSERT_NE(view, nullptr);
+    auto* button = qobject_cast<QAbstractButton*>(widget(*w->pb_new));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8("新建"));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8("新建一条记录"));
+
+    // The picture in the upper part, at its own size; the caption's ink below it.
+    const QImage image = button->grab().toImage();
+    int red = 0;
+    int lowest_red = 0;
+    int highest_ink = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == QColor(Qt::red)) {
+                ++red;
+                lowest_red = y;
+            } else if (qGray(c.rgb()) < 100 && x > 4 && x < image.width() - 4 && y > 4 && y < image.height() - 4) {
+                highest_ink = std::min(highest_ink, y);
+            }
+        }
+    }
+    EXPECT_EQ(red, 16 * 16);
+    EXPECT_LT(lowest_red, highest_ink);
+
+    // The pointer resting on the button shows the tip.
+    const QPoint centre = button->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("新建一条记录"));
+    QToolTip::hideText();
+
+    // The runtime's change of tip reaches the button.
+    w->pb_new->set_tooltip(gbk("另存"));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8("另存"));
+}
+
+TEST_F(ControlLooksTest, ALineIsDrawnBehindTheControlsWhateverTheirOrder) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(w->ln_rule->z_order(), w->pb_new->z_order());
+    QWidget* button = widget(*w->pb_new);
+    const int y = px(128, rt::Axis::Vertical);
+    const QImage image = view->workspace()->grab().toImage();
+    // Beside the button the rule is drawn; on the button it is covered.
+    EXPECT_LT(qGray(image.pixel(button->geometry().right() + 10, y)), 60);
+    EXPECT_GT(qGray(image.pixel(button->x() + 5, y)), 150);
+}
+
+TEST_F(ControlLooksTest, ALabelOneLineTallKeepsItsWholeLineBesideItsAlignedEdge) {
+    ASSERT_NE(view, nullptr);
+    auto* label = qobject_cast<QLabel*>(widget(*w->st_plate));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->wordWrap());
+    const QRect placed(px(400, rt::Axis::Horizontal), px(300, rt::Axis::Vertical), px(60, rt::Axis::Horizontal),
+                       px(64, rt::Axis::Vertical));
+    // Right aligned: the right edge stays where the window puts it, the line reaches to the left.
+    EXPECT_EQ(label->geometry().right(), placed.right());
+    EXPECT_EQ(label->geometry().top(), placed.top());
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+
+    // A text that fits keeps the label's own size.
+    w->st_plate->set_text(gbk("车"));
+    EXPECT_EQ(label->geometry(), placed);
+}
+
+TEST_F(ControlLooksTest, AGroupBoxInFrontOfAnEditLetsTheEditShowThrough) {
+    ASSERT_NE(view, nullptr);
+    QWidget* box = widget(*w->gb_query);
+    QWidget* edit = widget(*w->sle_plate);
+    ASSERT_GT(w->gb_query->z_order(), w->sle_plate->z_order());
+    EXPECT_FALSE(box->autoFillBackground());
+    const QImage image = view->workspace()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(edit->geometry().center() + QPoint(edit->width() / 4, 0)), QColor(255, 255, 0));
+    // The caption stands on the frame's top line, above the edit.
+    EXPECT_LT(box->y() + QFontMetrics(box->font()).height(), edit->y() + edit->height());
 }
 
 } // namespace

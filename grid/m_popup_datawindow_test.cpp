@@ -53,6 +53,9 @@ std::vector<Entry> without(const std::vector<std::string>& names) {
 
 class PopupMenuTest : public GridWindowTest {
 protected:
+    explicit PopupMenuTest(grid::test::AnalysisWindows analysis = grid::test::AnalysisWindows::Recording)
+        : GridWindowTest(analysis) {}
+
     // A right click on the cell cp of `row` of `grid` (row 0: its header text), answered by
     // choosing `item` ("" dismisses).
     void right_click(const std::string& item, UDataWindow* grid = nullptr, std::int32_t row = 1) {
@@ -257,18 +260,24 @@ TEST_F(PopupMenuTest, TheDialogEntriesOpenTheirDialogOnTheGrid) {
     EXPECT_TRUE(front.boxes().empty());
 }
 
-TEST_F(PopupMenuTest, TheAnalysisEntriesOpenTheirWindowsOnTheGrid) {
+class PopupMenuWithoutAnalysisTest : public PopupMenuTest {
+protected:
+    PopupMenuWithoutAnalysisTest() : PopupMenuTest(grid::test::AnalysisWindows::Missing) {}
+};
+
+TEST_F(PopupMenuWithoutAnalysisTest, WithoutTheAnalysisWindowsTheirEntriesAreNotOffered) {
     fill(3);
     // Without the analysis windows their entries (and the separator before them) are not offered.
-    {
-        auto menu = rt::create_object_as<MPopupDataWindow>("m_popup_datawindow");
-        EXPECT_FALSE(menu->m_graph->is_visible());
-        EXPECT_FALSE(menu->m_abc->is_visible());
-        EXPECT_FALSE(menu->m_sep4->is_visible());
-        EXPECT_TRUE(menu->m_no->is_visible());
-        rt::destroy_object(std::move(menu));
-    }
+    auto menu = rt::create_object_as<MPopupDataWindow>("m_popup_datawindow");
+    EXPECT_FALSE(menu->m_graph->is_visible());
+    EXPECT_FALSE(menu->m_abc->is_visible());
+    EXPECT_FALSE(menu->m_sep4->is_visible());
+    EXPECT_TRUE(menu->m_no->is_visible());
+    rt::destroy_object(std::move(menu));
+}
 
+TEST_F(PopupMenuTest, TheAnalysisEntriesOpenTheirWindowsOnTheGrid) {
+    fill(3);
     add_analysis_windows();
     front.clear();
     right_click("m_abc分析");

@@ -142,9 +142,14 @@ public:
     UDataWindow* dw_rep;
 };
 
+// Which graph wizard and ABC dialog the grid's menu finds. statdw holds the real ones; a library
+// earlier in the list wins over it, so the recording stand-ins, or names that are no windows at
+// all, are registered before statdw.
+enum class AnalysisWindows { Recording, Missing };
+
 class GridWindowTest : public ::testing::Test {
 protected:
-    GridWindowTest() {
+    explicit GridWindowTest(AnalysisWindows analysis = AnalysisWindows::Recording) {
         grid_log().clear();
         front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
         register_grid_objects();
@@ -152,6 +157,17 @@ protected:
         rt::install_sql_classes(runtime);
         runtime.globals().create_object("message");
         runtime.globals().create_object("sqlca");
+        if (analysis == AnalysisWindows::Recording) {
+            runtime.libraries().add("analysis", [](rt::Library& lib) {
+                lib.add_class<w_recording_analysis>("w_report_graph", "window");
+                lib.add_class<w_recording_analysis>("w_rep_abc", "window");
+            });
+        } else {
+            runtime.libraries().add("analysis", [](rt::Library& lib) {
+                lib.add_class<rt::NonVisualObject>("w_report_graph", "nonvisualobject");
+                lib.add_class<rt::NonVisualObject>("w_rep_abc", "nonvisualobject");
+            });
+        }
         runtime.libraries().add("statdw", register_statdw);
         runtime.libraries().add("test", [](rt::Library& lib) {
             lib.add_class<w_holder>("w_holder", "window")
@@ -169,13 +185,9 @@ protected:
     }
     ~GridWindowTest() override { grid_log().clear(); }
 
-    // The graph wizard and the ABC dialog, as windows that record their opening.
-    void add_analysis_windows() {
-        runtime.libraries().add("analysis", [](rt::Library& lib) {
-            lib.add_class<w_recording_analysis>("w_report_graph", "window");
-            lib.add_class<w_recording_analysis>("w_rep_abc", "window");
-        });
-    }
+    // The graph wizard and the ABC dialog, as windows that record their opening: the fixture
+    // holds them from the start (AnalysisWindows::Recording), ahead of statdw's own.
+    void add_analysis_windows() {}
 
     // The next opening of the response window `window_class` closes it with `answer`.
     void answer_dialog(std::string_view window_class, std::string answer) {

@@ -10,6 +10,7 @@
 #include "runtime/core/convert.h"
 
 #include "database/database_fixture.h"
+#include "host/dataobject_test_fixture.h"
 #include "schema/schema.h"
 #include "tools/gen_shopdata/shop_data.h"
 
@@ -122,31 +123,9 @@ TEST(HostDataObjects, FormulaLegendTakesOneRowAndExplainsEveryFigure) {
     }
 }
 
-class HostDataObjectRetrieve : public db::test::DatabaseFixture {
+class HostDataObjectRetrieve : public host::test::DataObjectDatabaseTest {
 protected:
-    std::string_view ddl() const override { return schema::ddl(); }
-
-    void show(Engine& engine, const char* name) {
-        rt::dw::LookupResult found = objects().find(name);
-        ASSERT_NE(found.definition, nullptr) << found.error;
-        engine.set_definition(*found.definition, name);
-        engine.set_trans_object(&sqlca);
-    }
-
-    void run(const char* statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca.execute(statement, args), 0) << statement << ": " << sqlca.sql_err_text();
-    }
-
-    void commit() { ASSERT_EQ(sqlca.commit(), 0) << sqlca.sql_err_text(); }
-
-    std::vector<std::string> strings(Engine& engine, const char* column) {
-        std::vector<std::string> out;
-        for (long r = 1; r <= engine.row_count(); ++r) {
-            Value v = engine.item(r, column);
-            out.push_back(v.is_null() ? "<null>" : v.as_string());
-        }
-        return out;
-    }
+    HostDataObjectRetrieve() : DataObjectDatabaseTest(objects()) {}
 };
 
 TEST_F(HostDataObjectRetrieve, EachSelectRunsOnAFreshDatabase) {

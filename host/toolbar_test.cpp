@@ -105,6 +105,7 @@ TEST_F(ToolbarTest, ClassesAndNumbering) {
         EXPECT_EQ(bar->button(b.position)->text(), b.caption);
         EXPECT_EQ(bar->event_name(b.position), b.event);
         EXPECT_EQ(bar->tooltip(b.position), b.tooltip);
+        EXPECT_EQ(bar->button(b.position)->tooltip(), b.tooltip) << "the screen shows it on hover";
         EXPECT_EQ(bar->button(b.position)->picture_name(), b.bitmap) << "kept as the system names it";
         EXPECT_EQ(bar->find(b.caption), b.position);
         EXPECT_TRUE(bar->is_button_enabled(b.position));

@@ -5,7 +5,7 @@
 
 #include "host/w_jhd_main.h"
 
-#include "host/host_test_fixture.h"
+#include "host/host_database_test_fixture.h"
 
 #include "database/database_fixture.h"
 #include "runtime/controls/install.h"
@@ -160,36 +160,13 @@ public:
     }
 };
 
-class JhdMain : public host::test::HostTest {
+class JhdMain : public host::test::HostDatabaseTest {
 protected:
     JhdMain() : clock(rt::DateTime(rt::Date(2024, 3, 5), rt::Time(9, 30, 0))) {
         register_objects();
         rt::install_controls(runtime);
         rt::install_sql_classes(runtime);
         classes([](rt::Library& lib) { lib.add_class<w_tool_order>("w_tool_order", "w_jhd_main"); });
-    }
-
-    void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status made = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                   db::test::test_iterations);
-        ASSERT_TRUE(made.is_ok()) << made.text;
-        auto& transaction = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca", "transaction"));
-        db::test::configure(transaction, file);
-        ASSERT_EQ(transaction.connect(), 0) << transaction.sql_err_text();
-        sqlca = &transaction;
-    }
-
-    void TearDown() override {
-        if (sqlca != nullptr && sqlca->is_connected())
-            sqlca->disconnect();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    void run(const char* statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca->execute(statement, args), 0) << statement << ": " << rt::test::utf8(sqlca->sql_err_text());
     }
 
     void saved_order(const std::string& code, const char* day = "2024-03-05 00:00:00") {
@@ -216,8 +193,6 @@ protected:
 
     static Value amount(host::u_dw& dw, long row, const char* column) { return dw.item_decimal(row, column); }
 
-    std::filesystem::path m_dir;
-    rt::Transaction* sqlca{nullptr};
     rt::FixedClock clock;
 };
 

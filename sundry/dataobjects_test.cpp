@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 void register_dw_objects_vq_othertool(rt::dw::ObjectLibrary& library);
@@ -97,11 +98,22 @@ TEST(SundryDataObjects, EveryObjectReadsAndWritesBackUnchanged) {
     }
 }
 
-TEST(SundryDataObjects, NonOperatingListHoldsThePurchaseReportDefinition) {
+TEST(SundryDataObjects, NonOperatingListReadsTheEntriesUnderThePrintLayoutsNames) {
+    // The print window copies the shown rows into its layout by column name: every column the
+    // layout prints is a column of the list, read from the same table column.
     auto list = definition("dw_repair_other_login_out_other_free");
-    auto report = definition("dw_repair_tool_buy_login_huizong_report");
-    ASSERT_TRUE(list && report);
-    EXPECT_EQ(rt::dw::write_syntax(*list), rt::dw::write_syntax(*report));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->table().select.has_value());
+    EXPECT_NE(list->table().select->find("FROM qt_yywsz"), std::string::npos);
+    EXPECT_TRUE(list->table().arguments.empty());
+    for (const char* name : {"yw_date", "zy", "srje", "zcje", "jsr", "qm", "bz"}) {
+        SCOPED_TRACE(name);
+        const auto& columns = list->table().columns;
+        const auto found = std::find_if(columns.begin(), columns.end(),
+                                        [&](const rt::dw::TableColumn& c) { return c.name == name; });
+        ASSERT_NE(found, columns.end());
+        EXPECT_EQ(found->db_name.value_or(""), std::string("qt_yywsz.") + name);
+    }
 }
 
 class SundryDataObjectsOnShop : public db::test::DatabaseFixture {

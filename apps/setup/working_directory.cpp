@@ -1,15 +1,17 @@
 // Set-up of the working directory: the driver and engine copied into win32, the settings file
 // with generated credentials (owner-only), and the demo database made by the engine program and
-// filled by the shop-data generator.
+// filled by the shop-data generator; the pictures the windows name, drawn where they are missing.
 
 #include "apps/setup/working_directory.h"
 
+#include "tools/gen_pictures/pictures.h"
 #include "tools/gen_shopdata/shop_data.h"
 
 #include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -93,7 +95,95 @@ bool fill_demo_shop(const fs::path& file, std::string& error) {
     return filled;
 }
 
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The file a picture's name ("pics\wtb_save.bmp", ".\bmp\u_ok.bmp") stands for under `dir`: each
+// part as written when it exists, else the entry of its folder that matches it without regard to
+// ASCII case; from the first part that matches nothing on, the rest as written.
+fs::path picture_file(const fs::path& dir, std::string_view name) {
+    fs::path at = dir;
+    bool found = true;
+    std::size_t begin = 0;
+    while (begin <= name.size()) {
+        const std::size_t end = std::min(name.find('\\', begin), name.size());
+        const std::string part(name.substr(begin, end - begin));
+        begin = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        std::error_code ec;
+        if (found && !fs::exists(at / part, ec)) {
+            found = false;
+            for (fs::directory_iterator it(at, ec), last; !ec && it != last; it.increment(ec)) {
+                const std::string entry = it->path().filename().string();
+                if (same_ignoring_ascii_case(entry, part)) {
+                    at /= entry;
+                    found = true;
+                    break;
+                }
+            }
+            if (found)
+                continue;
+        }
+        at /= part;
+    }
+    return at;
+}
+
+bool write_file(const fs::path& file, const std::string& bytes, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        error = "cannot make " + file.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    // Written beside it first, so that a broken write never leaves a file the next set-up keeps.
+    fs::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            fs::remove(part, ec);
+            error = "cannot write " + file.string();
+            return false;
+        }
+    }
+    fs::rename(part, file, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        error = "cannot write " + file.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool install_pictures(const fs::path& dir, std::ostream& log, std::string& error) {
+    int drawn = 0;
+    for (const pictures::Picture& picture : pictures::workshop_pictures()) {
+        const fs::path file = picture_file(dir, picture.name);
+        std::error_code ec;
+        if (fs::exists(file, ec))
+            continue;
+        if (!write_file(file, picture.file(), error))
+            return false;
+        ++drawn;
+    }
+    if (drawn > 0)
+        log << "drew " << drawn << " pictures into " << dir.string() << "\n";
+    return true;
+}
 
 std::string random_credential(std::size_t length) {
     std::ifstream random("/dev/urandom", std::ios::binary);
@@ -177,7 +267,7 @@ bool set_up_working_directory(const fs::path& dir, const Programs& programs, std
             return false;
         log << "filled " << database.string() << " with the demo shop\n";
     }
-    return true;
+    return install_pictures(dir, log, error);
 }
 
 } // namespace vqcare

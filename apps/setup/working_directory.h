@@ -2,7 +2,8 @@
 // Set-up of the application's working directory, run at every start and harmless when all is in
 // place: the folder, its win32 folder with the database driver and engine, the settings file
 // with freshly generated database credentials, and a demo database that the engine makes and
-// the shop-data generator fills.
+// the shop-data generator fills; and the pictures the windows name (toolbar buttons, button
+// glyphs, the chart gallery), drawn by the system itself.
 //
 // The credentials are generated once, when the settings file is made, and are never printed or
 // logged. A database without its settings file is left alone: its password is unknown.
@@ -36,9 +37,17 @@ std::string random_credential(std::size_t length);
 // /dev/urandom cannot be read.
 std::optional<shell::Settings> new_settings();
 
-// Makes what is missing of the working directory `dir` (a path of this machine) and brings the
-// win32 folder's driver and engine up to date with `programs`; reports each step it takes on
-// `log`. False, with the reason in `error`, when a step fails.
+// Draws into the working directory `dir` each picture of pictures::workshop_pictures() that it
+// lacks, under the name the windows use ("pics\wtb_save.bmp" becomes pics/wtb_save.bmp). The
+// names are looked up as the runtime finds files: a folder or file that is there under another
+// ASCII case counts, so a workshop's own pictures stay as they are. Reports how many it drew on
+// `log`; false, with the reason in `error`, when one cannot be written.
+bool install_pictures(const std::filesystem::path& dir, std::ostream& log, std::string& error);
+
+// Makes what is missing of the working directory `dir` (a path of this machine), brings the
+// win32 folder's driver and engine up to date with `programs` and draws the missing pictures (as
+// install_pictures); reports each step it takes on `log`. False, with the reason in `error`,
+// when a step fails.
 bool set_up_working_directory(const std::filesystem::path& dir, const Programs& programs, std::ostream& log,
                               std::string& error);
 

@@ -1,5 +1,5 @@
-// The grid's columns under their header texts, the dialog's grid parameter, list definitions and
-// the dialogs' record.
+// The dialogs' frame and lists, the grid's columns under their header texts, the dialog's grid
+// parameter, list definitions and the dialogs' record.
 
 #include "host/dialogs/grid_dialog_support.h"
 
@@ -7,11 +7,24 @@
 #include "runtime/core/error.h"
 #include "runtime/dw/syntax_parser.h"
 #include "runtime/object/message.h"
-#include "runtime/ui/window.h"
+#include "runtime/ui/command_button.h"
+#include "runtime/ui/windows.h"
 
 #include <algorithm>
 
 namespace host::dialogs {
+namespace {
+
+// The bands of every dialog's list.
+const char* const k_list_bands = R"(release 9;
+datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
+header(height=72 color="536870912" )
+summary(height=0 color="536870912" )
+footer(height=0 color="536870912" )
+detail(height=68 color="536870912" )
+)";
+
+} // namespace
 
 std::string header_text(const rt::dw::Definition& definition, std::string_view column) {
     const rt::dw::Object* object = definition.find_object(std::string(column) + "_t");
@@ -85,6 +98,51 @@ rt::dw::Definition list_definition(std::string_view syntax) {
     return std::move(*parsed.definition);
 }
 
+void set_up_dialog(rt::Window& dialog, std::string_view title, int width, int height) {
+    dialog.set_window_type(rt::WindowType::Response);
+    dialog.set_title(title);
+    dialog.set_centered(true);
+    dialog.set_resizable(false);
+    dialog.set_max_box(false);
+    dialog.set_min_box(false);
+    dialog.set_size(width, height);
+}
+
+rt::CommandButton& add_button(rt::Window& dialog, std::string_view name, std::string_view text, int x, int y,
+                              int width, int tab) {
+    auto& cb = rt::add_control<rt::CommandButton>(dialog, name);
+    cb.set_text(text);
+    cb.move(x, y);
+    cb.resize(width, 100);
+    cb.set_tab_order(static_cast<std::int16_t>(tab));
+    return cb;
+}
+
+std::pair<rt::CommandButton*, rt::CommandButton*> add_answer_buttons(rt::Window& dialog,
+                                                                     std::string_view ok_text, int ok_x,
+                                                                     int cancel_x, int y, int width,
+                                                                     int tab) {
+    rt::CommandButton& ok = add_button(dialog, "cb_ok", ok_text, ok_x, y, width, tab);
+    ok.set_default(true);
+    rt::CommandButton& cancel = add_button(dialog, "cb_cancel", "取消", cancel_x, y, width, tab + 10);
+    cancel.set_cancel(true);
+    return {&ok, &cancel};
+}
+
+rt::DataWindowControl& add_list(rt::Window& dialog, std::string_view name, int x, int y, int width,
+                                int height, int tab, std::string_view columns_and_objects,
+                                std::string_view data_object) {
+    auto& list = rt::add_control<rt::DataWindowControl>(dialog, name);
+    list.move(x, y);
+    list.resize(width, height);
+    list.set_border(true);
+    list.set_vscroll_bar(true);
+    list.set_tab_order(static_cast<std::int16_t>(tab));
+    list.engine().set_definition(list_definition(k_list_bands + std::string(columns_and_objects)),
+                                 data_object);
+    return list;
+}
+
 std::vector<GridDialogRecord>& grid_dialog_records() {
     static std::vector<GridDialogRecord> records;
     return records;
@@ -94,6 +152,35 @@ void record(const rt::Window& dialog, const rt::DataWindowControl* grid, std::st
     grid_dialog_records().push_back(
         GridDialogRecord{dialog.class_name(), grid != nullptr ? grid->name() : std::string(), std::move(action),
                          std::move(detail)});
+}
+
+rt::DataWindowControl* GridDialog::take_grid(std::string_view no_grid_answer,
+                                             std::string (*open_detail)(rt::DataWindowControl&)) {
+    rt::DataWindowControl* given = grid_parameter();
+    record(*this, given, "open",
+           given != nullptr && open_detail != nullptr ? open_detail(*given) : std::string());
+    if (given == nullptr) {
+        rt::close_with_return(*this, no_grid_answer);
+        return nullptr;
+    }
+    m_grid = given->ref();
+    return given;
+}
+
+rt::DataWindowControl* GridDialog::grid() const {
+    return static_cast<rt::DataWindowControl*>(m_grid.get());
+}
+
+void GridDialog::record_answer(std::string action, std::string detail) {
+    record(*this, grid(), std::move(action), std::move(detail));
+    m_answered = true;
+}
+
+bool GridDialog::record_cancel() {
+    if (m_answered)
+        return false;
+    record(*this, grid(), "cancel");
+    return true;
 }
 
 } // namespace host::dialogs

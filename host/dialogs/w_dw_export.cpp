@@ -19,29 +19,17 @@
 #include <xlsxwriter.h>
 
 #include <fstream>
+#include <tuple>
 
 namespace host {
 namespace {
-
-// A CSV field: quoted when it holds a comma, a quote or a line break, its quotes doubled.
-std::string csv_field(const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos)
-        return value;
-    std::string out = "\"";
-    for (char c : value) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
 
 std::string csv_text(rt::DataWindowControl& grid, const ExportTable& table) {
     std::string out;
     for (std::size_t i = 0; i < table.headers.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += csv_field(table.headers[i]);
+        out += rt::dw::export_field(table.headers[i], rt::dw::ExportFormat::Csv);
     }
     out += "\r\n";
     if (table.columns.empty())
@@ -126,13 +114,7 @@ bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::strin
 }
 
 w_dw_export::w_dw_export() {
-    set_window_type(rt::WindowType::Response);
-    set_title("导出");
-    set_centered(true);
-    set_resizable(false);
-    set_max_box(false);
-    set_min_box(false);
-    set_size(1500, 760);
+    dialogs::set_up_dialog(*this, "导出", 1500, 760);
     st_format = &rt::add_control<rt::StaticText>(*this, "st_format");
     st_format->set_text("导出格式：");
     st_format->move(60, 50);
@@ -148,32 +130,15 @@ w_dw_export::w_dw_export() {
         (*buttons[i])->set_tab_order(static_cast<std::int16_t>(10 * (i + 1)));
     }
     rb_csv_utf8->set_checked(true);
-    cb_ok = &rt::add_control<rt::CommandButton>(*this, "cb_ok");
-    cb_ok->set_text("导出");
-    cb_ok->move(640, 500);
-    cb_ok->resize(360, 100);
-    cb_ok->set_default(true);
-    cb_ok->set_tab_order(40);
-    cb_cancel = &rt::add_control<rt::CommandButton>(*this, "cb_cancel");
-    cb_cancel->set_text("取消");
-    cb_cancel->move(1040, 500);
-    cb_cancel->resize(360, 100);
-    cb_cancel->set_cancel(true);
-    cb_cancel->set_tab_order(50);
+    std::tie(cb_ok, cb_cancel) = dialogs::add_answer_buttons(*this, "导出", 640, 1040, 500, 360, 40);
 }
 
 void w_dw_export::open() {
-    rt::DataWindowControl* grid = dialogs::grid_parameter();
-    dialogs::record(*this, grid, "open");
-    if (grid == nullptr) {
-        rt::close_with_return(*this, "");
-        return;
-    }
-    m_grid = grid->ref();
+    take_grid("");
 }
 
 void w_dw_export::cb_ok_clicked() {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     if (grid == nullptr)
         return;
     const ExportKind kind = rb_xlsx->is_checked()      ? ExportKind::Xlsx
@@ -194,8 +159,7 @@ void w_dw_export::cb_ok_clicked() {
         rt::message_box("导出", "导出失败，无法写入文件：" + path, rt::Icon::StopSign);
         return;
     }
-    dialogs::record(*this, grid, "export", path);
-    m_exported = true;
+    record_answer("export", path);
     rt::message_box("导出", "已导出到文件：" + path);
     rt::close_with_return(*this, "");
 }
@@ -205,8 +169,7 @@ void w_dw_export::cb_cancel_clicked() {
 }
 
 void w_dw_export::close() {
-    if (!m_exported)
-        dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "cancel");
+    record_cancel();
 }
 
 void register_w_dw_export(rt::Library& library) {

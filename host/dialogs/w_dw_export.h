@@ -10,8 +10,7 @@
 // failure and the dialog stays open. A cancelled file chooser writes nothing. 取消, Esc and the
 // close box answer "".
 
-#include "runtime/core/object_ref.h"
-#include "runtime/ui/window.h"
+#include "host/dialogs/grid_dialog_support.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +40,7 @@ ExportTable export_table(rt::DataWindowControl& grid, bool with_rows = true);
 // written.
 bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path);
 
-class w_dw_export : public rt::Window {
+class w_dw_export : public dialogs::GridDialog {
 public:
     w_dw_export();
 
@@ -56,10 +55,6 @@ public:
     void close() override;
     void cb_ok_clicked();
     void cb_cancel_clicked();
-
-private:
-    rt::ObjectRef m_grid;
-    bool m_exported{false};
 };
 
 void register_w_dw_export(rt::Library& library);

@@ -52,13 +52,7 @@ long find_next_row(rt::DataWindowControl& grid, int column, std::string_view tex
 }
 
 w_dw_replace::w_dw_replace() {
-    set_window_type(rt::WindowType::Response);
-    set_title("定位");
-    set_centered(true);
-    set_resizable(false);
-    set_max_box(false);
-    set_min_box(false);
-    set_size(1700, 560);
+    dialogs::set_up_dialog(*this, "定位", 1700, 560);
     st_column = &label(*this, "st_column", "查找字段：", 60);
     ddlb_column = &rt::add_control<rt::DropDownListBox>(*this, "ddlb_column");
     ddlb_column->move(340, 46);
@@ -72,28 +66,16 @@ w_dw_replace::w_dw_replace() {
     sle_text->resize(800, 88);
     sle_text->set_border(true);
     sle_text->set_tab_order(20);
-    cb_find = &rt::add_control<rt::CommandButton>(*this, "cb_find");
-    cb_find->set_text("查找下一个");
-    cb_find->move(1200, 40);
-    cb_find->resize(420, 100);
+    cb_find = &dialogs::add_button(*this, "cb_find", "查找下一个", 1200, 40, 420, 30);
     cb_find->set_default(true);
-    cb_find->set_tab_order(30);
-    cb_close = &rt::add_control<rt::CommandButton>(*this, "cb_close");
-    cb_close->set_text("关闭");
-    cb_close->move(1200, 160);
-    cb_close->resize(420, 100);
+    cb_close = &dialogs::add_button(*this, "cb_close", "关闭", 1200, 160, 420, 40);
     cb_close->set_cancel(true);
-    cb_close->set_tab_order(40);
 }
 
 void w_dw_replace::open() {
-    rt::DataWindowControl* grid = dialogs::grid_parameter();
-    dialogs::record(*this, grid, "open");
-    if (grid == nullptr) {
-        rt::close_with_return(*this, "");
+    rt::DataWindowControl* grid = take_grid("");
+    if (grid == nullptr)
         return;
-    }
-    m_grid = grid->ref();
     m_columns = dialogs::grid_columns(*grid, true);
     std::int32_t chosen = m_columns.empty() ? 0 : 1;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
@@ -106,7 +88,7 @@ void w_dw_replace::open() {
 }
 
 void w_dw_replace::cb_find_clicked() {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     const std::int32_t index = ddlb_column->selected_index();
     if (grid == nullptr || index < 1 || static_cast<std::size_t>(index) > m_columns.size()) {
         rt::message_box("定位", "请选择查找字段", rt::Icon::Exclamation);
@@ -134,7 +116,7 @@ void w_dw_replace::cb_close_clicked() {
 }
 
 void w_dw_replace::close() {
-    dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "close");
+    dialogs::record(*this, grid(), "close");
 }
 
 void register_w_dw_replace(rt::Library& library) {

@@ -7,8 +7,6 @@
 // holds the text. 关闭, Esc and the close box answer "".
 
 #include "host/dialogs/grid_dialog_support.h"
-#include "runtime/core/object_ref.h"
-#include "runtime/ui/window.h"
 
 #include <string_view>
 #include <vector>
@@ -27,7 +25,7 @@ namespace host {
 // contains `text`, character by character; 0 when none.
 long find_next_row(rt::DataWindowControl& grid, int column, std::string_view text, long after);
 
-class w_dw_replace : public rt::Window {
+class w_dw_replace : public dialogs::GridDialog {
 public:
     w_dw_replace();
 
@@ -44,7 +42,6 @@ public:
     void cb_close_clicked();
 
 private:
-    rt::ObjectRef m_grid;
     std::vector<dialogs::GridColumn> m_columns;
 };
 

@@ -17,13 +17,7 @@ namespace host {
 namespace {
 
 // Every numeric column of the grid, one row each.
-const char* const k_all_list = R"(release 9;
-datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
-header(height=72 color="536870912" )
-summary(height=0 color="536870912" )
-footer(height=0 color="536870912" )
-detail(height=68 color="536870912" )
-table(column=(type=char(100) name=header dbname="header" )
+const char* const k_all_list = R"(table(column=(type=char(100) name=header dbname="header" )
  column=(type=long name=cnt dbname="cnt" )
  column=(type=char(40) name=total dbname="total" )
  column=(type=char(40) name=average dbname="average" )
@@ -81,13 +75,7 @@ ColumnFigures column_figures(rt::DataWindowControl& grid, int column) {
 }
 
 w_dw_statistic::w_dw_statistic() {
-    set_window_type(rt::WindowType::Response);
-    set_title("统计");
-    set_centered(true);
-    set_resizable(false);
-    set_max_box(false);
-    set_min_box(false);
-    set_size(2100, 1500);
+    dialogs::set_up_dialog(*this, "统计", 2100, 1500);
     st_rows = &label(*this, "st_rows", "", 40, 40, 1900);
     st_column = &label(*this, "st_column", "统计字段：", 40, 150, 300);
     st_column->set_alignment(rt::Alignment::Right);
@@ -102,30 +90,16 @@ w_dw_statistic::w_dw_statistic() {
     st_average = &label(*this, "st_average", "", 40, 390, 900);
     st_minimum = &label(*this, "st_minimum", "", 1000, 250, 900);
     st_maximum = &label(*this, "st_maximum", "", 1000, 320, 900);
-    dw_all = &rt::add_control<rt::DataWindowControl>(*this, "dw_all");
-    dw_all->move(40, 480);
-    dw_all->resize(2000, 720);
-    dw_all->set_border(true);
-    dw_all->set_vscroll_bar(true);
-    dw_all->set_tab_order(20);
-    dw_all->engine().set_definition(dialogs::list_definition(k_all_list), "d_dw_statistic_all");
-    cb_close = &rt::add_control<rt::CommandButton>(*this, "cb_close");
-    cb_close->set_text("关闭");
-    cb_close->move(1680, 1240);
-    cb_close->resize(360, 100);
+    dw_all = &dialogs::add_list(*this, "dw_all", 40, 480, 2000, 720, 20, k_all_list, "d_dw_statistic_all");
+    cb_close = &dialogs::add_button(*this, "cb_close", "关闭", 1680, 1240, 360, 30);
     cb_close->set_default(true);
     cb_close->set_cancel(true);
-    cb_close->set_tab_order(30);
 }
 
 void w_dw_statistic::open() {
-    rt::DataWindowControl* grid = dialogs::grid_parameter();
-    dialogs::record(*this, grid, "open");
-    if (grid == nullptr) {
-        rt::close_with_return(*this, "");
+    rt::DataWindowControl* grid = take_grid("");
+    if (grid == nullptr)
         return;
-    }
-    m_grid = grid->ref();
     st_rows->set_text("记录总数：" + std::to_string(grid->row_count()) + " 条");
     for (const dialogs::GridColumn& column : dialogs::grid_columns(*grid, true)) {
         if (!dialogs::is_numeric(column.kind) || column.looked_up)
@@ -152,7 +126,7 @@ void w_dw_statistic::open() {
 }
 
 void w_dw_statistic::show_column(std::size_t index) {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     if (grid == nullptr || index >= m_columns.size())
         return;
     const ColumnFigures figures = column_figures(*grid, m_columns[index]);
@@ -173,7 +147,7 @@ void w_dw_statistic::cb_close_clicked() {
 }
 
 void w_dw_statistic::close() {
-    dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "close");
+    dialogs::record(*this, grid(), "close");
 }
 
 void register_w_dw_statistic(rt::Library& library) {

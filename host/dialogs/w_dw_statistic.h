@@ -7,9 +7,8 @@
 // every visible numeric column. A numeric column that shows a code table's texts is not figured.
 // 关闭, Esc and the close box answer "".
 
+#include "host/dialogs/grid_dialog_support.h"
 #include "runtime/core/decimal.h"
-#include "runtime/core/object_ref.h"
-#include "runtime/ui/window.h"
 
 #include <optional>
 #include <string>
@@ -32,7 +31,7 @@ struct ColumnFigures {
 };
 ColumnFigures column_figures(rt::DataWindowControl& grid, int column);
 
-class w_dw_statistic : public rt::Window {
+class w_dw_statistic : public dialogs::GridDialog {
 public:
     w_dw_statistic();
 
@@ -55,7 +54,6 @@ public:
 private:
     void show_column(std::size_t index);
 
-    rt::ObjectRef m_grid;
     std::vector<int> m_columns; // the numeric columns, in the list's order
 };
 

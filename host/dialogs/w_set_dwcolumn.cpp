@@ -9,16 +9,12 @@
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/windows.h"
 
+#include <tuple>
+
 namespace host {
 namespace {
 
-const char* const k_columns_list = R"(release 9;
-datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
-header(height=72 color="536870912" )
-summary(height=0 color="536870912" )
-footer(height=0 color="536870912" )
-detail(height=68 color="536870912" )
-table(column=(type=long name=shown dbname="shown" initial="1" )
+const char* const k_columns_list = R"(table(column=(type=long name=shown dbname="shown" initial="1" )
  column=(type=char(100) name=header dbname="header" )
  column=(type=char(60) name=name dbname="name" )
  column=(type=long name=was_shown dbname="was_shown" ) )
@@ -31,42 +27,16 @@ column(band=detail id=2 alignment="0" tabsequence=0 border="0" color="0" x="179"
 } // namespace
 
 w_set_dwcolumn::w_set_dwcolumn() {
-    set_window_type(rt::WindowType::Response);
-    set_title("显示字段");
-    set_centered(true);
-    set_resizable(false);
-    set_max_box(false);
-    set_min_box(false);
-    set_size(1300, 1500);
-    dw_columns = &rt::add_control<rt::DataWindowControl>(*this, "dw_columns");
-    dw_columns->move(40, 40);
-    dw_columns->resize(1180, 1140);
-    dw_columns->set_border(true);
-    dw_columns->set_vscroll_bar(true);
-    dw_columns->set_tab_order(10);
-    dw_columns->engine().set_definition(dialogs::list_definition(k_columns_list), "d_set_dwcolumn_list");
-    cb_ok = &rt::add_control<rt::CommandButton>(*this, "cb_ok");
-    cb_ok->set_text("确定");
-    cb_ok->move(460, 1240);
-    cb_ok->resize(360, 100);
-    cb_ok->set_default(true);
-    cb_ok->set_tab_order(20);
-    cb_cancel = &rt::add_control<rt::CommandButton>(*this, "cb_cancel");
-    cb_cancel->set_text("取消");
-    cb_cancel->move(860, 1240);
-    cb_cancel->resize(360, 100);
-    cb_cancel->set_cancel(true);
-    cb_cancel->set_tab_order(30);
+    dialogs::set_up_dialog(*this, "显示字段", 1300, 1500);
+    dw_columns = &dialogs::add_list(*this, "dw_columns", 40, 40, 1180, 1140, 10, k_columns_list,
+                                    "d_set_dwcolumn_list");
+    std::tie(cb_ok, cb_cancel) = dialogs::add_answer_buttons(*this, "确定", 460, 860, 1240, 360, 20);
 }
 
 void w_set_dwcolumn::open() {
-    rt::DataWindowControl* grid = dialogs::grid_parameter();
-    dialogs::record(*this, grid, "open");
-    if (grid == nullptr) {
-        rt::close_with_return(*this, "");
+    rt::DataWindowControl* grid = take_grid("");
+    if (grid == nullptr)
         return;
-    }
-    m_grid = grid->ref();
     for (const dialogs::GridColumn& column : dialogs::grid_columns(*grid, false)) {
         const long row = dw_columns->insert_row(0);
         const std::int32_t shown = column.visible ? 1 : 0;
@@ -81,7 +51,7 @@ void w_set_dwcolumn::open() {
 }
 
 void w_set_dwcolumn::cb_ok_clicked() {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     if (grid == nullptr) {
         rt::close_with_return(*this, "");
         return;
@@ -104,8 +74,7 @@ void w_set_dwcolumn::cb_ok_clicked() {
     }
     if (!commands.empty())
         grid->modify(commands);
-    dialogs::record(*this, grid, "ok", hidden);
-    m_answered = true;
+    record_answer("ok", hidden);
     rt::close_with_return(*this, "");
 }
 
@@ -114,8 +83,7 @@ void w_set_dwcolumn::cb_cancel_clicked() {
 }
 
 void w_set_dwcolumn::close() {
-    if (!m_answered)
-        dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "cancel");
+    record_cancel();
 }
 
 void register_w_set_dwcolumn(rt::Library& library) {

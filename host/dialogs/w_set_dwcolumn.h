@@ -5,8 +5,7 @@
 // others, each with its header text (only the columns whose state changed are touched, so a
 // visibility expression of a column left ticked stays). 取消, Esc and the close box change nothing.
 
-#include "runtime/core/object_ref.h"
-#include "runtime/ui/window.h"
+#include "host/dialogs/grid_dialog_support.h"
 
 namespace rt {
 class CommandButton;
@@ -15,7 +14,7 @@ class DataWindowControl;
 
 namespace host {
 
-class w_set_dwcolumn : public rt::Window {
+class w_set_dwcolumn : public dialogs::GridDialog {
 public:
     w_set_dwcolumn();
 
@@ -27,10 +26,6 @@ public:
     void close() override;
     void cb_ok_clicked();
     void cb_cancel_clicked();
-
-private:
-    rt::ObjectRef m_grid;
-    bool m_answered{false};
 };
 
 void register_w_set_dwcolumn(rt::Library& library);

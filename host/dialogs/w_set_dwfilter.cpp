@@ -17,16 +17,13 @@
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
 
+#include <tuple>
+
 namespace host {
 namespace {
 
-const char* const k_conditions_list = R"(release 9;
-datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
-header(height=72 color="536870912" )
-summary(height=0 color="536870912" )
-footer(height=0 color="536870912" )
-detail(height=68 color="536870912" )
-table(column=(type=char(8) name=junction_text dbname="junction_text" )
+const char* const k_conditions_list =
+    R"(table(column=(type=char(8) name=junction_text dbname="junction_text" )
  column=(type=char(100) name=header dbname="header" )
  column=(type=char(8) name=op dbname="op" )
  column=(type=char(255) name=value dbname="value" )
@@ -54,15 +51,6 @@ bool is_comparison(std::string_view op) {
 
 FilterCondition refused(std::string error) {
     return FilterCondition{std::nullopt, std::move(error)};
-}
-
-rt::CommandButton& button(rt::Window& window, const char* name, const char* text, int x, int y, int tab) {
-    auto& cb = rt::add_control<rt::CommandButton>(window, name);
-    cb.set_text(text);
-    cb.move(x, y);
-    cb.resize(300, 100);
-    cb.set_tab_order(static_cast<std::int16_t>(tab));
-    return cb;
 }
 
 } // namespace
@@ -149,13 +137,7 @@ FilterCondition filter_condition(rt::DataWindowControl& grid, const dialogs::Gri
 }
 
 w_set_dwfilter::w_set_dwfilter() {
-    set_window_type(rt::WindowType::Response);
-    set_title("过滤");
-    set_centered(true);
-    set_resizable(false);
-    set_max_box(false);
-    set_min_box(false);
-    set_size(2200, 1500);
+    dialogs::set_up_dialog(*this, "过滤", 2200, 1500);
     st_column = &rt::add_control<rt::StaticText>(*this, "st_column");
     st_column->set_text("条件：");
     st_column->move(40, 60);
@@ -190,30 +172,19 @@ w_set_dwfilter::w_set_dwfilter() {
     rb_or->move(480, 160);
     rb_or->resize(240, 72);
     rb_or->set_tab_order(50);
-    cb_add = &button(*this, "cb_add", "添加", 1840, 40, 60);
-    dw_conditions = &rt::add_control<rt::DataWindowControl>(*this, "dw_conditions");
-    dw_conditions->move(40, 260);
-    dw_conditions->resize(1760, 900);
-    dw_conditions->set_border(true);
-    dw_conditions->set_vscroll_bar(true);
-    dw_conditions->set_tab_order(70);
-    dw_conditions->engine().set_definition(dialogs::list_definition(k_conditions_list), "d_set_dwfilter_list");
-    cb_delete = &button(*this, "cb_delete", "删除", 1840, 260, 80);
-    cb_clear = &button(*this, "cb_clear", "清空", 1840, 380, 90);
-    cb_ok = &button(*this, "cb_ok", "确定", 1440, 1220, 100);
-    cb_ok->set_default(true);
-    cb_cancel = &button(*this, "cb_cancel", "取消", 1840, 1220, 110);
-    cb_cancel->set_cancel(true);
+    cb_add = &dialogs::add_button(*this, "cb_add", "添加", 1840, 40, 300, 60);
+    dw_conditions = &dialogs::add_list(*this, "dw_conditions", 40, 260, 1760, 900, 70, k_conditions_list,
+                                       "d_set_dwfilter_list");
+    cb_delete = &dialogs::add_button(*this, "cb_delete", "删除", 1840, 260, 300, 80);
+    cb_clear = &dialogs::add_button(*this, "cb_clear", "清空", 1840, 380, 300, 90);
+    std::tie(cb_ok, cb_cancel) = dialogs::add_answer_buttons(*this, "确定", 1440, 1840, 1220, 300, 100);
 }
 
 void w_set_dwfilter::open() {
-    rt::DataWindowControl* grid = dialogs::grid_parameter();
-    dialogs::record(*this, grid, "open", grid != nullptr ? grid->engine().filter_text() : std::string());
-    if (grid == nullptr) {
-        rt::close_with_return(*this, "N");
+    rt::DataWindowControl* grid = take_grid(
+        "N", [](rt::DataWindowControl& given) { return std::string(given.engine().filter_text()); });
+    if (grid == nullptr)
         return;
-    }
-    m_grid = grid->ref();
     m_columns = dialogs::grid_columns(*grid, true);
     for (const dialogs::GridColumn& column : m_columns)
         ddlb_column->add_item(std::string_view(column.header));
@@ -222,7 +193,7 @@ void w_set_dwfilter::open() {
 }
 
 bool w_set_dwfilter::add_line() {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     const std::int32_t index = ddlb_column->selected_index();
     if (grid == nullptr || index < 1 || static_cast<std::size_t>(index) > m_columns.size()) {
         rt::message_box("过滤", "请选择字段", rt::Icon::Exclamation);
@@ -278,7 +249,7 @@ void w_set_dwfilter::cb_clear_clicked() {
 }
 
 void w_set_dwfilter::cb_ok_clicked() {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     if (grid == nullptr) {
         rt::close_with_return(*this, "N");
         return;
@@ -290,8 +261,7 @@ void w_set_dwfilter::cb_ok_clicked() {
         rt::message_box("过滤", "过滤条件无效", rt::Icon::StopSign);
         return;
     }
-    dialogs::record(*this, grid, "ok", expression);
-    m_answered = true;
+    record_answer("ok", expression);
     rt::close_with_return(*this, "");
 }
 
@@ -300,10 +270,8 @@ void w_set_dwfilter::cb_cancel_clicked() {
 }
 
 void w_set_dwfilter::close() {
-    if (!m_answered) {
-        dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "cancel");
+    if (record_cancel())
         rt::set_close_result("N");
-    }
 }
 
 void register_w_set_dwfilter(rt::Library& library) {

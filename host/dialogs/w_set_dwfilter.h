@@ -14,8 +14,6 @@
 // grid's later retrievals. 取消, Esc and the close box change nothing and answer "N".
 
 #include "host/dialogs/grid_dialog_support.h"
-#include "runtime/core/object_ref.h"
-#include "runtime/ui/window.h"
 
 #include <optional>
 #include <string>
@@ -41,7 +39,7 @@ struct FilterCondition {
 FilterCondition filter_condition(rt::DataWindowControl& grid, const dialogs::GridColumn& column, std::string_view op,
                                  std::string_view value);
 
-class w_set_dwfilter : public rt::Window {
+class w_set_dwfilter : public dialogs::GridDialog {
 public:
     w_set_dwfilter();
 
@@ -73,9 +71,7 @@ private:
     // Adds the line being built: false (after a message) when it cannot be added.
     bool add_line();
 
-    rt::ObjectRef m_grid;
     std::vector<dialogs::GridColumn> m_columns;
-    bool m_answered{false};
 };
 
 void register_w_set_dwfilter(rt::Library& library);

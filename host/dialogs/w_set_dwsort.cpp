@@ -15,17 +15,12 @@
 #include "runtime/ui/windows.h"
 
 #include <sstream>
+#include <tuple>
 
 namespace host {
 namespace {
 
-const char* const k_sort_list = R"(release 9;
-datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
-header(height=72 color="536870912" )
-summary(height=0 color="536870912" )
-footer(height=0 color="536870912" )
-detail(height=68 color="536870912" )
-table(column=(type=char(100) name=header dbname="header" )
+const char* const k_sort_list = R"(table(column=(type=char(100) name=header dbname="header" )
  column=(type=char(8) name=order_text dbname="order_text" )
  column=(type=char(60) name=name dbname="name" )
  column=(type=char(1) name=dir dbname="dir" ) )
@@ -35,25 +30,10 @@ column(band=detail id=1 alignment="0" tabsequence=0 border="0" color="0" x="9" y
 column(band=detail id=2 alignment="2" tabsequence=0 border="0" color="0" x="719" y="4" height="60" width="240" name=order_text edit.displayonly=yes )
 )";
 
-rt::CommandButton& button(rt::Window& window, const char* name, const char* text, int x, int y, int tab) {
-    auto& cb = rt::add_control<rt::CommandButton>(window, name);
-    cb.set_text(text);
-    cb.move(x, y);
-    cb.resize(320, 100);
-    cb.set_tab_order(static_cast<std::int16_t>(tab));
-    return cb;
-}
-
 } // namespace
 
 w_set_dwsort::w_set_dwsort() {
-    set_window_type(rt::WindowType::Response);
-    set_title("排序");
-    set_centered(true);
-    set_resizable(false);
-    set_max_box(false);
-    set_min_box(false);
-    set_size(1900, 1400);
+    dialogs::set_up_dialog(*this, "排序", 1900, 1400);
     st_column = &rt::add_control<rt::StaticText>(*this, "st_column");
     st_column->set_text("字段：");
     st_column->move(40, 60);
@@ -75,29 +55,17 @@ w_set_dwsort::w_set_dwsort() {
     rb_desc->move(1220, 56);
     rb_desc->resize(240, 72);
     rb_desc->set_tab_order(30);
-    cb_add = &button(*this, "cb_add", "添加", 1520, 40, 40);
-    dw_sort = &rt::add_control<rt::DataWindowControl>(*this, "dw_sort");
-    dw_sort->move(40, 180);
-    dw_sort->resize(1420, 900);
-    dw_sort->set_border(true);
-    dw_sort->set_vscroll_bar(true);
-    dw_sort->set_tab_order(50);
-    dw_sort->engine().set_definition(dialogs::list_definition(k_sort_list), "d_set_dwsort_list");
-    cb_delete = &button(*this, "cb_delete", "删除", 1520, 180, 60);
-    cb_ok = &button(*this, "cb_ok", "确定", 1100, 1140, 70);
-    cb_ok->set_default(true);
-    cb_cancel = &button(*this, "cb_cancel", "取消", 1500, 1140, 80);
-    cb_cancel->set_cancel(true);
+    cb_add = &dialogs::add_button(*this, "cb_add", "添加", 1520, 40, 320, 40);
+    dw_sort = &dialogs::add_list(*this, "dw_sort", 40, 180, 1420, 900, 50, k_sort_list, "d_set_dwsort_list");
+    cb_delete = &dialogs::add_button(*this, "cb_delete", "删除", 1520, 180, 320, 60);
+    std::tie(cb_ok, cb_cancel) = dialogs::add_answer_buttons(*this, "确定", 1100, 1500, 1140, 320, 70);
 }
 
 void w_set_dwsort::open() {
-    rt::DataWindowControl* grid = dialogs::grid_parameter();
-    dialogs::record(*this, grid, "open", grid != nullptr ? grid->engine().sort_text() : std::string());
-    if (grid == nullptr) {
-        rt::close_with_return(*this, "");
+    rt::DataWindowControl* grid =
+        take_grid("", [](rt::DataWindowControl& given) { return std::string(given.engine().sort_text()); });
+    if (grid == nullptr)
         return;
-    }
-    m_grid = grid->ref();
     // Every column can stand in the present criteria; the person chooses among those shown.
     for (const dialogs::GridColumn& column : dialogs::grid_columns(*grid, false)) {
         m_names.push_back(column.name);
@@ -173,7 +141,7 @@ void w_set_dwsort::cb_delete_clicked() {
 }
 
 void w_set_dwsort::cb_ok_clicked() {
-    auto* grid = static_cast<rt::DataWindowControl*>(m_grid.get());
+    rt::DataWindowControl* grid = this->grid();
     if (grid == nullptr) {
         rt::close_with_return(*this, "");
         return;
@@ -185,8 +153,7 @@ void w_set_dwsort::cb_ok_clicked() {
     }
     if (!expression.empty())
         grid->sort();
-    dialogs::record(*this, grid, "ok", expression);
-    m_answered = true;
+    record_answer("ok", expression);
     rt::close_with_return(*this, expression);
 }
 
@@ -195,10 +162,8 @@ void w_set_dwsort::cb_cancel_clicked() {
 }
 
 void w_set_dwsort::close() {
-    if (!m_answered) {
-        dialogs::record(*this, static_cast<rt::DataWindowControl*>(m_grid.get()), "cancel");
+    if (record_cancel())
         rt::set_close_result("");
-    }
 }
 
 void register_w_set_dwsort(rt::Library& library) {

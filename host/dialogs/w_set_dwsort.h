@@ -8,8 +8,7 @@
 // the grid, sorts it and answers them as the string result; with no line it clears the criteria,
 // keeps the order and answers "". 取消, Esc and the close box change nothing and answer "".
 
-#include "runtime/core/object_ref.h"
-#include "runtime/ui/window.h"
+#include "host/dialogs/grid_dialog_support.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ class StaticText;
 
 namespace host {
 
-class w_set_dwsort : public rt::Window {
+class w_set_dwsort : public dialogs::GridDialog {
 public:
     w_set_dwsort();
 
@@ -51,8 +50,6 @@ public:
 private:
     void add_line(const std::string& name, bool ascending);
 
-    rt::ObjectRef m_grid;
-    bool m_answered{false};
     std::vector<std::string> m_names; // the grid's columns in display order, hidden ones too
     std::vector<std::string> m_headers;
     std::vector<std::size_t> m_choices; // ddlb_column's entries: the shown columns among them

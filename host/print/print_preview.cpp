@@ -14,6 +14,7 @@
 #include "runtime/object/class_registry.h"
 #include "runtime/object/front_end.h"
 #include "runtime/object/globals.h"
+#include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
 #include "runtime/object/runtime.h"
 #include "runtime/paint/painter.h"
@@ -283,6 +284,11 @@ void w_print_preview::show_page(long page) {
         if (first > 0)
             dw_1->user_scroll(first);
     }
+}
+
+const rt::Object* w_print_preview::object_parm() {
+    const rt::Message* message = rt::message();
+    return message != nullptr ? message->power_object_parm().get() : nullptr;
 }
 
 bool w_print_preview::show_object(std::string_view name) {

@@ -33,6 +33,7 @@
 namespace rt {
 class CommandButton;
 class DataWindowControl;
+class Object;
 class StaticText;
 namespace dw {
 class Engine;
@@ -94,6 +95,12 @@ public:
     bool has_printed() const { return m_printed; }
 
 protected:
+    // The request the window was opened with: the message object's object parameter when it is a
+    // `Request`, else null.
+    template <class Request> static const Request* opened_with() {
+        return dynamic_cast<const Request*>(object_parm());
+    }
+
     // Lays the rows of dw_1 out anew under the titles and shows the first page; a report without
     // a DataWindow object offers nothing to print.
     void lay_out();
@@ -109,6 +116,7 @@ protected:
     void set_report_name(std::string_view name, bool title_line);
 
 private:
+    static const rt::Object* object_parm();
     rt::PageSetup paper() const;
 
     PrintTitles m_titles;

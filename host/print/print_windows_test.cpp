@@ -2,7 +2,7 @@
 // page turned, printed through the front end and written as a PDF file; the report print filled
 // from the rows a grid shows, or retrieved; the document prints retrieved by number.
 
-#include "host/host_test_fixture.h"
+#include "host/host_database_test_fixture.h"
 #include "host/print/print_preview.h"
 #include "host/print/w_printtool.h"
 #include "host/print/win_report_bz.h"
@@ -46,35 +46,12 @@ public:
     rt::DataWindowControl* dw_1;
 };
 
-class PrintWindows : public host::test::HostTest {
+class PrintWindows : public host::test::HostDatabaseTest {
 protected:
     PrintWindows() : clock(rt::DateTime(rt::Date(2024, 3, 15), rt::Time(10, 0, 0))) {
         rt::install_controls(runtime);
         rt::install_sql_classes(runtime);
         classes([](rt::Library& library) { library.add_class<w_list>("w_list", "window"); });
-    }
-
-    void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status made = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                   db::test::test_iterations);
-        ASSERT_TRUE(made.is_ok()) << made.text;
-        auto& transaction = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca", "transaction"));
-        db::test::configure(transaction, file);
-        ASSERT_EQ(transaction.connect(), 0) << transaction.sql_err_text();
-        sqlca = &transaction;
-    }
-
-    void TearDown() override {
-        if (sqlca != nullptr && sqlca->is_connected())
-            sqlca->disconnect();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    void run(const char* statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca->execute(statement, args), 0) << statement << ": " << rt::gbk_to_utf8(sqlca->sql_err_text());
     }
 
     void appointments(int count) {
@@ -107,8 +84,6 @@ protected:
         return request;
     }
 
-    std::filesystem::path m_dir;
-    rt::Transaction* sqlca{nullptr};
     rt::FixedClock clock;
 };
 

@@ -5,15 +5,12 @@
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/dw/engine.h"
 #include "runtime/object/class_registry.h"
-#include "runtime/object/message.h"
 #include "shell/structures.h"
 
 namespace host {
 
 void w_printtool::open() {
-    const rt::Message* message = rt::message();
-    const auto* request =
-        message != nullptr ? dynamic_cast<const shell::StrPrinttool*>(message->power_object_parm().get()) : nullptr;
+    const auto* request = opened_with<shell::StrPrinttool>();
     if (request != nullptr) {
         PrintTitles titles;
         titles.line1 = request->str_title_1;

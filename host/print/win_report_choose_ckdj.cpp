@@ -8,7 +8,6 @@
 #include "runtime/dw/engine.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
-#include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/drop_down_list_box.h"
@@ -56,9 +55,7 @@ win_report_choose_ckdj::win_report_choose_ckdj() {
 }
 
 void win_report_choose_ckdj::open() {
-    const rt::Message* message = rt::message();
-    const auto* request =
-        message != nullptr ? dynamic_cast<const shell::StrPrint*>(message->power_object_parm().get()) : nullptr;
+    const auto* request = opened_with<shell::StrPrint>();
     if (request == nullptr) {
         lay_out();
         return;

@@ -4,15 +4,12 @@
 
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/object/class_registry.h"
-#include "runtime/object/message.h"
 #include "shell/structures.h"
 
 namespace host {
 
 void win_report_retrieve::open() {
-    const rt::Message* message = rt::message();
-    const auto* request =
-        message != nullptr ? dynamic_cast<const shell::StrPrint*>(message->power_object_parm().get()) : nullptr;
+    const auto* request = opened_with<shell::StrPrint>();
     if (request != nullptr) {
         m_profile = request->filter;
         if (show_object(request->dw_object)) {

@@ -8,9 +8,7 @@
 
 namespace rt::dw {
 
-namespace {
-
-std::string field(const std::string& value, ExportFormat format) {
+std::string export_field(const std::string& value, ExportFormat format) {
     if (format == ExportFormat::Text) {
         std::string out = value;
         for (char& c : out)
@@ -29,8 +27,6 @@ std::string field(const std::string& value, ExportFormat format) {
     return out + "\"";
 }
 
-} // namespace
-
 std::string export_rows(Engine& engine, const ExportOptions& options) {
     std::vector<int> columns = options.columns;
     if (columns.empty())
@@ -42,7 +38,7 @@ std::string export_rows(Engine& engine, const ExportOptions& options) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i > 0)
                 out += separator;
-            out += field(values[i], options.format);
+            out += export_field(values[i], options.format);
         }
         out += "\r\n";
     };

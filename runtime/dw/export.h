@@ -28,4 +28,7 @@ struct ExportOptions {
 // doubled. Null is written as nothing.
 std::string export_rows(Engine& engine, const ExportOptions& options = {});
 
+// One value as export_rows writes it in that format (for a heading line of one's own).
+std::string export_field(const std::string& value, ExportFormat format);
+
 } // namespace rt::dw

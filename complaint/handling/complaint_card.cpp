@@ -1,0 +1,381 @@
+// The events the three complaint card windows share: new, delete, find and print, the audit, the
+// repair-order pick into the card and the drop-down calendar of the card's date cells; and the
+// complaint numbering of the handling window.
+
+#include "complaint/handling/complaint_card.h"
+#include "complaint/handling/windows.h"
+#include "complaint/reception/complaint_record.h"
+
+#include "host/toolbar.h"
+#include "host/uo_comctl_month_fordw.h"
+#include "runtime/controls/dw_object.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/error.h"
+#include "runtime/core/format.h"
+#include "runtime/core/text.h"
+#include "runtime/object/globals.h"
+#include "runtime/object/message.h"
+#include "runtime/object/message_box.h"
+#include "runtime/object/object.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/object/runtime.h"
+#include "runtime/sql/embedded.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/static_text.h"
+#include "runtime/ui/windows.h"
+#include "shell/structures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace handling {
+namespace {
+
+constexpr const char* k_notice = "提示";
+
+std::string global_text(std::string_view name) {
+    if (!rt::globals().has(name))
+        return std::string();
+    const rt::Value& v = rt::globals().get(name);
+    return v.is_null() ? std::string() : rt::string_of(v);
+}
+
+// The number a Describe answer spells; empty or no number counts 0.
+std::int32_t number_of(const std::string& text) {
+    const std::string t = rt::trim(text);
+    if (t.empty())
+        return 0;
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    if (end == t.c_str())
+        return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t sh_of(const std::string& number) {
+    rt::Value sh(std::int32_t{0});
+    sqlca().select_into("select sh from VQ_kvrp_repair_shouhou_tousu where yw_code = :code", {rt::Value(number)},
+                        {sh});
+    return sh.is_null() ? 0 : rt::to_long(sh);
+}
+
+bool digits_only(std::string_view text) {
+    if (text.empty() || text.size() > 18)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+rt::Transaction& sqlca() {
+    auto* transaction = rt::globals().has("sqlca") ? rt::globals().object_as<rt::Transaction>("sqlca") : nullptr;
+    if (transaction == nullptr)
+        throw rt::RuntimeError("空对象引用: sqlca");
+    return *transaction;
+}
+
+rt::Value server_time() {
+    return reception::server_time(sqlca());
+}
+
+void style_stamp(rt::StaticText& stamp) {
+    rt::Font font = stamp.font();
+    font.face = "宋体";
+    font.size = -18;
+    font.weight = 700;
+    font.charset = 134;
+    font.pitch = 2;
+    stamp.set_font(font);
+    stamp.set_text_color(255);
+    stamp.set_back_color(16777215);
+    stamp.set_focus_rectangle(false);
+    stamp.hide();
+}
+
+bool is_empty(const rt::Value& text) {
+    return text.is_null() || rt::string_of(text).empty();
+}
+
+void switch_document_buttons(host::datawin_toolbar& toolbar, bool enabled) {
+    toolbar.of_setenabled(2, enabled);
+    toolbar.of_setenabled(3, enabled);
+    toolbar.of_setenabled(6, enabled);
+}
+
+// ---- numbering ----
+
+std::optional<std::uint64_t> complaint_serial(std::string_view number, std::string_view operid) {
+    std::string_view n = number;
+    while (!n.empty() && n.back() == ' ')
+        n.remove_suffix(1);
+    if (n.size() < 2 || (n[0] != 'T' && n[0] != 't') || (n[1] != 'S' && n[1] != 's'))
+        return std::nullopt;
+    std::string_view rest = n.substr(2);
+    if (rest.size() < 6 || !digits_only(rest.substr(0, 6)))
+        return std::nullopt;
+    rest.remove_prefix(6);
+    // This operator's form: the date, the id, then the serial.
+    if (!operid.empty() && rest.size() > operid.size() && rest.substr(0, operid.size()) == operid &&
+        digits_only(rest.substr(operid.size())))
+        return std::strtoull(std::string(rest.substr(operid.size())).c_str(), nullptr, 10);
+    // The reception form (date and serial) and another operator's form: the digits at the end, at
+    // least four of them, after anything that is not a digit.
+    std::size_t start = rest.size();
+    while (start > 0 && rest[start - 1] >= '0' && rest[start - 1] <= '9')
+        --start;
+    std::string_view serial = rest.substr(start);
+    if (serial.size() < 4 || serial.size() > 18)
+        return std::nullopt;
+    return std::strtoull(std::string(serial).c_str(), nullptr, 10);
+}
+
+reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Value& complaint_date,
+                                              std::string_view operid) {
+    if (complaint_date.is_null())
+        return reception::NumberResult{false, {}, {}};
+    const std::string prefix = "TS" + rt::format(complaint_date, "yymmdd") + std::string(operid);
+    const std::string id(operid);
+    return reception::next_free_number(
+        tr, "TS%",
+        [id](std::string_view number) -> std::optional<std::int64_t> {
+            const std::optional<std::uint64_t> serial = complaint_serial(number, id);
+            if (!serial)
+                return std::nullopt;
+            return static_cast<std::int64_t>(*serial);
+        },
+        [prefix](std::int64_t serial) { return prefix + reception::format_serial(serial); });
+}
+
+// ---- the card windows ----
+
+complaint_card_window::complaint_card_window() = default;
+complaint_card_window::~complaint_card_window() = default;
+
+CardParts complaint_card_window::parts() {
+    return CardParts{this, dw_1, nullptr, st_sh, dw_button, "已 审 核"};
+}
+
+void complaint_card_window::ue_insert() {
+    host::w_public_window::ue_insert();
+    const CardParts p = parts();
+    const rt::Value now = server_time();
+    for (host::u_dw* dw : {p.dw_1, p.dw_2}) {
+        if (dw == nullptr)
+            continue;
+        dw->set_trans_object(&sqlca());
+        dw->reset();
+    }
+    for (host::u_dw* dw : {p.dw_1, p.dw_2})
+        if (dw != nullptr)
+            dw->modify("DataWindow.ReadOnly=no");
+    p.toolbar->of_setenabled(2, true);
+    p.toolbar->of_setenabled(3, true);
+    p.toolbar->of_setenabled(4, true);
+    const long row = p.dw_1->insert_row(0);
+    p.dw_1->scroll_to_row(row);
+    p.dw_1->set_item(p.dw_1->current_row(), "ts_date", now);
+    p.dw_1->set_item(p.dw_1->current_row(), "jdr", rt::Value(global_text("gs_opername")));
+    if (p.dw_2 != nullptr)
+        p.dw_2->insert_row(0);
+    for (host::u_dw* dw : {p.dw_1, p.dw_2})
+        if (dw != nullptr)
+            dw->set_edit_protect(false);
+    p.st_sh->hide();
+}
+
+void complaint_card_window::ue_delete() {
+    host::w_public_window::ue_delete();
+    const CardParts p = parts();
+    std::vector<rt::DataWindowControl*> grids{p.dw_1};
+    if (p.dw_2 != nullptr)
+        grids.push_back(p.dw_2);
+    if (reception::delete_complaint(*this, *p.dw_1, grids) == reception::DeleteOutcome::Deleted)
+        rt::post_event(*this, "ue_insert");
+}
+
+void complaint_card_window::ue_find() {
+    host::w_public_window::ue_find();
+    const CardParts p = parts();
+    idw = p.dw_1->ref();
+    if (!istr_query)
+        istr_query = rt::create_object_as<shell::StrQuery>("str_query");
+    istr_query->dw = idw;
+    istr_query->dw_object = "dw_car_crm_shouhou_tousu_find";
+    rt::open_with_parm("w_query_order", rt::OpenParm(istr_query->ref()), this);
+    const std::string number = rt::message()->string_parm();
+    // Nothing picked: the shown complaint stays as it was.
+    if (number.empty())
+        return;
+    const bool audited = sh_of(number) == 1;
+    for (host::u_dw* dw : {p.dw_1, p.dw_2})
+        if (dw != nullptr)
+            dw->set_edit_protect(audited);
+    switch_document_buttons(*p.toolbar, !audited);
+    if (audited) {
+        p.st_sh->show();
+        if (!p.audited_stamp.empty())
+            p.st_sh->set_text(p.audited_stamp);
+    } else {
+        p.st_sh->hide();
+    }
+    p.dw_1->retrieve({rt::Value(number)});
+    if (p.dw_2 != nullptr)
+        p.dw_2->retrieve({rt::Value(number)});
+}
+
+void complaint_card_window::ue_print() {
+    host::w_public_window::ue_print();
+    reception::print_complaint(*parts().dw_1, *this);
+}
+
+void complaint_card_window::ue_sh() {
+    const CardParts p = parts();
+    const rt::Value now = server_time();
+    long pending = p.dw_1->modified_count() + p.dw_1->deleted_count();
+    // The audit writes the card only: a pending change of the lines would be locked out unsaved.
+    const long pending_lines = p.dw_2 != nullptr ? p.dw_2->modified_count() + p.dw_2->deleted_count() : 0;
+    const long row = p.dw_1->current_row();
+    // A card never saved has no number yet: the audit would store a complaint without one.
+    const bool unnumbered = row < 1 || is_empty(p.dw_1->item_string(row, "yw_code"));
+    if (pending + pending_lines > 1 || pending_lines > 0 || unnumbered) {
+        rt::message_box(k_notice, "请先保存单据！");
+        return;
+    }
+    if (is_empty(p.dw_1->item_string(row, "ts_name")))
+        return;
+    if (now.is_null()) {
+        rt::message_box("错误", "无法读取服务器时间，审核未完成！", rt::Icon::StopSign);
+        return;
+    }
+    // A failed write puts the card back as it was and says so.
+    if (!reception::audit_and_store(sqlca(), *p.dw_1, row, now))
+        return;
+    for (host::u_dw* dw : {p.dw_1, p.dw_2})
+        if (dw != nullptr)
+            dw->set_edit_protect(true);
+    p.toolbar->of_setenabled(2, false);
+    p.toolbar->of_setenabled(3, false);
+    p.toolbar->of_setenabled(6, false);
+    p.st_sh->show();
+    if (!p.audited_stamp.empty())
+        p.st_sh->set_text(p.audited_stamp);
+    rt::message_box(k_notice, "已审核成功！");
+}
+
+// ---- the repair-order pick ----
+
+void complaint_card_window::pick_repair_order() {
+    reception::pick_repair_order(*this, *dw_1);
+}
+
+// ---- the drop-down calendar ----
+
+std::int32_t complaint_card_window::dw_1_ue_dropdown() {
+    const std::string column = dw_1->current_column_name();
+    const std::string style = dw_1->describe(column + ".Edit.Style");
+    const std::string type = rt::upper(dw_1->describe(column + ".ColType"));
+    if (!((style == "ddlb" && type == "DATE") || type == "DATETIME"))
+        return rt::message()->return_value();
+    rt::Window* iw_parent = dw_1->window();
+    rt::ObjectRef reference;
+    if (rt::globals().has(host::month_calendar_reference))
+        reference = rt::globals().get(host::month_calendar_reference).as<rt::ObjectRef>();
+    if (reference.is_valid())
+        rt::close_user_object(*this, reference);
+    auto calendar = rt::create_object_as<host::uo_comctl_month_fordw>("uo_comctl_month_fordw");
+    calendar->set_visible(false);
+    reference = calendar->ref();
+    const std::int32_t l_x = uf_get_x(column, 0, calendar->width(), iw_parent);
+    const std::int32_t l_y = uf_get_y(column, calendar->height(), iw_parent);
+    auto parm = rt::create_object_as<host::nvo_month_dw>("nvo_month_dw");
+    parm->iw_parent = iw_parent != nullptr ? iw_parent->ref() : rt::ObjectRef();
+    parm->idw_datawindow = dw_1->ref();
+    parm->ls_colname = column;
+    const long row = dw_1->current_row();
+    if (type == "DATE") {
+        const rt::Value cell = dw_1->item_date(row, column);
+        if (!cell.is_null())
+            parm->ld_date = cell.as<rt::Date>();
+        parm->bl_isdate = true;
+    } else {
+        const rt::Value cell = dw_1->item_datetime(row, column);
+        if (!cell.is_null())
+            parm->ld_datetime = cell.as<rt::DateTime>();
+        parm->bl_isdate = false;
+    }
+    rt::open_user_object_with_parm(*this, reference, std::unique_ptr<rt::Control>(std::move(calendar)),
+                                   rt::OpenParm(parm->ref()), l_x, l_y);
+    if (rt::globals().has(host::month_calendar_reference))
+        rt::globals().set(host::month_calendar_reference, rt::Value(reference));
+    if (auto* shown = dynamic_cast<rt::Control*>(reference.get())) {
+        shown->bring_to_top();
+        shown->set_visible(true);
+    }
+    rt::destroy_object(std::move(parm));
+    return 1;
+}
+
+std::int32_t complaint_card_window::uf_get_x(std::string_view arg_object, std::int32_t arg_alignment,
+                                             std::int32_t arg_width, rt::Window* iw_parent) {
+    (void)arg_alignment; // always left
+    const std::string object(arg_object);
+    const std::int32_t p = number_of(dw_1->describe("DataWindow.HorizontalScrollPosition"));
+    const std::int32_t cx = number_of(dw_1->describe(object + ".x"));
+    std::int32_t x = dw_1->x() + cx - p;
+    for (rt::Object* parent = dw_1->parent(); parent != nullptr && dynamic_cast<rt::Window*>(parent) == nullptr;
+         parent = parent->parent()) {
+        if (auto* control = dynamic_cast<rt::Control*>(parent))
+            x += control->x();
+    }
+    if (iw_parent != nullptr) {
+        const std::int32_t width = iw_parent->workspace_width();
+        if (width - x < arg_width) {
+            x = width - arg_width - 4;
+            if (x < 1)
+                x = 1;
+        }
+    }
+    return x;
+}
+
+std::int32_t complaint_card_window::uf_get_y(std::string_view arg_object, std::int32_t arg_height,
+                                             rt::Window* iw_parent) {
+    const std::string object(arg_object);
+    const std::string band = dw_1->describe(object + ".band");
+    std::int32_t y = 0;
+    if (band == "detail") {
+        const std::int32_t height = number_of(dw_1->describe(object + ".Height"));
+        const std::int32_t cell_y = number_of(dw_1->describe(object + ".Y"));
+        const std::int32_t detail = number_of(dw_1->describe("DataWindow.Detail.Height"));
+        const std::int32_t header = number_of(dw_1->describe("DataWindow.Header.Height"));
+        if (cell_y == 0 || height == 0 || detail == 0)
+            return -1;
+        const std::int32_t first = number_of(dw_1->describe("datawindow.firstrowonpage"));
+        const std::int32_t row = static_cast<std::int32_t>(dw_1->current_row());
+        y = dw_1->y() + header + detail * (row - first) + cell_y + height;
+    } else if (band == "header") {
+        y = dw_1->y() + number_of(dw_1->describe(object + ".Y")) + (number_of(dw_1->describe(object + ".height")) + 8) +
+            8;
+    }
+    for (rt::Object* parent = dw_1->parent(); parent != nullptr && dynamic_cast<rt::Window*>(parent) == nullptr;
+         parent = parent->parent()) {
+        if (auto* control = dynamic_cast<rt::Control*>(parent))
+            y += control->y();
+    }
+    if (iw_parent != nullptr) {
+        const std::int32_t height = iw_parent->workspace_height();
+        if (height - y < arg_height) {
+            y = height - arg_height - 4;
+            if (y < 1)
+                y = 1;
+        }
+    }
+    return y;
+}
+
+} // namespace handling

@@ -1,0 +1,63 @@
+#pragma once
+// What the three complaint card windows share: the parts of a window that the shared events work
+// on, the server time, the complaint numbering of the handling window, and the month-calendar
+// placement.
+
+#include "complaint/reception/complaint_record.h"
+#include "runtime/core/value.h"
+#include "runtime/object/forward.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class StaticText;
+class Transaction;
+class Window;
+} // namespace rt
+
+namespace host {
+class u_dw;
+class datawin_toolbar;
+} // namespace host
+
+namespace handling {
+
+// The parts of a card window.
+struct CardParts {
+    rt::Window* window{nullptr};
+    host::u_dw* dw_1{nullptr};
+    host::u_dw* dw_2{nullptr}; // the lines, in the handling window only
+    rt::StaticText* st_sh{nullptr};
+    host::datawin_toolbar* toolbar{nullptr};
+    // The stamp text the find and the audit set; empty: the design text stays.
+    std::string_view audited_stamp;
+};
+
+// The global transaction; a run-time error when the application has none.
+rt::Transaction& sqlca();
+
+// "select getdate ( ) from sysobjects": the server's date and time, null when it cannot be read.
+rt::Value server_time();
+
+// The complaint number of the handling window's first save: "TS" + yymmdd of `complaint_date` +
+// `operid` + a serial of at least four digits, one more than the highest serial of every complaint
+// numbered "TS..." and not yet in use; not ok (with the database's text) when the numbers cannot
+// be read.
+reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Value& complaint_date,
+                                              std::string_view operid);
+// The serial of a stored complaint number for that rule, or nothing when the number has none.
+std::optional<std::uint64_t> complaint_serial(std::string_view number, std::string_view operid);
+
+// The audit stamp's look: 宋体 18 point bold, GB2312, red on white, no focus rectangle, hidden.
+void style_stamp(rt::StaticText& stamp);
+
+// Empty or null.
+bool is_empty(const rt::Value& text);
+
+// The toolbar positions 2, 3 and 6 (删除, 保存, 审核 in the handling window) on or off.
+void switch_document_buttons(host::datawin_toolbar& toolbar, bool enabled);
+
+} // namespace handling

@@ -1,0 +1,176 @@
+// The handling entry of one complaint, opened with its number from the complaint search: the
+// solution and result, the handler and the handling time, saved with the handled flag; and the
+// viewing window, the same card with only 打印 and 退出 on its toolbar.
+
+#include "complaint/handling/complaint_card.h"
+#include "complaint/handling/windows.h"
+
+#include "host/toolbar.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/format.h"
+#include "runtime/object/globals.h"
+#include "runtime/object/runtime.h"
+#include "runtime/object/message.h"
+#include "runtime/object/message_box.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/windows.h"
+
+namespace handling {
+namespace {
+
+std::string text_of(const rt::Value& v) {
+    return v.is_null() ? std::string() : rt::string_of(v);
+}
+
+} // namespace
+
+w_car_crm_shouhou_khts_toushu_edit::w_car_crm_shouhou_khts_toushu_edit() {
+    set_title("客户投诉接待处理");
+    set_size(4187, 2844);
+    dw_1 = &rt::add_control<host::u_dw>(*this, "dw_1");
+    dw_1->move(46, 220);
+    dw_1->resize(3959, 2484);
+    dw_1->set_tab_order(20);
+    dw_1->set_data_object("dw_car_crm_shouhou_tousu_edit_add");
+    st_sh = &rt::add_control<rt::StaticText>(*this, "st_sh");
+    st_sh->set_text("已  审  核");
+    st_sh->move(3282, 628);
+    st_sh->resize(626, 112);
+    style_stamp(*st_sh);
+    pb_1 = &rt::add_control<rt::PictureButton>(*this, "pb_1");
+    pb_1->set_picture_name(".\\bmp\\search.gif");
+    pb_1->move(1102, 620);
+    pb_1->resize(119, 92);
+    pb_1->set_tab_order(90);
+    rt::Font font = pb_1->font();
+    font.face = "Arial";
+    font.size = -12;
+    font.weight = 700;
+    pb_1->set_font(font);
+    dw_1->bring_to_top();
+    st_sh->bring_to_top();
+    pb_1->bring_to_top();
+}
+
+void w_car_crm_shouhou_khts_toushu_edit::open() {
+    complaint_card_window::open();
+    is_tousu_code = rt::message()->string_parm();
+    if (is_tousu_code.empty()) {
+        dw_1->set_trans_object(&sqlca());
+        dw_1->insert_row(0);
+        const rt::Value now = server_time();
+        const long row = dw_1->current_row();
+        dw_1->set_item(row, "ts_date", now);
+        dw_1->set_item(row, "jdr", rt::Value(text_of(rt::globals().get("gs_opername"))));
+        st_sh->hide();
+    } else {
+        dw_1->set_trans_object(&sqlca());
+        dw_1->retrieve({rt::Value(is_tousu_code)});
+        retrieved_title();
+    }
+    const long row = dw_1->current_row();
+    // A number that finds no complaint leaves an empty card and no stamp.
+    if (row < 1)
+        return;
+    const rt::Value number = dw_1->item_string(row, "yw_code");
+    if (is_empty(number))
+        return;
+    rt::Value sh(std::int32_t{0});
+    sqlca().select_into("select sh from VQ_kvrp_repair_shouhou_tousu where yw_code = :code", {number}, {sh});
+    if (!sh.is_null() && rt::to_long(sh) == 1) {
+        st_sh->show();
+        st_sh->set_text("已 审 核");
+        pb_1->set_enabled(false);
+    } else {
+        st_sh->show();
+        st_sh->set_text("未 审 核");
+    }
+}
+
+void w_car_crm_shouhou_khts_toushu_edit::dw_button_constructor() {
+    complaint_card_window::dw_button_constructor();
+    dw_button->of_add("pics\\wtb_save.bmp", "保存处理结果", "ue_save", "保存处理结果");
+    dw_button->of_add();
+    dw_button->of_add("pics\\wtb_print.bmp", "打印", "ue_print", "打印");
+    dw_button->of_add();
+    dw_button->of_add("pics\\wtb_exit.bmp", "退出", "ue_close", "退出");
+    dw_button->of_add();
+    dw_button->igo_event = ref();
+}
+
+std::int32_t w_car_crm_shouhou_khts_toushu_edit::ue_save(std::int16_t abswitch) {
+    complaint_card_window::ue_save(abswitch);
+    dw_1->accept_text();
+    if (dw_1->modified_count() + dw_1->deleted_count() < 1) {
+        rt::message_box("操作提示", "没有修改数据，不能保存！");
+        return -1;
+    }
+    const long row = dw_1->current_row();
+    if (row < 1 || is_empty(dw_1->item_string(row, "ts_name"))) {
+        rt::message_box("提示", "投诉人不能为空！");
+        return -1;
+    }
+    if (is_empty(dw_1->item_string(row, "jdr"))) {
+        rt::message_box("提示", "接待人不能为空！");
+        return -1;
+    }
+    if (is_empty(dw_1->item_string(row, "chulipsn"))) {
+        rt::message_box("提示", "处理人不能为空！");
+        return -1;
+    }
+    if (dw_1->item_datetime(row, "chulitime").is_null()) {
+        rt::message_box("提示", "请填写处理时间！");
+        return -1;
+    }
+    const rt::Value old_flag = dw_1->item(row, "ischuli");
+    dw_1->set_item(row, "ischuli", rt::Value(std::int32_t{1}));
+    rt::Transaction& tr = sqlca();
+    if (dw_1->update(true, false) == 1) {
+        tr.commit();
+        dw_1->reset_update();
+        dw_1->set_focus();
+        dw_1->set_column(1);
+        if (abswitch == 1)
+            rt::message_box("正在存盘...", "存盘成功!");
+        return 1;
+    }
+    tr.rollback();
+    // Nothing was stored: the handled flag goes back to what it was; the entries stay.
+    dw_1->set_item(row, "ischuli", old_flag);
+    rt::message_box("正在存盘...", "存盘失败，请稍后再存!", rt::Icon::StopSign);
+    return -1;
+}
+
+void w_car_crm_shouhou_khts_toushu_edit::ue_close() {
+    complaint_card_window::ue_close();
+    rt::close(*this);
+}
+
+void w_car_crm_shouhou_khts_toushu_edit::pb_1_clicked() {
+    pick_repair_order();
+}
+
+// ---- the viewing window ----
+
+w_car_crm_shouhou_khts_toushu_view::w_car_crm_shouhou_khts_toushu_view() = default;
+
+void w_car_crm_shouhou_khts_toushu_view::open() {
+    w_car_crm_shouhou_khts_toushu_edit::open();
+}
+
+void w_car_crm_shouhou_khts_toushu_view::retrieved_title() {
+    set_title("客户投诉接待查看");
+}
+
+void w_car_crm_shouhou_khts_toushu_view::dw_button_constructor() {
+    // The toolbar's own constructor (the ancestor window's part), without the entry window's buttons.
+    complaint_card_window::dw_button_constructor();
+    dw_button->of_add();
+    dw_button->of_add("pics\\wtb_print.bmp", "打印", "ue_print", "打印");
+    dw_button->of_add();
+    dw_button->of_add("pics\\wtb_exit.bmp", "退出", "ue_close", "退出");
+    dw_button->of_add();
+    dw_button->igo_event = ref();
+}
+
+} // namespace handling

@@ -1,0 +1,804 @@
+// The complaint handling windows driven as a user drives them, on a fresh workshop database with
+// a fixed server clock: the handling window's numbering, line cleaning and save, the document
+// operations, the audit, the repair-order pick, the drop-down calendar, the handling entry, the
+// viewing window and the complaint search.
+
+#include "complaint/handling/complaint_card.h"
+#include "complaint/handling/windows.h"
+#include "customer/library.h"
+#include "database/database_fixture.h"
+#include "database/dialect.h"
+#include "host/library.h"
+#include "host/toolbar.h"
+#include "host/uo_comctl_month_fordw.h"
+#include "runtime/controls/install.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/format.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/object/globals.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/message.h"
+#include "runtime/object/runtime.h"
+#include "runtime/sql/sql_classes.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/test_driver.h"
+#include "runtime/ui/windows.h"
+#include "schema/schema.h"
+#include "shell/structures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::Date;
+using rt::DateTime;
+using rt::Time;
+using rt::Value;
+
+// What a stood-in dialog was opened with, and what it answers.
+struct Stand {
+    std::vector<std::string> opened;
+    std::string find_answer;       // w_query_order
+    bool pick_answers{true};       // w_wtd_repair_query_wxkh: a structure at all
+    std::string pick_key;          // its ls_code
+    std::string print_number;      // win_report_choose_ckdj: retrieve1
+    std::string print_object, print_kind, print_name;
+    std::int32_t print_rowcount{0};
+    std::string query_object;      // w_query_order: str_query.dw_object
+    rt::Object* query_dw{nullptr};
+};
+
+Stand& stand() {
+    static Stand s;
+    return s;
+}
+
+class stand_in_dialog : public rt::Window {
+public:
+    void open() override {
+        const std::string name = rt::object_class_name(this);
+        stand().opened.push_back(name);
+        rt::Object* parm = rt::message()->power_object_parm().get();
+        if (name == "w_query_order") {
+            if (auto* q = dynamic_cast<shell::StrQuery*>(parm)) {
+                stand().query_object = q->dw_object;
+                stand().query_dw = q->dw.get();
+            }
+            rt::close_with_return(*this, stand().find_answer);
+        } else if (name == "win_report_choose_ckdj") {
+            if (auto* p = dynamic_cast<shell::StrPrint*>(parm)) {
+                stand().print_number = p->retrieve1;
+                stand().print_object = p->dw_object;
+                stand().print_kind = p->retrieve5;
+                stand().print_name = p->name;
+            }
+            stand().print_rowcount = rt::to_long(rt::globals().get("gi_rowcount"));
+            rt::close(*this);
+        } else if (name == "w_wtd_repair_query_wxkh") {
+            if (!stand().pick_answers) {
+                rt::close(*this);
+                return;
+            }
+            auto answer = rt::create_object_as<shell::StrSelect>("str_select");
+            answer->ls_code = stand().pick_key;
+            rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(answer)));
+        } else {
+            rt::close(*this);
+        }
+    }
+};
+
+class HandlingTest : public testing::Test {
+protected:
+    HandlingTest() {
+        stand() = Stand{};
+        rt::install_controls(runtime);
+        rt::install_sql_classes(runtime);
+        runtime.globals().create_object("message");
+        runtime.globals().declare("is_shoujicount", Value(std::int16_t{0}));
+        runtime.globals().declare("is_电话号码", Value(std::string()));
+        runtime.globals().declare("is_报表标题", Value(std::string("测试汽修厂")));
+        runtime.globals().declare("gi_rowcount", Value(std::int32_t{0}));
+        for (const char* name : {"g_ry_code", "gs_zgs", "gs_gs", "gs_appname"})
+            runtime.globals().declare(name, Value(std::string()));
+        runtime.globals().declare("gs_operid", Value(std::string("OP")));
+        runtime.globals().declare("gs_opername", Value(std::string("王经理")));
+        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
+            for (const char* name : {"w_query_order", "win_report_choose_ckdj", "w_wtd_repair_query_wxkh",
+                                     "w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace",
+                                     "w_set_dwsort", "w_printtool"})
+                lib.add_class<stand_in_dialog>(name, "window");
+            shell::register_structures(lib);
+        });
+        runtime.libraries().add("vqhost", &register_vqhost);
+        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
+    }
+
+    void SetUp() override {
+        m_dir = db::test::make_temp_dir();
+        const std::string file = (m_dir / "autodsn100.db").string();
+        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
+                                                db::test::test_iterations);
+        ASSERT_TRUE(s.is_ok()) << s.text;
+        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
+        db::test::configure(trans, file);
+        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
+        db::set_fixed_server_time(now);
+    }
+
+    void TearDown() override {
+        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
+        if (trans != nullptr && trans->is_connected())
+            trans->disconnect();
+        db::set_fixed_server_time(std::nullopt);
+    }
+
+    ~HandlingTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
+    void run(const std::string& statement, std::initializer_list<Value> args = {}) {
+        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
+        ASSERT_EQ(sqlca().commit(), 0);
+    }
+    // A stored complaint.
+    void complaint(const char* code, Value name, std::int32_t sh, Value jdr = Value("王经理"),
+                   DateTime date = DateTime(Date(2026, 12, 20), Time(9, 0, 0))) {
+        run("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name, jdr, ts_date, sh, ischuli ) values ( :c, "
+            ":n, :j, :d, :s, 0 )",
+            {Value(code), name, jdr, Value(date), Value(sh)});
+    }
+    void line(const char* code, const char* zy) {
+        run("insert into VQ_kvrp_repair_shouhou_tousu_bz ( yw_code, zy ) values ( :c, :z )", {Value(code), Value(zy)});
+    }
+    Value db_value(const std::string& select, std::initializer_list<Value> args) {
+        Value v;
+        sqlca().select_into(select, args, {v});
+        return v;
+    }
+    long db_count(const std::string& select, std::initializer_list<Value> args = {}) {
+        return rt::to_long(db_value(select, args));
+    }
+
+    void expect_box(const std::string& title, const std::string& text, int button = 1) {
+        front.answer(rt::ScriptedAnswer{button, title, text});
+    }
+    std::vector<std::string> box_texts() const {
+        std::vector<std::string> out;
+        for (const auto& b : front.boxes())
+            out.push_back(b.request.text);
+        return out;
+    }
+    void press(host::qmx_vo_toolbar& bar, const char* caption) {
+        const std::int32_t n = bar.find(caption);
+        ASSERT_GT(n, 0) << "no button";
+        driver.click(*bar.button(n));
+    }
+    Value trigger(rt::Object& target, const char* event, std::initializer_list<Value> args = {}) {
+        Value result;
+        runtime.loop().run(event, [&] { result = rt::trigger_event(target, event, args); });
+        return result;
+    }
+    template <class W> W& open_with(const char* window_class, const std::string& number) {
+        runtime.loop().run("open", [&] { rt::open_with_parm(window_class, rt::OpenParm(number)); });
+        return driver.window_as<W>(window_class);
+    }
+    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= grid.row_count(); ++r) {
+            Value v = grid.item_string(r, name);
+            out.push_back(v.is_null() ? "<null>" : v.as_string());
+        }
+        return out;
+    }
+
+    const DateTime now{Date(2026, 12, 26), Time(10, 30, 0)};
+    rt::Runtime runtime;
+    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
+    rt::TestDriver driver;
+    std::filesystem::path m_dir;
+};
+
+using Chuli = handling::w_car_crm_shouhou_khts_chuli;
+using Edit = handling::w_car_crm_shouhou_khts_toushu_edit;
+using View = handling::w_car_crm_shouhou_khts_toushu_view;
+using Search = handling::w_car_crm_shouhou_toushu_search_new;
+
+class HandlingWindow : public HandlingTest {
+protected:
+    Chuli& open_chuli() {
+        driver.open("w_car_crm_shouhou_khts_chuli");
+        return driver.window_as<Chuli>("w_car_crm_shouhou_khts_chuli");
+    }
+    // Types a value into a cell of the current card row.
+    void card(Chuli& w, const char* column, const char* text) {
+        w.dw_1->set_item(w.dw_1->current_row(), column, Value(text));
+    }
+    void line_text(Chuli& w, long row, const char* column, Value text) {
+        while (w.dw_2->row_count() < row)
+            w.dw_2->insert_row(0);
+        w.dw_2->set_item(row, column, text);
+    }
+};
+
+// ---- the handling window ----
+
+TEST_F(HandlingWindow, OpensABlankCardWithTheDateAndTheReceptionistAndItsToolbar) {
+    Chuli& w = open_chuli();
+    EXPECT_EQ(w.title(), "客户投诉接待");
+    const std::vector<std::string> captions{"新单", "删除", "保存", "打印", "查询单据", "审核", "退出"};
+    const std::vector<std::string> events{"Ue_insert", "ue_delete", "ue_save", "ue_print", "ue_find", "ue_sh", "ue_close"};
+    ASSERT_EQ(w.dw_button->button_count(), 7);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(w.dw_button->caption(i), captions[i - 1]);
+        EXPECT_EQ(w.dw_button->event_name(i), events[i - 1]);
+        EXPECT_EQ(w.dw_button->tooltip(i), captions[i - 1]);
+    }
+    ASSERT_EQ(w.dw_1->row_count(), 1);
+    EXPECT_EQ(w.dw_1->item_datetime(1, "ts_date"), Value(now));
+    EXPECT_EQ(w.dw_1->item_string(1, "jdr"), Value("王经理"));
+    EXPECT_TRUE(w.dw_1->item_string(1, "yw_code").is_null());
+    EXPECT_EQ(w.dw_2->row_count(), 1);
+    EXPECT_FALSE(w.st_sh->is_visible());
+    EXPECT_EQ(w.st_sh->text(), "已  审  核");
+
+    // The date and receptionist count as a change: the first test that stops is the complainant,
+    // and only that one even without a receptionist.
+    card(w, "jdr", "");
+    expect_box("提示", "投诉人不能为空！");
+    press(*w.dw_button, "保存");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu", {}), 0);
+}
+
+TEST_F(HandlingWindow, FirstSaveNumbersTheCardOverEveryStoredComplaint) {
+    struct Case {
+        const char* stored; // the highest stored number, or null
+        const char* expected;
+    };
+    for (const Case& c : {Case{nullptr, "TS261226OP0001"}, Case{"TS250101OP0007", "TS261226OP0008"},
+                          Case{"TS2612210012", "TS261226OP0013"}, Case{"TS250101XY9999", "TS261226OP10000"}}) {
+        SCOPED_TRACE(c.expected);
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
+        sqlca().commit();
+        if (c.stored != nullptr)
+            complaint(c.stored, Value("老客户"), 0, Value("别人"));
+        Chuli& w = open_chuli();
+        card(w, "ts_name", "张三");
+        line_text(w, 1, "zy", Value("态度差"));
+        expect_box("正在存盘...", "存盘成功!");
+        press(*w.dw_button, "保存");
+        EXPECT_EQ(w.dw_1->item_string(1, "yw_code"), Value(c.expected));
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where yw_code = :c", {Value(c.expected)}), 1);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = :c",
+                           {Value(c.expected)}),
+                  1);
+        EXPECT_EQ(front.answers_left(), 0u);
+        driver.close_box(w);
+    }
+}
+
+TEST_F(HandlingWindow, FirstSaveKeepsOnlyLinesWithASummaryAndLaterLinesGetTheNumberToo) {
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    line_text(w, 1, "zy", Value("等待太久"));
+    line_text(w, 2, "zy", Value("   "));
+    line_text(w, 3, "jjfa", Value("只有方案"));
+    line_text(w, 4, "zy", Value("价格高"));
+    w.dw_2->insert_row(0); // the trailing blank line
+    ASSERT_EQ(w.dw_2->row_count(), 5);
+    expect_box("正在存盘...", "存盘成功!");
+    press(*w.dw_button, "保存");
+    EXPECT_EQ(column(*w.dw_2, "zy"), (std::vector<std::string>{"等待太久", "价格高"}));
+    EXPECT_EQ(column(*w.dw_2, "yw_code"), (std::vector<std::string>{"TS261226OP0001", "TS261226OP0001"}));
+
+    // Nothing changed since: refused; a line added now is stored under the card's number.
+    expect_box("操作提示", "没有修改数据，不能保存！");
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    line_text(w, 3, "zy", Value("后补"));
+    // abswitch 0: saved and committed without the success box.
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = 'TS261226OP0001'"), 3);
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(front.boxes().size(), 2u);
+}
+
+TEST_F(HandlingWindow, AFailedSaveRollsBackAndLeavesTheCardAsItWas) {
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    line_text(w, 1, "zy", Value("太慢"));
+    line_text(w, 2, "jjfa", Value("先记下的方案"));
+    // A summary wider than its column is refused by the database.
+    line_text(w, 3, "zy", Value(std::string(300, 'x')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    ASSERT_FALSE(front.boxes().empty());
+    EXPECT_EQ(front.boxes().back().request.text, "存盘失败，请稍后再存!");
+    EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 0);
+    EXPECT_TRUE(handling::is_empty(w.dw_1->item_string(1, "yw_code")));
+    EXPECT_EQ(column(*w.dw_2, "jjfa")[1], "先记下的方案");
+    // Mended, the same card saves with the first number.
+    w.dw_2->set_item(3, "zy", Value("改短了"));
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+    EXPECT_EQ(db_value("select yw_code from VQ_kvrp_repair_shouhou_tousu", {}), Value("TS261226OP0001"));
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 2);
+}
+
+TEST_F(HandlingWindow, EnterAndTypingKeepABlankLineAtTheEnd) {
+    Chuli& w = open_chuli();
+    driver.focus(*w.dw_2);
+    w.dw_2->set_column("zy");
+    driver.type_cell(*w.dw_2, "太吵");
+    // Enter accepts the summary: the typing appends a line; the cursor moves on to the solution.
+    driver.press_in(*w.dw_2, rt::Key::Enter);
+    EXPECT_EQ(w.dw_2->row_count(), 2);
+    EXPECT_EQ(w.dw_2->current_row(), 2);
+    w.dw_2->set_row(1);
+    w.dw_2->set_column("zy");
+    driver.press_in(*w.dw_2, rt::Key::Enter);
+    EXPECT_EQ(w.dw_2->current_column_name(), "jjfa");
+    EXPECT_EQ(w.dw_2->current_row(), 1);
+    // Enter in the solution of the last line appends one and goes to its summary.
+    w.dw_2->set_row(2);
+    w.dw_2->set_column("jjfa");
+    driver.press_in(*w.dw_2, rt::Key::Enter);
+    EXPECT_EQ(w.dw_2->row_count(), 3);
+    EXPECT_EQ(w.dw_2->current_row(), 3);
+    EXPECT_EQ(w.dw_2->current_column_name(), "zy");
+}
+
+TEST_F(HandlingWindow, AuditStoresLocksAndShowsTheStamp) {
+    complaint("TS261220OP0001", Value("张三"), 0);
+    line("TS261220OP0001", "态度差");
+    stand().find_answer = "TS261220OP0001";
+    Chuli& w = open_chuli();
+    press(*w.dw_button, "查询单据");
+    EXPECT_EQ(stand().query_object, "dw_car_crm_shouhou_tousu_find");
+    EXPECT_EQ(stand().query_dw, w.dw_1);
+    ASSERT_EQ(w.dw_2->row_count(), 1);
+
+    // Two pending changes: asked to save first.
+    w.dw_1->set_item(1, "fzr", Value("李四"));
+    w.dw_2->set_item(1, "jjfa", Value("道歉"));
+    expect_box("提示", "请先保存单据！");
+    press(*w.dw_button, "审核");
+    EXPECT_EQ(db_count("select sh from VQ_kvrp_repair_shouhou_tousu"), 0);
+    expect_box("正在存盘...", "存盘成功!");
+    press(*w.dw_button, "保存");
+
+    // One pending card change is written with the audit.
+    w.dw_1->set_item(1, "fzr", Value("赵六"));
+    expect_box("提示", "已审核成功！");
+    press(*w.dw_button, "审核");
+    EXPECT_EQ(db_count("select sh from VQ_kvrp_repair_shouhou_tousu"), 1);
+    EXPECT_EQ(db_value("select shr from VQ_kvrp_repair_shouhou_tousu", {}), Value("王经理"));
+    EXPECT_EQ(db_value("select fzr from VQ_kvrp_repair_shouhou_tousu", {}), Value("赵六"));
+    EXPECT_EQ(rt::to_datetime(db_value("select sh_date from VQ_kvrp_repair_shouhou_tousu", {})), now);
+    EXPECT_TRUE(w.dw_1->is_edit_protected());
+    EXPECT_TRUE(w.dw_2->is_edit_protected());
+    for (int i : {2, 3, 6})
+        EXPECT_FALSE(w.dw_button->is_button_enabled(i)) << i;
+    EXPECT_TRUE(w.dw_button->is_button_enabled(4));
+    EXPECT_TRUE(w.st_sh->is_visible());
+    EXPECT_EQ(w.st_sh->text(), "已  审  核");
+
+    // New: editable again, 删除 保存 打印 on, 审核 stays off, stamp hidden, a blank card.
+    press(*w.dw_button, "新单");
+    EXPECT_FALSE(w.dw_1->is_edit_protected());
+    EXPECT_FALSE(w.dw_2->is_edit_protected());
+    for (int i : {2, 3, 4})
+        EXPECT_TRUE(w.dw_button->is_button_enabled(i)) << i;
+    EXPECT_FALSE(w.dw_button->is_button_enabled(6));
+    EXPECT_FALSE(w.st_sh->is_visible());
+    EXPECT_EQ(w.dw_1->row_count(), 1);
+    EXPECT_EQ(w.dw_1->item_datetime(1, "ts_date"), Value(now));
+    EXPECT_EQ(w.dw_1->item_string(1, "jdr"), Value("王经理"));
+    EXPECT_EQ(w.dw_2->row_count(), 1);
+    EXPECT_EQ(front.answers_left(), 0u);
+}
+
+TEST_F(HandlingWindow, AuditRefusesQuietlyWithoutComplainantAndAsksToSaveAnUnnumberedCard) {
+    complaint("TS261220OP0001", Value::null(rt::ValueType::String), 0);
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    expect_box("提示", "请先保存单据！");
+    press(*w.dw_button, "审核");
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 1);
+    stand().find_answer = "TS261220OP0001";
+    press(*w.dw_button, "查询单据");
+    press(*w.dw_button, "审核");
+    EXPECT_EQ(db_count("select sh from VQ_kvrp_repair_shouhou_tousu"), 0);
+    EXPECT_FALSE(w.st_sh->is_visible());
+    EXPECT_EQ(front.boxes().size(), 1u);
+}
+
+TEST_F(HandlingWindow, FindFollowsTheStoredAuditFlagAndACancelChangesNothing) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    complaint("TS261220OP0002", Value("李四"), 0);
+    Chuli& w = open_chuli();
+    struct Case {
+        const char* answer;
+        bool audited;
+        long rows;
+    };
+    for (const Case& c : {Case{"TS261220OP0001", true, 1}, Case{"", true, 1}, Case{"TS261220OP0002", false, 1},
+                          Case{"TS999", false, 0}}) {
+        SCOPED_TRACE(c.answer);
+        stand().find_answer = c.answer;
+        press(*w.dw_button, "查询单据");
+        EXPECT_EQ(w.dw_1->row_count(), c.rows);
+        EXPECT_EQ(w.dw_1->is_edit_protected(), c.audited);
+        EXPECT_EQ(w.dw_2->is_edit_protected(), c.audited);
+        EXPECT_EQ(w.st_sh->is_visible(), c.audited);
+        for (int i : {2, 3, 6})
+            EXPECT_EQ(w.dw_button->is_button_enabled(i), !c.audited) << i;
+    }
+}
+
+TEST_F(HandlingWindow, DeleteAsksAndRemovesTheComplaintWithItsLines) {
+    complaint("TS261220OP0001", Value("张三"), 0);
+    line("TS261220OP0001", "一");
+    line("TS261220OP0001", "二");
+    Chuli& w = open_chuli();
+
+    // An unsaved card: five beeps and the box.
+    expect_box("提示", "单号为空不能删除");
+    press(*w.dw_button, "删除");
+    ASSERT_FALSE(front.beeps().empty());
+    EXPECT_EQ(front.beeps().back(), 5);
+
+    stand().find_answer = "TS261220OP0001";
+    press(*w.dw_button, "查询单据");
+    expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 2);
+    press(*w.dw_button, "删除");
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 2);
+    EXPECT_EQ(w.dw_2->row_count(), 2);
+
+    expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
+    expect_box("提示", "数据删除成功");
+    press(*w.dw_button, "删除");
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 0);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
+    // The posted new complaint follows.
+    ASSERT_EQ(w.dw_1->row_count(), 1);
+    EXPECT_TRUE(w.dw_1->item_string(1, "yw_code").is_null());
+    EXPECT_EQ(w.dw_1->item_string(1, "jdr"), Value("王经理"));
+    EXPECT_EQ(w.dw_2->row_count(), 1);
+    EXPECT_EQ(front.answers_left(), 0u);
+}
+
+TEST_F(HandlingWindow, PrintHandsTheNumberAndTheRowCountPlusThree) {
+    complaint("TS261220OP0001", Value("张三"), 0);
+    Chuli& w = open_chuli();
+    stand().find_answer = "TS999";
+    press(*w.dw_button, "查询单据");
+    expect_box("提示", "没有数据不能打印");
+    press(*w.dw_button, "打印");
+    EXPECT_EQ(front.answers_left(), 0u);
+    stand().find_answer = "TS261220OP0001";
+    press(*w.dw_button, "查询单据");
+    press(*w.dw_button, "打印");
+    EXPECT_EQ(stand().print_number, "TS261220OP0001");
+    EXPECT_EQ(stand().print_object, "d_car_crm_shouhou_tousu_print");
+    EXPECT_EQ(stand().print_kind, "ts");
+    EXPECT_EQ(stand().print_name, "投诉打印");
+    EXPECT_EQ(stand().print_rowcount, 4);
+}
+
+TEST_F(HandlingWindow, ThePickCopiesTheOrderIntoTheCardAndACancelChangesNothing) {
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, jsd_id, cp, cz, yw_date, xllb, jcr, xszt ) values ( 'WX01', "
+        "'WX01', '京A123', '刘备', '2026-12-01 08:00:00', '小修', '关羽', 1 )");
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, jsd_id, cp, cz, yw_date, xllb, jcr, xszt ) values ( 'WX02', "
+        "'WX02', '京B9', '曹操', '2026-12-02 09:00:00', '大修', '张辽', 1 )");
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    stand().pick_answers = false;
+    driver.click_object(*w.dw_1, "b_1", 1);
+    EXPECT_EQ(stand().opened, (std::vector<std::string>{"w_wtd_repair_query_wxkh"}));
+    EXPECT_TRUE(w.dw_1->item_string(1, "wx_code").is_null());
+    stand().pick_answers = true;
+    stand().pick_key = "";
+    driver.click_object(*w.dw_1, "b_1", 1);
+    EXPECT_TRUE(w.dw_1->item_string(1, "wx_code").is_null());
+    for (const char* key : {"WX01", "WX02"}) {
+        stand().pick_key = key;
+        driver.click_object(*w.dw_1, "b_1", 1);
+    }
+    EXPECT_EQ(w.dw_1->item_string(1, "wx_code"), Value("WX02"));
+    EXPECT_EQ(w.dw_1->item_string(1, "cp"), Value("京B9"));
+    EXPECT_EQ(w.dw_1->item_string(1, "cz"), Value("曹操"));
+    EXPECT_EQ(w.dw_1->item_string(1, "xllb"), Value("大修"));
+    EXPECT_EQ(w.dw_1->item_string(1, "jcr"), Value("张辽"));
+    EXPECT_EQ(rt::to_datetime(w.dw_1->item_datetime(1, "wx_date")), DateTime(Date(2026, 12, 2), Time(9, 0, 0)));
+    EXPECT_EQ(w.dw_1->item_string(1, "ts_name"), Value("张三"));
+}
+
+TEST_F(HandlingWindow, TheCalendarOpensUnderDatetimeCellsOnlyOneAtATime) {
+    Chuli& w = open_chuli();
+    auto calendars = [&] {
+        int n = 0;
+        for (rt::Control* c : w.controls())
+            if (dynamic_cast<host::uo_comctl_month_fordw*>(c) != nullptr)
+                ++n;
+        return n;
+    };
+    driver.focus(*w.dw_1);
+    w.dw_1->set_column("ts_name");
+    Value result;
+    runtime.loop().run("dropdown", [&] { result = Value(w.dw_1_ue_dropdown()); });
+    EXPECT_EQ(calendars(), 0);
+    EXPECT_NE(result, Value(std::int32_t{1}));
+    // A second drop-down closes the first calendar.
+    w.dw_1->set_column("ts_date");
+    for (int i = 0; i < 2; ++i) {
+        runtime.loop().run("dropdown", [&] { result = Value(w.dw_1_ue_dropdown()); });
+        EXPECT_EQ(result, Value(std::int32_t{1}));
+        EXPECT_EQ(calendars(), 1);
+    }
+    auto* calendar = dynamic_cast<host::uo_comctl_month_fordw*>(
+        runtime.globals().object(host::month_calendar_reference));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->parameter().ls_colname, "ts_date");
+    EXPECT_EQ(calendar->parameter().ld_datetime, std::optional<DateTime>(now));
+    EXPECT_FALSE(calendar->parameter().bl_isdate);
+    const std::int32_t cx = rt::text_to_long(w.dw_1->describe("ts_date.x"));
+    const std::int32_t expected_x = std::min(w.dw_1->x() + cx, w.workspace_width() - calendar->width() - 4);
+    EXPECT_EQ(calendar->x(), w.workspace_width() - (w.dw_1->x() + cx) < calendar->width() ? expected_x : w.dw_1->x() + cx);
+    const std::int32_t y = w.dw_1->y() + rt::text_to_long(w.dw_1->describe("ts_date.y")) +
+                           rt::text_to_long(w.dw_1->describe("ts_date.height"));
+    EXPECT_EQ(calendar->y(), w.workspace_height() - y < calendar->height() ? w.workspace_height() - calendar->height() - 4 : y);
+}
+
+TEST_F(HandlingWindow, PlacementClampsAtTheEdgesAndUnmeasurableCellsGoToMinusOne) {
+    Chuli& w = open_chuli();
+    const std::int32_t ww = w.workspace_width();
+    const std::int32_t wh = w.workspace_height();
+    EXPECT_EQ(w.uf_get_x("ts_date", 0, ww, &w), 1);
+    EXPECT_EQ(w.uf_get_y("ts_date", wh, &w), 1);
+    EXPECT_EQ(w.uf_get_x("ts_date", 0, ww - 20, &w), std::max(1, 16));
+    // Sideways scrolling moves the pop-up left; a later row moves it down by the detail height.
+    const std::int32_t x = w.uf_get_x("ts_date", 0, 10, &w);
+    const std::int32_t y = w.uf_get_y("ts_date", 10, &w);
+    ASSERT_TRUE(w.dw_1->set_horizontal_scroll_position(100));
+    EXPECT_EQ(w.uf_get_x("ts_date", 0, 10, &w), x - 100);
+    w.dw_1->set_horizontal_scroll_position(0);
+    w.dw_1->resize(w.dw_1->width(), 4000); // room for two cards
+    w.dw_1->insert_row(0);
+    w.dw_1->set_row(2);
+    ASSERT_EQ(w.dw_1->first_row_on_page(), 1);
+    const std::int32_t detail = rt::text_to_long(w.dw_1->describe("DataWindow.Detail.Height"));
+    EXPECT_EQ(w.uf_get_y("ts_date", 10, nullptr), y + detail * (2 - w.dw_1->first_row_on_page()));
+    w.dw_1->modify("ts_date.y=0");
+    EXPECT_EQ(w.uf_get_y("ts_date", 10, &w), -1);
+    EXPECT_EQ(w.uf_get_y("no_such_column", 10, nullptr), 0);
+}
+
+// ---- the handling entry and the viewing window ----
+
+TEST_F(HandlingTest, EntryOpensByNumberWithTheStampAndThePickButton) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    complaint("TS261220OP0002", Value("李四"), 0);
+    run("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name, jdr, ts_date ) values ( 'TS261220OP0003', '王五', "
+        "'王经理', '2026-12-20 09:00:00' )");
+    struct Case {
+        const char* number;
+        const char* stamp;
+        bool pick;
+    };
+    for (const Case& c : {Case{"TS261220OP0001", "已 审 核", false}, Case{"TS261220OP0002", "未 审 核", true},
+                          Case{"TS261220OP0003", "未 审 核", true}}) {
+        SCOPED_TRACE(c.number);
+        Edit& w = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", c.number);
+        EXPECT_EQ(w.title(), "客户投诉接待处理");
+        EXPECT_EQ(w.is_tousu_code, c.number);
+        EXPECT_TRUE(w.st_sh->is_visible());
+        EXPECT_EQ(w.st_sh->text(), c.stamp);
+        EXPECT_EQ(w.pb_1->is_enabled(), c.pick);
+        ASSERT_EQ(w.dw_button->button_count(), 3);
+        EXPECT_EQ(w.dw_button->caption(1), "保存处理结果");
+        EXPECT_EQ(w.dw_button->caption(2), "打印");
+        EXPECT_EQ(w.dw_button->caption(3), "退出");
+        // The handling cells take typing whatever the audit state; the others are display only.
+        driver.focus(*w.dw_1);
+        for (const char* cell : {"fzr", "yzx", "yxj", "ts_zy", "ts_jjfa", "chulipsn", "chulitime"}) {
+            EXPECT_EQ(w.dw_1->set_column(cell), 1) << cell;
+            EXPECT_TRUE(w.dw_1->can_type()) << cell;
+        }
+        EXPECT_NE(w.dw_1->set_column("ts_name"), 1);
+        press(*w.dw_button, "退出");
+    }
+    Edit& blank = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", "");
+    EXPECT_FALSE(blank.st_sh->is_visible());
+    EXPECT_TRUE(blank.pb_1->is_enabled());
+    EXPECT_EQ(blank.dw_1->item_datetime(1, "ts_date"), Value(now));
+    EXPECT_EQ(blank.dw_1->item_string(1, "jdr"), Value("王经理"));
+    expect_box("提示", "投诉人不能为空！");
+    press(*blank.dw_button, "保存处理结果");
+    EXPECT_EQ(front.answers_left(), 0u);
+}
+
+TEST_F(HandlingTest, EntrySaveRequiresHandlerAndTimeAndMarksTheComplaintHandled) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    Edit& w = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", "TS261220OP0001");
+    expect_box("操作提示", "没有修改数据，不能保存！");
+    press(*w.dw_button, "保存处理结果");
+    w.dw_1->set_item(1, "ts_jjfa", Value("更换配件并道歉"));
+    expect_box("提示", "处理人不能为空！");
+    press(*w.dw_button, "保存处理结果");
+    w.dw_1->set_item(1, "chulipsn", Value("  "));
+    expect_box("提示", "请填写处理时间！");
+    press(*w.dw_button, "保存处理结果");
+    w.dw_1->set_item(1, "chulitime", Value(DateTime(Date(2026, 12, 26), Time(11, 0, 0))));
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(front.boxes().size(), 3u);
+    EXPECT_EQ(db_count("select ischuli from VQ_kvrp_repair_shouhou_tousu"), 1);
+    EXPECT_EQ(db_value("select ts_jjfa from VQ_kvrp_repair_shouhou_tousu", {}), Value("更换配件并道歉"));
+    EXPECT_EQ(db_value("select chulipsn from VQ_kvrp_repair_shouhou_tousu", {}), Value("  "));
+    EXPECT_EQ(db_value("select yw_code from VQ_kvrp_repair_shouhou_tousu", {}), Value("TS261220OP0001"));
+    // Saved again without a change: refused.
+    expect_box("操作提示", "没有修改数据，不能保存！");
+    press(*w.dw_button, "保存处理结果");
+    // A database refusal: rolled back, the entries stay, the flag is not claimed.
+    w.dw_1->set_item(1, "chulipsn", Value(std::string(60, 'x')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    EXPECT_EQ(front.boxes().back().request.text, "存盘失败，请稍后再存!");
+    EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
+    EXPECT_EQ(w.dw_1->item_string(1, "chulipsn"), Value(std::string(60, 'x')));
+    EXPECT_EQ(db_value("select chulipsn from VQ_kvrp_repair_shouhou_tousu", {}), Value("  "));
+}
+
+TEST_F(HandlingTest, ViewingWindowNamesItselfOffersPrintAndCloseAndWritesNothing) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    View& w = open_with<View>("w_car_crm_shouhou_khts_toushu_view", "TS261220OP0001");
+    EXPECT_EQ(w.title(), "客户投诉接待查看");
+    EXPECT_EQ(w.st_sh->text(), "已 审 核");
+    EXPECT_FALSE(w.pb_1->is_enabled());
+    ASSERT_EQ(w.dw_button->button_count(), 2);
+    EXPECT_EQ(w.dw_button->caption(1), "打印");
+    EXPECT_EQ(w.dw_button->caption(2), "退出");
+    press(*w.dw_button, "打印");
+    EXPECT_EQ(stand().print_number, "TS261220OP0001");
+    EXPECT_EQ(stand().print_rowcount, 4);
+    // Fired by name, the shared events switch the positions they name (here 退出) and pass over
+    // the positions that name no button.
+    stand().find_answer = "TS261220OP0001";
+    trigger(w, "ue_find");
+    EXPECT_EQ(w.dw_button->button_count(), 2);
+    EXPECT_TRUE(w.dw_button->is_button_enabled(1));
+    EXPECT_FALSE(w.dw_button->is_button_enabled(2));
+    trigger(w, "ue_insert");
+    EXPECT_TRUE(w.dw_button->is_button_enabled(2));
+    stand().find_answer = "TS261220OP0001";
+    trigger(w, "ue_find");
+    w.dw_1->set_item(1, "ts_jjfa", Value("看看而已"));
+    driver.close_box(w);
+    EXPECT_EQ(driver.front_end().boxes().size(), 0u);
+    EXPECT_TRUE(db_value("select ts_jjfa from VQ_kvrp_repair_shouhou_tousu", {}).is_null());
+
+    View& blank = open_with<View>("w_car_crm_shouhou_khts_toushu_view", "");
+    EXPECT_EQ(blank.title(), "客户投诉接待处理");
+    EXPECT_FALSE(blank.st_sh->is_visible());
+    EXPECT_TRUE(blank.pb_1->is_enabled());
+}
+
+TEST_F(HandlingTest, EntryPickButtonFillsTheCard) {
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, jsd_id, cp, cz, yw_date, xllb, jcr, xszt ) values ( 'WX01', "
+        "'WX01', '京A123', '刘备', '2026-12-01 08:00:00', '小修', '关羽', 1 )");
+    complaint("TS261220OP0002", Value("李四"), 0);
+    Edit& w = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", "TS261220OP0002");
+    stand().pick_key = "WX01";
+    driver.click(*w.pb_1);
+    EXPECT_EQ(w.dw_1->item_string(1, "wx_code"), Value("WX01"));
+    EXPECT_EQ(w.dw_1->item_string(1, "jcr"), Value("关羽"));
+}
+
+// ---- the complaint search ----
+
+class SearchWindow : public HandlingTest {
+protected:
+    Search& open_search() {
+        driver.open("w_car_crm_shouhou_toushu_search_new");
+        return driver.window_as<Search>("w_car_crm_shouhou_toushu_search_new");
+    }
+    void query(Search& w, Date first, Date last, const char* receptionist, const char* complainant) {
+        driver.pick(*w.uo_1, first);
+        driver.pick(*w.uo_2, last);
+        driver.type(*w.ddlb_1, receptionist);
+        driver.type(*w.sle_1, complainant);
+        driver.click(*w.cb_1);
+    }
+};
+
+TEST_F(SearchWindow, AnEmptyListRefusesHandlingViewingAndPrint) {
+    Search& w = open_search();
+    EXPECT_EQ(w.title(), "客户投诉处理及分析");
+    ASSERT_EQ(w.dw_button->button_count(), 9);
+    EXPECT_EQ(w.dw_button->event_name(7), "ue_totalCount");
+    expect_box("提示", "系统没有数据不能修改");
+    press(*w.dw_button, "处理投诉");
+    expect_box("提示", "系统没有数据不能修改");
+    driver.double_click(*w.dw_1);
+    expect_box("统计", "记录总数：  0 条");
+    press(*w.dw_button, "合计");
+    expect_box("提示", "无打印数据");
+    press(*w.dw_button, "自定义打印");
+    EXPECT_EQ(front.answers_left(), 0u);
+}
+
+TEST_F(SearchWindow, ResizeLaysOutTheToolbarAndTheListBelowIt) {
+    Search& w = open_search();
+    trigger(w, "resize", {Value(std::uint32_t{0}), Value(std::int16_t{3000}), Value(std::int16_t{2000})});
+    EXPECT_EQ(w.dw_button->x(), 0);
+    EXPECT_EQ(w.dw_button->y(), 0);
+    EXPECT_EQ(w.dw_1->x(), 9);
+    EXPECT_EQ(w.dw_1->y(), 436);
+    EXPECT_EQ(w.dw_1->width(), 3000);
+    EXPECT_EQ(w.dw_1->height(), 2000 - w.dw_button->height() - 250);
+}
+
+TEST_F(SearchWindow, QueryTrimsItsTextsAndRunsToMidnightAfterTheLastDay) {
+    run("insert into BA_kvrp_receive_psn_info ( jcr, tybz ) values ( '张明', 0 )");
+    run("insert into BA_kvrp_receive_psn_info ( jcr, tybz ) values ( '李华', 1 )");
+    complaint("TS1", Value("顾客甲"), 1, Value("张明"), DateTime(Date(2026, 12, 1), Time(0, 0, 0)));
+    complaint("TS2", Value("顾客乙"), 0, Value("李华"), DateTime(Date(2026, 12, 11), Time(0, 0, 0)));
+    complaint("TS3", Value("顾客丙"), 0, Value("张明"), DateTime(Date(2026, 12, 11), Time(0, 0, 1)));
+    complaint("TS4", Value::null(rt::ValueType::String), 0, Value("张明"), DateTime(Date(2026, 12, 5), Time(8, 0, 0)));
+    Search& w = open_search();
+    ASSERT_EQ(w.ddlb_1->total_items(), 1);
+    struct Case {
+        const char* receptionist;
+        const char* complainant;
+        std::vector<std::string> codes;
+    };
+    for (const Case& c : {Case{"", "", {"TS1", "TS2"}}, Case{" 张 ", "", {"TS1"}}, Case{"", "乙", {"TS2"}},
+                          Case{"", "顾客_", {"TS1", "TS2"}}}) {
+        SCOPED_TRACE(c.receptionist);
+        query(w, Date(2026, 12, 1), Date(2026, 12, 10), c.receptionist, c.complainant);
+        std::vector<std::string> codes = column(*w.dw_1, "yw_code");
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, c.codes);
+    }
+    query(w, Date(2026, 12, 10), Date(2026, 12, 1), "", "");
+    EXPECT_EQ(w.dw_1->row_count(), 0);
+    EXPECT_EQ(front.boxes().size(), 0u);
+}
+
+TEST_F(SearchWindow, HandlingNeedsAnAuditedComplaintAndViewingOpensAny) {
+    complaint("TS1", Value("顾客甲"), 1, Value("张明"), DateTime(Date(2026, 12, 1), Time(9, 0, 0)));
+    complaint("TS2", Value("顾客乙"), 0, Value("张明"), DateTime(Date(2026, 12, 2), Time(9, 0, 0)));
+    Search& w = open_search();
+    query(w, Date(2026, 12, 1), Date(2026, 12, 10), "", "");
+    ASSERT_EQ(w.dw_1->row_count(), 2);
+    const long unaudited = w.dw_1->find("yw_code = 'TS2'", 1, 2);
+    w.dw_1->set_row(unaudited);
+    expect_box("温馨提示", "该条记录没有审核，请先审核后在处理单据");
+    press(*w.dw_button, "处理投诉");
+    EXPECT_EQ(rt::window_instance("w_car_crm_shouhou_khts_toushu_edit"), nullptr);
+    driver.double_click(*w.dw_1);
+    auto* view = rt::window_instance_as<View>("w_car_crm_shouhou_khts_toushu_view");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->is_tousu_code, "TS2");
+    EXPECT_EQ(view->st_sh->text(), "未 审 核");
+
+    w.dw_1->set_row(w.dw_1->find("yw_code = 'TS1'", 1, 2));
+    press(*w.dw_button, "处理投诉");
+    auto* edit = rt::window_instance_as<Edit>("w_car_crm_shouhou_khts_toushu_edit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->is_tousu_code, "TS1");
+    EXPECT_EQ(edit->st_sh->text(), "已 审 核");
+    EXPECT_EQ(front.answers_left(), 0u);
+}
+
+} // namespace

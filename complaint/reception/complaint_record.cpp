@@ -1,0 +1,331 @@
+// The complaint record: server time, the two number rules, the audit rule, the deletion, the
+// toolbar of the complaint windows, the repair-order pick and the print.
+
+#include "complaint/reception/complaint_record.h"
+
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/format.h"
+#include "runtime/object/globals.h"
+#include "runtime/object/runtime.h"
+#include "runtime/object/message.h"
+#include "runtime/object/message_box.h"
+#include "runtime/object/object.h"
+#include "runtime/sql/embedded.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+#include "shell/structures.h"
+
+#include <array>
+#include <limits>
+#include <memory>
+
+namespace reception {
+namespace {
+
+constexpr std::string_view k_prefix = "TS";
+
+std::string global_text(std::string_view name) {
+    const rt::Value& v = rt::globals().get(name);
+    return v.is_null() ? std::string() : rt::string_of(v);
+}
+
+bool all_digits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+rt::Value server_time(rt::Transaction& sqlca) {
+    rt::DateTime now;
+    bool is_null = false;
+    if (sqlca.select_into("select getdate ( ) from sysobjects", {}, {rt::sql::Into(now, is_null)}) != 0 || is_null)
+        return rt::Value::null(rt::ValueType::DateTime);
+    return rt::Value(now);
+}
+
+// ---- numbers ----
+
+std::optional<std::int64_t> serial_value(std::string_view text) {
+    // 18 digits always fit a 64-bit serial.
+    if (!all_digits(text) || text.size() > 18)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
+std::string format_serial(std::int64_t serial) {
+    std::string digits = std::to_string(serial < 0 ? 0 : serial);
+    if (digits.size() < 4)
+        digits.insert(0, 4 - digits.size(), '0');
+    return digits;
+}
+
+std::optional<bool> complaint_number_taken(rt::Transaction& sqlca, std::string_view number, std::string& error) {
+    std::int32_t count = 0;
+    if (sqlca.select_into("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where yw_code = :as_code",
+                          {rt::Value(number)}, {count}) < 0) {
+        error = sqlca.sql_err_text();
+        return std::nullopt;
+    }
+    return count > 0;
+}
+
+NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
+                              const std::function<std::optional<std::int64_t>(std::string_view)>& serial_of,
+                              const std::function<std::string(std::int64_t)>& make) {
+    NumberResult result;
+    std::int64_t highest = 0;
+    {
+        rt::sql::Cursor numbers(sqlca, "select yw_code from VQ_kvrp_repair_shouhou_tousu where yw_code like :as_pattern");
+        if (numbers.open({rt::Value(pattern)}) < 0) {
+            result.error = sqlca.sql_err_text();
+            return result;
+        }
+        std::string code;
+        bool is_null = false;
+        std::int32_t rc = 0;
+        while ((rc = numbers.fetch_into({rt::sql::Into(code, is_null)})) == 0) {
+            if (is_null)
+                continue;
+            if (const auto serial = serial_of(code); serial && *serial > highest)
+                highest = *serial;
+        }
+        if (rc < 0) {
+            result.error = sqlca.sql_err_text();
+            numbers.close();
+            return result;
+        }
+        numbers.close();
+    }
+    // One more than the highest; a number that is stored already (another rule's number of the
+    // same text) moves the serial on.
+    for (std::int64_t serial = highest + 1; serial < std::numeric_limits<std::int64_t>::max(); ++serial) {
+        const std::string candidate = make(serial);
+        const std::optional<bool> taken = complaint_number_taken(sqlca, candidate, result.error);
+        if (!taken)
+            return result;
+        if (!*taken) {
+            result.ok = true;
+            result.number = candidate;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string reception_date_part(const rt::Value& ts_date) {
+    if (ts_date.is_null())
+        return {};
+    return rt::format_datetime(rt::to_datetime(ts_date), "yymmdd");
+}
+
+std::optional<std::int64_t> reception_serial_of(std::string_view number) {
+    // "TS" + yymmdd + four or five serial digits: 12 or 13 bytes. The single-card numbers (15 and
+    // 16 bytes) and longer numbers have serials of their own.
+    if (number.size() < 12 || number.size() > 13 || number.substr(0, 2) != k_prefix)
+        return std::nullopt;
+    if (!all_digits(number.substr(2, 6)))
+        return std::nullopt;
+    return serial_value(number.substr(8));
+}
+
+NumberResult make_reception_number(rt::Transaction& sqlca, const rt::Value& ts_date) {
+    const std::string date_part = reception_date_part(ts_date);
+    return next_free_number(sqlca, "TS%", reception_serial_of, [&](std::int64_t serial) {
+        return std::string(k_prefix) + date_part + format_serial(serial);
+    });
+}
+
+std::string single_card_prefix(const rt::DateTime& time) {
+    return std::string(k_prefix) + rt::format_datetime(time, "yyyymmdd");
+}
+
+std::optional<std::int64_t> single_card_serial_of(std::string_view number, std::string_view prefix) {
+    // prefix (10 bytes) + four serial digits + one or two random digits.
+    if (number.size() < 15 || number.size() > 16 || number.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    if (!all_digits(number.substr(prefix.size())))
+        return std::nullopt;
+    return serial_value(number.substr(prefix.size(), 4));
+}
+
+NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& time, std::int16_t random_part) {
+    const std::string prefix = single_card_prefix(time);
+    const std::string random_text = std::to_string(random_part);
+    return next_free_number(
+        sqlca, prefix + "%", [&](std::string_view number) { return single_card_serial_of(number, prefix); },
+        [&](std::int64_t serial) { return prefix + format_serial(serial) + random_text; });
+}
+
+// ---- audit ----
+
+void apply_audit_rule(rt::DataWindowControl& card, long row, const rt::Value& time) {
+    card.set_item(row, "sh", rt::Value(std::int32_t{1}));
+    card.set_item(row, "shr", rt::Value(global_text("gs_opername")));
+    card.set_item(row, "sh_date", time);
+}
+
+bool audit_and_store(rt::Transaction& sqlca, rt::DataWindowControl& card, long row, const rt::Value& time) {
+    const rt::dw::ItemStatus status = card.item_status(row, 0);
+    const std::array<const char*, 3> columns{"sh", "shr", "sh_date"};
+    std::array<rt::Value, 3> before;
+    std::array<rt::dw::ItemStatus, 3> column_status{};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        before[i] = card.item(row, columns[i]);
+        column_status[i] = card.item_status(row, columns[i]);
+    }
+    apply_audit_rule(card, row, time);
+    if (card.update(true, false) == 1 && sqlca.commit() == 0) {
+        card.reset_update();
+        return true;
+    }
+    sqlca.rollback();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        card.set_item(row, columns[i], before[i]);
+        if (column_status[i] == rt::dw::ItemStatus::NotModified)
+            card.set_item_status(row, columns[i], rt::dw::Buffer::Primary, rt::dw::ItemStatus::NotModified);
+    }
+    if (status == rt::dw::ItemStatus::NotModified)
+        card.set_item_status(row, 0, rt::dw::Buffer::Primary, rt::dw::ItemStatus::NotModified);
+    rt::message_box("错误", "审核失败，请稍后再审核!", rt::Icon::StopSign);
+    return false;
+}
+
+// ---- deletion ----
+
+bool delete_complaint_rows(rt::Transaction& sqlca, std::string_view yw_code, std::string& error) {
+    // 100 (no row of that number) is no failure: a single card has no lines.
+    if (sqlca.execute("delete from VQ_kvrp_repair_shouhou_tousu where yw_code = :ls_code", {rt::Value(yw_code)}) < 0) {
+        error = sqlca.sql_err_text();
+        return false;
+    }
+    if (sqlca.execute("delete from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = :ls_code", {rt::Value(yw_code)}) <
+        0) {
+        error = sqlca.sql_err_text();
+        return false;
+    }
+    return true;
+}
+
+DeleteOutcome delete_complaint(rt::Window& window, rt::DataWindowControl& card,
+                               std::span<rt::DataWindowControl* const> reset_after) {
+    if (card.row_count() < 1)
+        return DeleteOutcome::NoRow;
+    const rt::Value code = card.item_string(1, "yw_code");
+    const std::string number = code.is_null() ? std::string() : code.as_string();
+    if (number.empty()) {
+        rt::beep(5);
+        rt::message_box("提示", "单号为空不能删除");
+        return DeleteOutcome::NoNumber;
+    }
+    if (rt::message_box("删除确认...", "真的要删除这条 '" + window.title() + " '吗?", rt::Icon::Question,
+                        rt::Buttons::YesNo) != 1)
+        return DeleteOutcome::NotConfirmed;
+    rt::Transaction* sqlca = rt::global_sqlca();
+    if (sqlca == nullptr)
+        return DeleteOutcome::Failed;
+    std::string error;
+    if (!delete_complaint_rows(*sqlca, number, error)) {
+        sqlca->rollback();
+        rt::message_box("错误", "数据删除失败" + error, rt::Icon::StopSign);
+        return DeleteOutcome::Failed;
+    }
+    if (sqlca->commit() != 0) {
+        error = sqlca->sql_err_text();
+        sqlca->rollback();
+        rt::message_box("错误", "数据删除失败" + error, rt::Icon::StopSign);
+        return DeleteOutcome::Failed;
+    }
+    for (rt::DataWindowControl* grid : reset_after)
+        if (grid != nullptr)
+            grid->reset();
+    rt::message_box("提示", "数据删除成功");
+    return DeleteOutcome::Deleted;
+}
+
+// ---- toolbar ----
+
+std::span<const customer::ToolbarEntry> complaint_toolbar_buttons() {
+    static const std::array<customer::ToolbarEntry, 11> buttons{{
+        {"pics\\wtb_new.bmp", "新单", "Ue_insert", "新单"},
+        {"pics\\wtb_del.bmp", "删除", "ue_delete", "删除"},
+        {"pics\\wtb_save.bmp", "保存", "ue_save", "保存"},
+        {"pics\\wtb_print.bmp", "打印", "ue_print", "打印"},
+        customer::separator(),
+        {"pics\\wtb_find.bmp", "查询单据", "ue_find", "查询单据"},
+        customer::separator(),
+        {"pics\\wtb_other.bmp", "审核", "ue_sh", "审核"},
+        customer::separator(),
+        {"pics\\wtb_exit.bmp", "退出", "ue_close", "退出"},
+        customer::separator(),
+    }};
+    return buttons;
+}
+
+// ---- repair-order pick ----
+
+PickOutcome pick_repair_order(rt::Window& parent, rt::DataWindowControl& card) {
+    auto request = rt::create_object_as<shell::StrSelect>("str_select");
+    rt::open_with_parm("w_wtd_repair_query_wxkh", request->ref(), &parent);
+    const rt::ObjectRef answer = rt::message()->power_object_parm();
+    const auto* picked = dynamic_cast<const shell::StrSelect*>(answer.get());
+    if (picked == nullptr || picked->ls_code.empty())
+        return PickOutcome::Cancelled;
+    const std::string key = picked->ls_code;
+    rt::Transaction* sqlca = rt::global_sqlca();
+    if (sqlca == nullptr)
+        return PickOutcome::NotFound;
+    rt::Value yw_code, cp, cz, xllb, jcr;
+    rt::Value yw_date;
+    if (sqlca->select_into("select yw_code , cp , cz , yw_date , xllb , jcr from VQ_kvrp_wtd_repair_main "
+                           "where yw_code = :ls_code",
+                           {rt::Value(key)}, {yw_code, cp, cz, yw_date, xllb, jcr}) != 0)
+        return PickOutcome::NotFound;
+    const long row = card.current_row();
+    if (row < 1)
+        return PickOutcome::NotFound;
+    card.set_item(row, "wx_code", yw_code);
+    card.set_item(row, "cp", cp);
+    card.set_item(row, "cz", cz);
+    card.set_item(row, "wx_date", yw_date);
+    card.set_item(row, "xllb", xllb);
+    card.set_item(row, "jcr", jcr);
+    return PickOutcome::Filled;
+}
+
+// ---- print ----
+
+void print_complaint(rt::DataWindowControl& card, rt::Window& parent) {
+    const long row = card.current_row();
+    const long rows = card.row_count();
+    if (rows <= 0) {
+        rt::message_box("提示", "没有数据不能打印");
+        return;
+    }
+    if (row <= 0)
+        return;
+    auto request = rt::create_object_as<shell::StrPrint>("str_print");
+    const rt::Value code = card.item_string(row, "yw_code");
+    request->retrieve1 = code.is_null() ? std::string() : code.as_string();
+    request->retrieve5 = "ts";
+    request->dw_object = "d_car_crm_shouhou_tousu_print";
+    request->name = "投诉打印";
+    rt::globals().set("gi_rowcount", rt::Value(static_cast<std::int32_t>(rows + 3)));
+    // The print window may stay open after this returns: the request lives until the next print.
+    static std::unique_ptr<shell::StrPrint> last_request;
+    const rt::ObjectRef parm = request->ref();
+    last_request = std::move(request);
+    rt::open_with_parm("win_report_choose_ckdj", parm, &parent);
+}
+
+} // namespace reception

@@ -1,0 +1,127 @@
+#pragma once
+// The complaint record as every complaint window works on it: the server time, the complaint
+// numbers (the reception rule and the single-card rule, both made inside the save's transaction
+// and never repeating a stored number), the audit rule, the deletion of a complaint with its lines,
+// the complaint windows' toolbar, the repair-order pick into a card and the complaint print.
+//
+// Every function runs on the transaction it is given (the global sqlca in the windows) and never
+// commits or rolls back: the window's save, audit or deletion ends its own transaction.
+
+#include "customer/list_window.h"
+#include "runtime/core/date_time.h"
+#include "runtime/core/value.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class DataWindowControl;
+class Transaction;
+class Window;
+} // namespace rt
+
+namespace reception {
+
+// ---- server time ----
+
+// "select getdate ( ) from sysobjects": the server's date and time, or a null datetime when the
+// read fails (nothing is shown).
+rt::Value server_time(rt::Transaction& sqlca);
+
+// ---- numbers ----
+
+// What a numbering answered: the new number, or the database's text when a numbering query failed.
+struct NumberResult {
+    bool ok{false};
+    std::string number;
+    std::string error;
+};
+
+// A serial text read as a whole number: digits only (at least one); anything else is no serial.
+std::optional<std::int64_t> serial_value(std::string_view text);
+// The serial written "0000": at least four digits with leading zeros, every digit from 10000 on.
+std::string format_serial(std::int64_t serial);
+
+// The next free number of a rule. Reads every stored complaint number LIKE `pattern` (a bound
+// argument), takes `serial_of` of each (nullopt: not a number of this rule), starts one above the
+// highest serial (1 when there is none) and steps on while `make(serial)` names a stored complaint.
+NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
+                              const std::function<std::optional<std::int64_t>(std::string_view)>& serial_of,
+                              const std::function<std::string(std::int64_t)>& make);
+
+// Whether a complaint with that number is stored; nullopt when the query failed (`error` then
+// holds the database's text).
+std::optional<bool> complaint_number_taken(rt::Transaction& sqlca, std::string_view number, std::string& error);
+
+// The reception rule: "TS" + the complaint date as "yymmdd" + the serial. The serial counts over
+// every stored number of that form ("TS", six date digits and a serial of four or five digits),
+// whatever its date or receptionist.
+std::string reception_date_part(const rt::Value& ts_date); // "" for a null date
+std::optional<std::int64_t> reception_serial_of(std::string_view number);
+NumberResult make_reception_number(rt::Transaction& sqlca, const rt::Value& ts_date);
+
+// The single-card rule: "TS" + the server date as "yyyymmdd" + a four-digit serial + the random
+// part as decimal text. The serial counts over the single-card numbers of that server date.
+std::string single_card_prefix(const rt::DateTime& server_time); // "TS" + yyyymmdd
+std::optional<std::int64_t> single_card_serial_of(std::string_view number, std::string_view prefix);
+NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& server_time,
+                                     std::int16_t random_part);
+
+// ---- audit ----
+
+// The audit rule on one row of a header form: sh = 1, shr = gs_opername, sh_date = `time`.
+void apply_audit_rule(rt::DataWindowControl& card, long row, const rt::Value& time);
+
+// The audit's write: the rule applied to `row`, the card updated and committed, its flags reset.
+// When the update or the COMMIT fails: ROLLBACK, the audit columns and the row's status put back
+// as they were, the failure box shown, false.
+bool audit_and_store(rt::Transaction& sqlca, rt::DataWindowControl& card, long row, const rt::Value& time);
+
+// ---- deletion ----
+
+// Deletes the header and then the lines of one complaint by its number. A DELETE that removes
+// no row is no failure. False with the database's text when either statement failed.
+bool delete_complaint_rows(rt::Transaction& sqlca, std::string_view yw_code, std::string& error);
+
+// The complaint windows' deletion after the ancestor's ue_delete: nothing without a row; five
+// beeps and the empty-number box for a card without number; the confirmation naming the window's
+// title; both DELETEs; COMMIT, every grid of `reset_after` reset and the deleted box, or ROLLBACK
+// and the failure box with the database's text (the grids as they were). The caller posts ue_insert
+// on Deleted.
+enum class DeleteOutcome { NoRow, NoNumber, NotConfirmed, Failed, Deleted };
+DeleteOutcome delete_complaint(rt::Window& window, rt::DataWindowControl& card,
+                               std::span<rt::DataWindowControl* const> reset_after);
+
+// ---- toolbar ----
+
+// The seven buttons of the complaint windows with their separators, in order.
+std::span<const customer::ToolbarEntry> complaint_toolbar_buttons();
+namespace button {
+inline constexpr std::int32_t insert = 1;
+inline constexpr std::int32_t remove = 2;
+inline constexpr std::int32_t save = 3;
+inline constexpr std::int32_t print = 4;
+inline constexpr std::int32_t find = 5;
+inline constexpr std::int32_t audit = 6;
+inline constexpr std::int32_t close = 7;
+} // namespace button
+
+// ---- repair-order pick ----
+
+// Opens w_wtd_repair_query_wxkh with an empty str_select and, when an order was picked and is
+// found by its number, writes wx_code, cp, cz, wx_date, xllb and jcr into the card's current row.
+// A cancelled pick (no structure, an empty key) and a key that names no order change nothing.
+enum class PickOutcome { Filled, Cancelled, NotFound };
+PickOutcome pick_repair_order(rt::Window& parent, rt::DataWindowControl& card);
+
+// ---- print ----
+
+// The no-data box for a card without rows; nothing without a current row; otherwise
+// gi_rowcount = rows + 3 and win_report_choose_ckdj with the complaint's print request.
+void print_complaint(rt::DataWindowControl& card, rt::Window& parent);
+
+} // namespace reception

@@ -1,0 +1,144 @@
+#pragma once
+// The complaint reception windows:
+//   w_car_crm_shouhou_khts              the complaint card with its summary lines
+//   w_car_crm_shouhou_khts_toushu_add   the single card, numbered by its own rule
+//   w_wtd_repair_query_wxkh             the repair-order picker (answers a str_select)
+//   w_wtd_repair_query_ts               the complaint locator (answers a complaint number)
+
+#include "host/response_windows.h"
+#include "host/u_dw.h"
+#include "host/uo_comctl_datetime.h"
+#include "host/w_public_window.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/ui/command_button.h"
+#include "runtime/ui/drop_down_list_box.h"
+#include "runtime/ui/group_box.h"
+#include "runtime/ui/line.h"
+#include "runtime/ui/single_line_edit.h"
+#include "runtime/ui/static_text.h"
+#include "shell/structures.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace reception {
+
+// ---- the reception window ----
+class w_car_crm_shouhou_khts : public host::w_public_window {
+public:
+    w_car_crm_shouhou_khts();
+
+    host::u_dw* dw_1;
+    host::u_dw* dw_2;
+    rt::StaticText* st_sh;
+    rt::GroupBox* gb_4;
+
+    void open() override;
+    void dw_button_constructor() override;
+    void ue_insert() override;
+    void ue_delete() override;
+    std::int32_t ue_save(std::int16_t abswitch) override;
+    void ue_print() override;
+    void ue_find() override;
+    void ue_close() override;
+    virtual void ue_sh();
+    virtual std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo);
+    virtual std::int32_t dw_2_ue_enter();
+    virtual std::int32_t dw_2_itemchanged_user(std::int32_t row, rt::DwObject* dwo, std::string data);
+
+private:
+    void show_audited(bool audited);
+    std::unique_ptr<shell::StrQuery> istr_query;
+    rt::DataWindowControl* idw{nullptr};
+};
+
+// ---- the single card ----
+class w_car_crm_shouhou_khts_toushu_add : public host::w_public_window {
+public:
+    w_car_crm_shouhou_khts_toushu_add();
+
+    host::u_dw* dw_1;
+    rt::StaticText* st_sh;
+
+    void open() override;
+    void dw_button_constructor() override;
+    void ue_insert() override;
+    void ue_delete() override;
+    std::int32_t ue_save(std::int16_t abswitch) override;
+    void ue_print() override;
+    void ue_find() override;
+    void ue_close() override;
+    virtual void ue_sh();
+    virtual std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo);
+
+private:
+    std::unique_ptr<shell::StrQuery> istr_query;
+    rt::DataWindowControl* idw{nullptr};
+};
+
+// ---- the repair-order picker ----
+class w_wtd_repair_query_wxkh : public host::w_response {
+public:
+    w_wtd_repair_query_wxkh();
+
+    rt::Line* ln_1;
+    rt::Line* ln_2;
+    rt::CommandButton* cb_2;
+    rt::CommandButton* cb_3;
+    host::u_dw* dw_1;
+    rt::StaticText* st_1;
+    rt::SingleLineEdit* sle_cp;
+    rt::SingleLineEdit* sle_1;
+    rt::StaticText* st_2;
+    rt::CommandButton* cb_5;
+    rt::StaticText* st_6;
+    host::uo_comctl_datetime* uo_1;
+    rt::StaticText* st_7;
+    host::uo_comctl_datetime* uo_2;
+    rt::CommandButton* cb_1;
+    rt::StaticText* st_9;
+
+    std::string is_select{"0"};
+
+    void open() override;
+    void close() override;
+    virtual void cb_2_clicked();
+    virtual void cb_3_clicked();
+    virtual void cb_5_clicked();
+    virtual void cb_1_clicked();
+    virtual void sle_cp_modified();
+    virtual std::int32_t dw_1_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo);
+
+private:
+    // Made at close, handed to the opener.
+    std::unique_ptr<shell::StrSelect> istr_select;
+};
+
+// ---- the complaint locator ----
+class w_wtd_repair_query_ts : public host::w_public_respone {
+public:
+    w_wtd_repair_query_ts();
+
+    rt::DropDownListBox* ddlb_1;
+    rt::SingleLineEdit* sle_1;
+    rt::StaticText* st_2;
+    rt::StaticText* st_1;
+    rt::Line* ln_1;
+    rt::CommandButton* cb_2;
+    rt::CommandButton* cb_3;
+    host::u_dw* dw_1;
+    rt::CommandButton* cb_5;
+
+    void open() override;
+    virtual void ddlb_1_selectionchanged(std::int16_t index);
+    virtual void cb_5_clicked();
+    virtual void cb_2_clicked();
+    virtual void cb_3_clicked();
+    virtual std::int32_t dw_1_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo);
+
+private:
+    rt::ObjectRef idt_query;
+};
+
+} // namespace reception

@@ -1,0 +1,850 @@
+// The after-sales follow-up windows driven as a user drives them, on a fresh workshop database:
+// the assignment and its restriction, the hand import, the follow-up list and its hand-offs, the
+// entry dialog with its questionnaire and its one-transaction save, the drop-down calendar and
+// the summary report.
+
+#include "customer/library.h"
+#include "followup/dropdown_calendar.h"
+#include "followup/windows.h"
+
+#include "database/database_fixture.h"
+#include "database/dialect.h"
+#include "host/library.h"
+#include "host/toolbar.h"
+#include "host/uo_comctl_month_fordw.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/install.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/format.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/object/globals.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/message.h"
+#include "runtime/object/runtime.h"
+#include "runtime/sql/sql_classes.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/test_driver.h"
+#include "runtime/ui/window.h"
+#include "runtime/ui/windows.h"
+#include "schema/schema.h"
+#include "shell/structures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::Date;
+using rt::DateTime;
+using rt::Time;
+using rt::Value;
+
+struct Opened {
+    std::string window_class;
+    rt::Object* object_parm{nullptr};
+    std::string string_parm;
+    std::string numbers; // the SMS window: the numbers it found
+};
+
+std::vector<Opened>& opened() {
+    static std::vector<Opened> log;
+    return log;
+}
+
+// What the repair-order picker answers: "<none>" for no structure.
+std::string& picked_order() {
+    static std::string code;
+    return code;
+}
+
+// Records how it was opened, then closes itself; the repair-order picker answers picked_order().
+class recording_window : public rt::Window {
+public:
+    void open() override {
+        Opened o;
+        o.window_class = rt::object_class_name(this);
+        o.object_parm = rt::message()->power_object_parm().get();
+        o.string_parm = rt::message()->string_parm();
+        if (o.window_class == "w_sms_main_new")
+            o.numbers = rt::string_of(rt::globals().get("is_电话号码"));
+        opened().push_back(o);
+        if (o.window_class == "w_wtd_repair_wtd_query_new_jsd" && picked_order() != "<none>") {
+            auto answer = rt::create_object_as<shell::StrSelect>("str_select");
+            answer->ls_code = picked_order();
+            rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(answer)));
+            return;
+        }
+        rt::close(*this);
+    }
+};
+
+const Date k_today(2026, 3, 10);
+
+class FollowupTest : public testing::Test {
+protected:
+    FollowupTest() {
+        opened().clear();
+        picked_order() = "<none>";
+        rt::install_controls(runtime);
+        rt::install_sql_classes(runtime);
+        runtime.globals().create_object("message");
+        runtime.globals().declare("is_shoujicount", Value(std::int16_t{0}));
+        runtime.globals().declare("is_电话号码", Value(std::string()));
+        runtime.globals().declare("is_报表标题", Value(std::string("测试汽修厂")));
+        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
+            runtime.globals().declare(name, Value(std::string()));
+        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
+            for (const char* name : {"w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort",
+                                     "w_printtool", "w_sms_main_new", "w_report_graph", "w_repair_check_fwls",
+                                     "w_wtd_repair_wtd_query_new_jsd"})
+                lib.add_class<recording_window>(name, "window");
+            shell::register_structures(lib);
+        });
+        runtime.libraries().add("vqhost", &register_vqhost);
+        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
+    }
+
+    void SetUp() override {
+        m_dir = db::test::make_temp_dir();
+        const std::string file = (m_dir / "autodsn100.db").string();
+        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
+                                                db::test::test_iterations);
+        ASSERT_TRUE(s.is_ok()) << s.text;
+        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
+        db::test::configure(trans, file);
+        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
+    }
+
+    void TearDown() override {
+        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
+        if (trans != nullptr && trans->is_connected())
+            trans->disconnect();
+        opened().clear();
+    }
+
+    ~FollowupTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
+
+    void run(const std::string& statement, std::initializer_list<Value> args = {}) {
+        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
+    }
+    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
+
+    Value scalar(const std::string& select, std::initializer_list<Value> args = {}) {
+        Value v;
+        sqlca().select_into(select, args, {v});
+        return v;
+    }
+
+    static Value null_text() { return Value::null(rt::ValueType::String); }
+
+    // A follow-up row.
+    struct Row {
+        const char* order;
+        Value person;
+        Value plate;
+        DateTime settled;
+        Value status = null_text();
+        Value phone = Value("13800000000");
+        Value settlement = null_text();
+        Value owner = Value("车主");
+    };
+    void service(const Row& r) {
+        run("insert into VQ_kvrp_repair_shouhou_service ( by_2, by_1, cp, cz, js_date, sm, czdh, jzzt, gzsx, xszt ) "
+            "values ( :a, :b, :c, :d, :e, :f, :g, :h, 1, 1 )",
+            {Value(r.order), r.person, r.plate, r.owner, Value(r.settled), r.status, r.phone, r.settlement});
+    }
+    void staff(const char* name, int tybz) {
+        run("insert into BA_kvrp_receive_psn_info ( jcr, tybz ) values ( :a, :b )",
+            {Value(name), Value(std::int32_t{tybz})});
+    }
+
+    template <class W> W& open_window(const char* name) {
+        driver.open(name);
+        return driver.window_as<W>(name);
+    }
+
+    void expect_box(const std::string& title, const std::string& text, int button = 1) {
+        front.answer(rt::ScriptedAnswer{button, title, text});
+    }
+
+    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= grid.row_count(); ++r) {
+            Value v = grid.item_string(r, name);
+            out.push_back(v.is_null() ? "<null>" : v.as_string());
+        }
+        return out;
+    }
+    static std::vector<std::string> sorted(std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    void press(host::qmx_vo_toolbar& bar, const char* caption) {
+        const std::int32_t n = bar.find(caption);
+        ASSERT_GT(n, 0) << "no button";
+        driver.click(*bar.button(n));
+    }
+
+    rt::FixedClock clock{DateTime(k_today, Time(9, 0, 0))};
+    rt::Runtime runtime;
+    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
+    rt::TestDriver driver;
+    std::filesystem::path m_dir;
+};
+
+// ==== the assignment list ====
+
+class FollowupAssignment : public FollowupTest {
+protected:
+    followup::w_car_crm_shouhou_list& open_list() {
+        return open_window<followup::w_car_crm_shouhou_list>("w_car_crm_shouhou_list");
+    }
+};
+
+TEST_F(FollowupAssignment, OpensOnTodaysUnassignedRowsWithTheTemplateButtonsHidden) {
+    service({"W1", null_text(), Value("京A1"), DateTime(k_today, Time(8, 0, 0))});
+    // 00:00 of the day after the to-date is inside the period.
+    service({"W2", null_text(), Value("京A2"), DateTime(Date(2026, 3, 11), Time())});
+    service({"W3", null_text(), Value("京A3"), DateTime(Date(2026, 3, 11), Time(0, 0, 1))});
+    service({"W4", Value("张三"), Value("京A4"), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    EXPECT_EQ(w.title(), "售后服务");
+    EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W1", "W2"}));
+    EXPECT_EQ(w.dw_main->current_row(), 1);
+    EXPECT_TRUE(w.dw_main->is_selected(1));
+    EXPECT_TRUE(w.ib_rowmove);
+    for (const char* hidden : {"增加", "修改", "删除"})
+        EXPECT_FALSE(w.dw_toolbar->is_button_visible(w.dw_toolbar->find(hidden))) << hidden;
+    EXPECT_TRUE(w.dw_toolbar->is_button_enabled(2));
+    EXPECT_TRUE(w.dw_toolbar->is_button_visible(w.dw_toolbar->find("保存")));
+}
+
+TEST_F(FollowupAssignment, AnEmptyOpeningLeavesButtonsTwoAndThreeDisabledForGood) {
+    service({"W1", null_text(), Value("京A1"), DateTime(Date(2026, 3, 1), Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    EXPECT_EQ(w.dw_main->row_count(), 0);
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_main->row_count(), 1);
+    EXPECT_FALSE(w.dw_toolbar->is_button_enabled(2));
+    EXPECT_FALSE(w.dw_toolbar->is_button_enabled(3));
+}
+
+TEST_F(FollowupAssignment, QueryTrimsItsTextsAndLikeNeverMatchesNull) {
+    service({"W1", null_text(), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), null_text(), Value("1"), null_text(), Value("张三")});
+    service({"W2", null_text(), Value("京B2"), DateTime(k_today, Time(8, 0, 0)), null_text(), Value("1"), null_text(), Value("李四")});
+    service({"W3", null_text(), null_text(), DateTime(k_today, Time(8, 0, 0))});
+    service({"W4", null_text(), Value("京A4"), DateTime(k_today, Time(8, 0, 0)), null_text(), Value("1"), null_text(), null_text()});
+    commit();
+    auto& w = open_list();
+    struct Case {
+        const char* plate;
+        const char* owner;
+        std::vector<std::string> orders;
+    };
+    for (const Case& c : {Case{"", "", {"W1", "W2"}}, Case{"  A1 ", "", {"W1"}}, Case{"", " 李 ", {"W2"}},
+                          Case{"京", "张", {"W1"}}, Case{"none", "", {}}}) {
+        SCOPED_TRACE(c.plate);
+        driver.type(*w.sle_1, c.plate);
+        driver.type(*w.sle_2, c.owner);
+        if (c.orders.empty())
+            expect_box("提示信息", "该条件范围内无数据！");
+        driver.click(*w.cb_1);
+        EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), c.orders);
+        EXPECT_EQ(front.answers_left(), 0u);
+    }
+    // A from-date after the to-date finds nothing.
+    driver.type(*w.sle_1, "");
+    driver.pick(*w.uo_1, Date(2026, 3, 12));
+    expect_box("提示信息", "该条件范围内无数据！");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_main->row_count(), 0);
+}
+
+TEST_F(FollowupAssignment, StaffDropDownHoldsOnlyActiveStaffAndNothingChosen) {
+    staff("张三", 0);
+    staff("李四", 1);
+    staff("王五", 2);
+    staff("赵六", -1);
+    staff("张三", 0);
+    commit();
+    auto& w = open_list();
+    EXPECT_EQ(sorted(w.ddlb_1->items()), (std::vector<std::string>{"张三", "赵六"}));
+    EXPECT_EQ(w.ddlb_1->text(), "");
+}
+
+TEST_F(FollowupAssignment, AssignmentWritesTheTickedRowsOnlyAfterTheQuestion) {
+    staff("张三", 0);
+    for (const char* order : {"W1", "W2", "W3"})
+        service({order, null_text(), Value(order), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    ASSERT_EQ(w.dw_main->row_count(), 3);
+    // No person chosen: nothing is asked.
+    expect_box("提示", "请分配跟踪员");
+    press(*w.dw_toolbar, "保存");
+    driver.pick(*w.ddlb_1, "张三");
+    const long row_w2 = w.dw_main->find("yw_code = 'W2'", 1, 3);
+    w.dw_main->set_item(row_w2, "xz", Value(std::int32_t{1}));
+    // No: nothing changes.
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 2);
+    press(*w.dw_toolbar, "保存");
+    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
+    EXPECT_TRUE(w.dw_main->item_string(row_w2, "by_1").is_null());
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    const auto& boxes = front.boxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].request.default_button, 2);
+    EXPECT_EQ(boxes.back().request.icon, rt::Icon::Exclamation);
+    EXPECT_EQ(rt::string_of(scalar("select by_1 || '/' || sm from VQ_kvrp_repair_shouhou_service where by_2 = 'W2'")),
+              "张三/未回访");
+    EXPECT_TRUE(scalar("select by_1 from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'").is_null());
+    // The assigned row drops out of the list at once.
+    EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W1", "W3"}));
+    // Nothing ticked: still asked, nothing written, success, and the list comes back without the
+    // plate typed in the query field.
+    driver.type(*w.sle_1, "W1");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_main, "yw_code"), (std::vector<std::string>{"W1"}));
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 1);
+    EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W1", "W3"}));
+    EXPECT_EQ(column(*w.dw_main, "xz"), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(FollowupAssignment, TickAllTicksEvenWhenTheBoxIsCleared) {
+    for (const char* order : {"W1", "W2"})
+        service({order, null_text(), Value(order), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    // A person ticks a row in the grid itself.
+    driver.click_object(*w.dw_main, "xz", 2);
+    EXPECT_EQ(column(*w.dw_main, "xz"), (std::vector<std::string>{"0", "1"}));
+    driver.click(*w.cbx_1);
+    w.dw_main->set_item(1, "xz", Value(std::int32_t{0}));
+    driver.click(*w.cbx_1);
+    EXPECT_FALSE(w.cbx_1->is_checked());
+    EXPECT_EQ(column(*w.dw_main, "xz"), (std::vector<std::string>{"1", "1"}));
+}
+
+TEST_F(FollowupAssignment, FailedAssignmentRollsBackAndKeepsTheGrid) {
+    staff("张三", 0);
+    for (const char* order : {"W1", "W2"})
+        service({order, null_text(), Value(order), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    driver.pick(*w.ddlb_1, "张三");
+    w.dw_main->set_item(1, "xz", Value(std::int32_t{1}));
+    // A remark longer than its column makes the database refuse the save.
+    w.dw_main->set_item(2, "memo", Value(std::string(50, 'x')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    press(*w.dw_toolbar, "保存");
+    ASSERT_FALSE(front.boxes().empty());
+    EXPECT_EQ(front.boxes().back().request.title, "保存");
+    EXPECT_EQ(front.boxes().back().request.text, "保存数据失败！");
+    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
+    EXPECT_EQ(w.dw_main->row_count(), 2);
+    EXPECT_EQ(rt::string_of(w.dw_main->item_string(1, "by_1")), "张三");
+}
+
+TEST_F(FollowupAssignment, RestrictionHidesSettledOrdersOfUsersWhoseCodeBeginsWithA) {
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, djzt, zt ) values ( 'W1', '完工已结算', null )");
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, djzt, zt ) values ( 'W2', '完工已结算', '是' )");
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, djzt, zt ) values ( 'W3', '未结算', null )");
+    // An order without a number must not hide every row.
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, djzt, zt ) values ( null, '完工已结算', null )");
+    for (const char* order : {"W1", "W2", "W3", "W9"})
+        service({order, null_text(), Value(order), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    struct Case {
+        const char* code;
+        std::vector<std::string> orders;
+    };
+    const std::vector<std::string> all{"W1", "W2", "W3", "W9"};
+    for (const Case& c : {Case{"A01", {"W2", "W3", "W9"}}, Case{"a7", {"W2", "W3", "W9"}}, Case{" A", all},
+                          Case{"", all}, Case{"B1", all}}) {
+        SCOPED_TRACE(c.code);
+        runtime.globals().set("g_ry_code", Value(std::string(c.code)));
+        auto& w = open_list();
+        EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), c.orders);
+        rt::close(w);
+    }
+    // ue_zbs starts from the SELECT of the opening: twice leaves the condition once, and a code
+    // that does not match gets the unrestricted list back.
+    runtime.globals().set("g_ry_code", Value(std::string("A01")));
+    auto& w = open_list();
+    rt::trigger_event(w, "ue_zbs");
+    rt::trigger_event(w, "ue_zbs");
+    const std::string restricted = w.dw_main->describe("DataWindow.Table.Select");
+    EXPECT_EQ(restricted, w.is_select + " and " + w.is_filter + " and (1 = 1) ");
+    runtime.globals().set("g_ry_code", Value(std::string("B1")));
+    rt::trigger_event(w, "ue_zbs");
+    EXPECT_EQ(w.dw_main->describe("DataWindow.Table.Select"), w.is_select);
+    driver.click(*w.cb_1);
+    EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), all);
+}
+
+TEST_F(FollowupAssignment, HandImportAppendsTheOrderAndTheNextSaveInsertsIt) {
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cz, cx, lxr, czdh, fdjhm, cjhm, xllb ) values "
+        "( 'W7', '京C7', '王五', '轿车', '小王', '13900000007', 'E7', 'C7', '保养' )");
+    staff("张三", 0);
+    commit();
+    auto& w = open_list();
+    // The picker cancelled: nothing asked, nothing added.
+    rt::trigger_event(w, "ue_add");
+    driver.press(rt::Key::Escape); // a turn of the loop for the posted import
+    EXPECT_EQ(w.dw_main->row_count(), 0);
+    ASSERT_FALSE(opened().empty());
+    EXPECT_EQ(opened().back().window_class, "w_wtd_repair_wtd_query_new_jsd");
+    // Picked, but the owner's information refused.
+    picked_order() = "W7";
+    expect_box("提示", "是否导入车主信息？", 2);
+    driver.press(w, rt::Key::Insert);
+    EXPECT_EQ(w.dw_main->row_count(), 0);
+    expect_box("提示", "是否导入车主信息？", 1);
+    driver.press(w, rt::Key::Insert);
+    ASSERT_EQ(w.dw_main->row_count(), 1);
+    EXPECT_EQ(rt::string_of(w.dw_main->item_string(1, "cp")), "京C7");
+    EXPECT_EQ(rt::string_of(w.dw_main->item_string(1, "xllb")), "保养");
+    EXPECT_EQ(w.dw_main->item_datetime(1, "gz_date"), Value(DateTime(k_today, Time())));
+    EXPECT_EQ(rt::to_long(w.dw_main->item_number(1, "gzsx")), 1);
+    // An order that does not exist still gives a row, with empty values.
+    picked_order() = "NOPE";
+    expect_box("提示", "是否导入车主信息？", 1);
+    driver.press(w, rt::Key::Insert);
+    ASSERT_EQ(w.dw_main->row_count(), 2);
+    EXPECT_EQ(rt::string_of(w.dw_main->item_string(2, "cp")), "");
+    // The assignment save writes the imported rows, ticked or not.
+    driver.pick(*w.ddlb_1, "张三");
+    w.dw_main->set_item(1, "xz", Value(std::int32_t{1}));
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    EXPECT_EQ(rt::string_of(scalar("select by_1 || '/' || cz || '/' || xszt from VQ_kvrp_repair_shouhou_service where by_2 = 'W7'")),
+              "张三/王五/1");
+    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service")), 2);
+    // Neither has a settlement date, so the list does not offer them again.
+    EXPECT_EQ(w.dw_main->row_count(), 0);
+}
+
+TEST_F(FollowupAssignment, SmsReadsTheOwnersPhoneAndPrintNamesTheWindow) {
+    service({"W1", null_text(), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), null_text(), Value("13800000001")});
+    service({"W2", null_text(), Value("京A2"), DateTime(k_today, Time(8, 0, 0)), null_text(), Value("13800000002")});
+    commit();
+    auto& w = open_list();
+    runtime.globals().set("is_电话号码", Value(std::string("old;")));
+    press(*w.dw_toolbar, "发送短信");
+    ASSERT_FALSE(opened().empty());
+    EXPECT_EQ(opened().back().window_class, "w_sms_main_new");
+    const std::string n1 = rt::string_of(w.dw_main->item_string(1, "czdh"));
+    const std::string n2 = rt::string_of(w.dw_main->item_string(2, "czdh"));
+    EXPECT_EQ(opened().back().numbers, n2 + ";" + n1 + ";");
+    press(*w.dw_toolbar, "打印");
+    EXPECT_EQ(opened().back().window_class, "w_printtool");
+    press(*w.dw_toolbar, "查询");
+    EXPECT_EQ(opened().back().window_class, "w_set_dwfilter");
+    EXPECT_EQ(opened().back().object_parm, w.dw_main);
+}
+
+// ==== the follow-up list ====
+
+class FollowupList : public FollowupTest {
+protected:
+    followup::w_car_crm_khcar_genzong_main& open_list() {
+        return open_window<followup::w_car_crm_khcar_genzong_main>("w_car_crm_khcar_genzong_main");
+    }
+};
+
+TEST_F(FollowupList, ToolbarFollowsItsButtonTable) {
+    auto& w = open_list();
+    EXPECT_EQ(w.title(), "跟踪信息");
+    const std::vector<std::string> captions{"图形分析", "定位", "统计", "合计", "导出", "排序", "查询",
+                                            "打印单据", "发送短信", "关闭"};
+    ASSERT_EQ(w.dw_button->button_count(), 10);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(w.dw_button->caption(i), captions[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(w.dw_button->event_name(4), "ue_totalCount");
+    EXPECT_EQ(w.dw_button->tooltip(4), "提示文字：统计");
+    EXPECT_EQ(w.dw_1->row_count(), 0);
+    EXPECT_EQ(w.ddlb_2->total_items(), 2);
+    EXPECT_EQ(w.ddlb_2->text(), "");
+}
+
+TEST_F(FollowupList, QueryByPeriodPlatePersonAndStatus) {
+    staff("张", 0);
+    staff("张三", 0);
+    const DateTime in(k_today, Time(8, 0, 0));
+    service({"W1", Value("张三"), Value("京A1"), in, Value("未回访")});
+    service({"W2", Value("张"), Value("京A2"), in, Value("已跟踪")});
+    service({"W3", Value("李四"), Value("沪A1"), DateTime(Date(2026, 3, 11), Time()), Value("已跟踪")});
+    service({"W4", null_text(), Value("京A4"), in, Value("未回访")});
+    service({"W5", Value("张三"), null_text(), in, Value("已跟踪")});
+    service({"W6", Value("张三"), Value("京A6"), in, null_text()});
+    service({"W7", Value("张三"), Value("京A7"), DateTime(Date(2026, 3, 11), Time(0, 0, 1)), Value("已跟踪")});
+    commit();
+    auto* w = &open_list();
+    struct Case {
+        const char* plate;
+        const char* person;
+        const char* status;
+        std::vector<std::string> orders;
+    };
+    for (const Case& c : {Case{"", "", "", {"W1", "W2", "W3"}}, Case{" A1 ", "", "", {"W1", "W3"}},
+                          Case{"", "张", "", {"W1", "W2"}}, Case{"", "张三", "", {"W1"}},
+                          Case{"", "", "已跟踪", {"W2", "W3"}}, Case{"", "", "未跟踪", {"W1"}}}) {
+        SCOPED_TRACE(std::string(c.plate) + c.person + c.status);
+        driver.type(*w->sle_1, c.plate);
+        if (*c.person != 0)
+            driver.pick(*w->ddlb_1, c.person);
+        if (*c.status != 0)
+            driver.pick(*w->ddlb_2, c.status);
+        driver.click(*w->cb_1);
+        EXPECT_EQ(sorted(column(*w->dw_1, "by_2")), c.orders);
+        rt::close(*w);
+        w = &open_list();
+    }
+    driver.pick(*w->uo_1, Date(2026, 3, 12));
+    expect_box("提示信息", "该条件范围内无数据！");
+    driver.click(*w->cb_1);
+    EXPECT_EQ(w->dw_1->row_count(), 0);
+}
+
+TEST_F(FollowupList, EntryButtonNeedsRowsAndAPersonButNotTheRowsOwnPerson) {
+    staff("张三", 0);
+    staff("李四", 0);
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_list();
+    driver.click(*w.cb_2); // empty grid: nothing at all
+    EXPECT_EQ(front.boxes().size(), 0u);
+    driver.click(*w.cb_1);
+    expect_box("提示", "请选择跟踪人员！");
+    driver.click(*w.cb_2);
+    driver.pick(*w.ddlb_1, "李四");
+    driver.click(*w.cb_2);
+    auto& detail = driver.window_as<followup::w_car_crm_khcar_genzong_detail>("w_car_crm_khcar_genzong_detail");
+    EXPECT_EQ(rt::string_of(detail.dw_1->item_string(1, "by_2")), "W1");
+}
+
+TEST_F(FollowupList, HandOffsGetTheGridAndSmsReadsTheOwnersPhone) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访"), Value("13800000001")});
+    run("update VQ_kvrp_repair_shouhou_service set dh = '021-1234'");
+    commit();
+    auto& w = open_list();
+    driver.click(*w.cb_1);
+    struct Case {
+        const char* caption;
+        const char* dialog;
+    };
+    for (const Case& c : {Case{"图形分析", "w_report_graph"}, Case{"定位", "w_dw_replace"}, Case{"统计", "w_dw_statistic"},
+                          Case{"导出", "w_dw_export"}, Case{"排序", "w_set_dwsort"}, Case{"查询", "w_set_dwfilter"},
+                          Case{"打印单据", "w_printtool"}}) {
+        SCOPED_TRACE(c.dialog);
+        press(*w.dw_button, c.caption);
+        ASSERT_FALSE(opened().empty());
+        EXPECT_EQ(opened().back().window_class, c.dialog);
+        if (std::string(c.dialog) != "w_printtool") {
+            EXPECT_EQ(opened().back().object_parm, w.dw_1);
+        }
+    }
+    press(*w.dw_button, "发送短信");
+    EXPECT_EQ(opened().back().numbers, "13800000001");
+    expect_box("统计", "记录总数：  1 条");
+    press(*w.dw_button, "合计");
+    press(*w.dw_button, "关闭");
+    EXPECT_EQ(rt::window_instance("w_car_crm_khcar_genzong_main"), nullptr);
+}
+
+// ==== the entry dialog ====
+
+class FollowupEntry : public FollowupTest {
+protected:
+    followup::w_car_crm_khcar_genzong_detail& open_entry(const char* order) {
+        rt::open_with_parm("w_car_crm_khcar_genzong_detail", std::string(order));
+        return driver.window_as<followup::w_car_crm_khcar_genzong_detail>("w_car_crm_khcar_genzong_detail");
+    }
+    long answers(const char* order) {
+        return rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_genzong where yw_code = :a", {Value(order)}));
+    }
+    void tick(followup::w_car_crm_khcar_genzong_detail& w, const char* answer) {
+        w.dw_2->set_item(w.dw_2->current_row(), answer, Value(std::int32_t{1}));
+    }
+};
+
+TEST_F(FollowupEntry, AnUnknownOrderOpensEmptyWithItsNotice) {
+    expect_box("提示", "没有该跟踪员数据，不能录入跟踪信息");
+    auto& w = open_entry("NOPE");
+    EXPECT_EQ(w.dw_1->row_count(), 0);
+    EXPECT_EQ(w.dw_2->row_count(), 0);
+    expect_box("操作提示", "没有修改数据，不能保存！");
+    driver.click(*w.cb_3);
+    driver.click(*w.cb_1); // repair history: no row, nothing opens
+    EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(FollowupEntry, FirstSaveStoresTheQuestionnaireAndMarksTheRowFollowedUp) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访"), Value("1"),
+             Value("已付部分款")});
+    commit();
+    auto& w = open_entry("W1");
+    EXPECT_EQ(w.title(), "跟踪信息录入");
+    EXPECT_FALSE(w.cb_2->is_visible());
+    ASSERT_EQ(w.dw_2->row_count(), 1);
+    // The row focus ran before the questionnaire row existed: nothing is ticked.
+    EXPECT_EQ(rt::to_long(w.dw_2->item_number(1, "部分付费")), 0);
+    expect_box("操作提示", "没有修改数据，不能保存！");
+    driver.click(*w.cb_3);
+    tick(w, "很好");
+    tick(w, "保养");
+    w.dw_3->set_item(1, "memo", Value(std::string("客户满意")));
+    // No: nothing stored.
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 2);
+    driver.click(*w.cb_3);
+    EXPECT_EQ(answers("W1"), 0);
+    EXPECT_EQ(front.boxes().back().request.default_button, 1);
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    driver.click(*w.cb_3);
+    EXPECT_EQ(answers("W1"), 1);
+    EXPECT_EQ(rt::to_long(scalar("select \"很好\" + \"保养\" * 10 + \"部分付费\" * 100 from VQ_kvrp_repair_shouhou_genzong")), 11);
+    EXPECT_EQ(rt::string_of(scalar("select sm || '/' || memo from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'")),
+              "已跟踪/客户满意");
+    EXPECT_EQ(w.dw_2->modified_count(), 0);
+    // Saved once, it can be changed and saved again without a second questionnaire row.
+    tick(w, "投诉");
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    driver.click(*w.cb_3);
+    EXPECT_EQ(answers("W1"), 1);
+    EXPECT_EQ(rt::to_long(scalar("select \"投诉\" from VQ_kvrp_repair_shouhou_genzong")), 1);
+    rt::close(w);
+
+    // Opened again: the saved answers, then the blank row the opening appends, never stored.
+    auto& again = open_entry("W1");
+    ASSERT_EQ(again.dw_2->row_count(), 2);
+    EXPECT_EQ(rt::to_long(again.dw_2->item_number(1, "很好")), 1);
+    EXPECT_EQ(again.dw_2->current_row(), 1);
+    again.dw_3->set_item(1, "memo", Value(std::string("再访")));
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    driver.click(*again.cb_3);
+    EXPECT_EQ(answers("W1"), 1);
+}
+
+TEST_F(FollowupEntry, RowFocusTicksTheSettlementStateOfRowsNotFollowedUp) {
+    struct Case {
+        const char* settlement;
+        const char* ticked; // null: neither
+    };
+    for (const Case& c : {Case{"已付部分款", "部分付费"}, Case{"已付清", "全部付费"}, Case{"未付款", nullptr}}) {
+        SCOPED_TRACE(c.settlement);
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_service", {}); // 100 when there is none yet
+        // The other row's state ticks nothing, so the order the rows come in does not matter.
+        service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访"), Value("1"),
+                 Value("未付款")});
+        service({"W1", Value("李四"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访"), Value("1"),
+                 Value(c.settlement)});
+        commit();
+        auto& w = open_entry("W1");
+        ASSERT_EQ(w.dw_1->row_count(), 2);
+        const long row = rt::string_of(w.dw_1->item_string(1, "by_1")) == "李四" ? 1 : 2;
+        // Focus moves to that row (away and back when it is the current one already).
+        if (w.dw_1->current_row() == row)
+            w.dw_1->set_row(3 - row);
+        w.dw_1->set_row(row);
+        EXPECT_EQ(rt::to_long(w.dw_2->item_number(1, "部分付费")) * 10 + rt::to_long(w.dw_2->item_number(1, "全部付费")),
+                  c.ticked == nullptr ? 0 : (std::string(c.ticked) == "部分付费" ? 10 : 1));
+        EXPECT_EQ(rt::string_of(w.dw_2->item_string(1, "yw_code")), "W1");
+        rt::close(w);
+    }
+}
+
+TEST_F(FollowupEntry, AFailedUpdateRollsBackAllThreeAndKeepsWhatWasTyped) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_entry("W1");
+    tick(w, "很好");
+    // The remark is longer than its column: the third update fails after the questionnaire's insert.
+    w.dw_3->set_item(1, "memo", Value(std::string(50, 'x')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    driver.click(*w.cb_3);
+    EXPECT_EQ(front.boxes().back().request.title, "存盘失败...");
+    EXPECT_EQ(front.boxes().back().request.text, "请检查输入是否正确!");
+    EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
+    EXPECT_EQ(answers("W1"), 0);
+    EXPECT_EQ(rt::string_of(scalar("select sm from VQ_kvrp_repair_shouhou_service")), "未回访");
+    EXPECT_EQ(rt::to_long(w.dw_2->item_number(1, "很好")), 1);
+    EXPECT_EQ(rt::string_of(w.dw_3->item_string(1, "sm")), "未回访");
+    // Corrected, the same answers go in once.
+    w.dw_3->set_item(1, "memo", Value(std::string("ok")));
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    driver.click(*w.cb_3);
+    EXPECT_EQ(answers("W1"), 1);
+    EXPECT_EQ(rt::string_of(scalar("select sm from VQ_kvrp_repair_shouhou_service")), "已跟踪");
+}
+
+TEST_F(FollowupEntry, RepairHistoryGetsThePlateAndCancelClosesWithoutAsking) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_entry("W1");
+    driver.click(*w.cb_1);
+    ASSERT_FALSE(opened().empty());
+    EXPECT_EQ(opened().back().window_class, "w_repair_check_fwls");
+    EXPECT_EQ(opened().back().string_parm, "京A1");
+    tick(w, "好");
+    driver.click(*w.cb_4);
+    EXPECT_EQ(rt::window_instance("w_car_crm_khcar_genzong_detail"), nullptr);
+    EXPECT_EQ(answers("W1"), 0);
+}
+
+// ==== the drop-down calendar ====
+
+TEST_F(FollowupEntry, CalendarOpensUnderTheFollowUpDateWithItsValueOneAtATime) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    run("update VQ_kvrp_repair_shouhou_service set gz_date = '2026-03-09 14:30:00'");
+    commit();
+    auto& w = open_entry("W1");
+    driver.click_object(*w.dw_3, "gz_date", 1);
+    driver.drop_down(*w.dw_3);
+    auto* first = dynamic_cast<host::uo_comctl_month_fordw*>(rt::globals().object(host::month_calendar_reference));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->is_visible());
+    EXPECT_EQ(first->parameter().ls_colname, "gz_date");
+    EXPECT_FALSE(first->parameter().bl_isdate);
+    ASSERT_TRUE(first->parameter().ld_datetime.has_value());
+    EXPECT_EQ(*first->parameter().ld_datetime, DateTime(Date(2026, 3, 9), Time(14, 30, 0)));
+    EXPECT_EQ(first->parameter().idw_datawindow.get(), w.dw_3);
+    const std::int32_t x = w.uf_get_x("gz_date", 0, host::uo_comctl_month_fordw::class_width, &w);
+    const std::int32_t y = w.uf_get_y("gz_date", host::uo_comctl_month_fordw::class_height, &w);
+    EXPECT_EQ(first->x(), x);
+    EXPECT_EQ(first->y(), y);
+    // A pick writes the day with the cell's time.
+    runtime.loop().run("pick", [&] { first->user_pick(Date(2026, 3, 8)); });
+    EXPECT_EQ(w.dw_3->item_datetime(1, "gz_date"), Value(DateTime(Date(2026, 3, 8), Time(14, 30, 0))));
+    EXPECT_EQ(rt::globals().object(host::month_calendar_reference), nullptr);
+    // Two drop-downs in a row leave one calendar.
+    driver.click_object(*w.dw_3, "gz_date", 1);
+    driver.drop_down(*w.dw_3);
+    rt::Object* one = rt::globals().object(host::month_calendar_reference);
+    ASSERT_NE(one, nullptr);
+    const rt::ObjectRef one_ref = one->ref();
+    runtime.loop().run("again", [&] { rt::trigger_event(*w.dw_3, "ue_dropdown"); });
+    EXPECT_FALSE(one_ref.is_valid());
+    EXPECT_NE(rt::globals().object(host::month_calendar_reference), nullptr);
+}
+
+TEST_F(FollowupEntry, CalendarPositionFollowsScrollBandsAndTheWorkSpace) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_entry("W1");
+    rt::DataWindowControl& form = *w.dw_3;
+    form.move(50, 100);
+    form.modify("gz_date.x=300 gz_date.y=8 gz_date.height=60 DataWindow.Detail.Height=72 DataWindow.Header.Height=80");
+    const std::int32_t work_w = w.workspace_width();
+    const std::int32_t work_h = w.workspace_height();
+    // Left edge with the horizontal scroll taken off; the right edge pulls it back, at least to 1.
+    form.modify("DataWindow.HorizontalScrollPosition=100");
+    const std::int32_t scroll = rt::text_to_integer(form.describe("DataWindow.HorizontalScrollPosition"));
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 600, nullptr), 350 - scroll);
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 600, &w), 350 - scroll);
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, work_w - 100, &w), 96);
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, work_w + 600, &w), 1);
+    // Detail band: under the cell of the current row, below the header.
+    const std::int32_t first_row = rt::text_to_integer(form.describe("datawindow.firstrowonpage"));
+    ASSERT_EQ(first_row, 1);
+    const std::int32_t expected_y = 100 + 72 * (1 - first_row) + 8 + 60 + 80;
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", 100, nullptr), expected_y);
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", work_h - expected_y, &w), expected_y); // just fits
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", work_h - expected_y + 1, &w), expected_y - 5);
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", work_h + 10, &w), 1);
+    // Header band: 16 below the cell; footer: 0; an unreadable detail cell: -1.
+    form.modify("create text(band=header text=\"h\" x=\"10\" y=\"10\" height=\"60\" width=\"100\" name=h_1 )");
+    EXPECT_EQ(followup::calendar_y(form, "h_1", 100, nullptr), 100 + 10 + 68 + 8);
+    form.modify("create text(band=footer text=\"f\" x=\"10\" y=\"10\" height=\"60\" width=\"100\" name=f_1 )");
+    EXPECT_EQ(followup::calendar_y(form, "f_1", 100, nullptr), 0);
+    EXPECT_EQ(followup::calendar_y(form, "nothing", 100, &w), 0);
+}
+
+TEST_F(FollowupEntry, OnlyDateListCellsAndDateTimeCellsOpenTheCalendar) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_entry("W1");
+    rt::DataWindowControl& form = *w.dw_3;
+    form.set_column("gz_date");
+    EXPECT_TRUE(followup::is_calendar_cell(form));
+    form.set_column("memo");
+    EXPECT_FALSE(followup::is_calendar_cell(form));
+    form.modify("memo.ddlb.limit=0");
+    EXPECT_FALSE(followup::is_calendar_cell(form)); // char(40) with a list: nothing
+    EXPECT_EQ(w.dw_3_ue_dropdown(), 0);
+    EXPECT_EQ(rt::globals().object(host::month_calendar_reference), nullptr);
+}
+
+// ==== the summary report ====
+
+class FollowupSummary : public FollowupTest {};
+
+TEST_F(FollowupSummary, ListsEachFollowUpPairWithItsAnswersByFollowUpDate) {
+    const DateTime in(k_today, Time(8, 0, 0));
+    service({"W1", Value("张三"), Value("京A1"), in});
+    service({"W2", Value("张三丰"), Value("京A2"), in});
+    service({"W3", Value("李四"), Value("京A3"), in}); // no questionnaire
+    service({"W4", Value("李四"), null_text(), in});
+    service({"W5", Value("李四"), Value("京A5"), in});
+    run("update VQ_kvrp_repair_shouhou_service set gz_date = '2026-03-10 10:00:00'");
+    run("update VQ_kvrp_repair_shouhou_service set gz_date = '2026-03-11 00:00:00' where by_2 = 'W2'");
+    run("update VQ_kvrp_repair_shouhou_service set gz_date = null where by_2 = 'W5'");
+    for (const char* order : {"W1", "W2", "W2", "W4", "W5"})
+        run("insert into VQ_kvrp_repair_shouhou_genzong ( yw_code, \"部分付费\", \"全部付费\" ) values ( :a, 1, 0 )",
+            {Value(order)});
+    commit();
+    auto& w = driver.window_as<followup::w_car_crm_shouhou_genzong_search>(
+        (driver.open("w_car_crm_shouhou_genzong_search"), "w_car_crm_shouhou_genzong_search"));
+    EXPECT_EQ(w.title(), "客户售后跟踪汇总表");
+    EXPECT_EQ(w.st_1->text(), "跟踪日期从:");
+    struct Case {
+        const char* person;
+        const char* plate;
+        std::vector<std::string> orders;
+    };
+    for (const Case& c : {Case{"", "", {"W1", "W2", "W2"}}, Case{"张三", "", {"W1", "W2", "W2"}},
+                          Case{" 三丰 ", "", {"W2", "W2"}}, Case{"", "A1", {"W1"}}, Case{"王", "", {}}}) {
+        SCOPED_TRACE(c.person);
+        driver.type(*w.ddlb_1, c.person);
+        driver.type(*w.sle_1, c.plate);
+        if (c.orders.empty())
+            expect_box("提示信息", "该条件范围内无数据！");
+        driver.click(*w.cb_1);
+        EXPECT_EQ(sorted(column(*w.dw_report, "by_2")), c.orders);
+        EXPECT_EQ(front.answers_left(), 0u);
+    }
+    driver.type(*w.ddlb_1, "");
+    driver.type(*w.sle_1, "A1");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(rt::to_long(w.dw_report->item_number(1, "vq_kvrp_repair_shouhou_genzong_部分付费")), 1);
+    EXPECT_EQ(rt::to_long(w.dw_report->item_number(1, "vq_kvrp_repair_shouhou_genzong_全部付费")), 0);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The non-operating income and expense list: every valid entry of qt_yywsz, read once as the
+// window opens and narrowed to a period on the workstation; locate, sort and print over the list.
+// Nothing here writes to the database.
+
+#include "sundry/windows.h"
+
+#include "host/global_functions.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/date_functions.h"
+#include "runtime/core/format.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/object/object.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/windows.h"
+
+namespace sundry {
+namespace {
+
+// The pickers are the platform's date-and-time picker: a child window clipping its siblings and
+// children, with the check box for no date and the long date format.
+constexpr std::uint32_t k_picker_style = 1174405126;
+
+rt::StaticText* caption(rt::Window& window, const char* name, const char* text, std::int32_t x, std::int32_t y,
+                        std::int32_t width, std::int32_t height) {
+    rt::StaticText& st = rt::add_control<rt::StaticText>(window, name);
+    st.set_text(text);
+    st.move(x, y);
+    st.resize(width, height);
+    return &st;
+}
+
+// A picker's text that is a date, or nothing.
+bool valid_date_text(const rt::Value& text) {
+    return !text.is_null() && rt::is_date(rt::string_of(text));
+}
+
+} // namespace
+
+w_repair_other_free_login_out_report::w_repair_other_free_login_out_report() {
+    set_title("营业外收支");
+    set_width(4165);
+    set_height(1932);
+    dw_button->set_y(16);
+    dw_button->set_width(4091);
+    dw_1->move(50, 456);
+    dw_1->resize(3621, 1520);
+    dw_1->set_data_object("dw_repair_other_login_out_other_free");
+
+    st_1 = caption(*this, "st_1", "营业外收入、支出日记账", 2359, 280, 1147, 92);
+    rt::Font heading = st_1->font();
+    heading.face = "黑体";
+    heading.size = -16;
+    heading.weight = 700;
+    st_1->set_font(heading);
+    st_2 = caption(*this, "st_2", "日期从:", 325, 292, 206, 76);
+    uo_1 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_1");
+    uo_1->move(526, 276);
+    uo_1->set_width(567);
+    uo_1->set_style(k_picker_style);
+    st_3 = caption(*this, "st_3", "至:", 1125, 292, 87, 76);
+    uo_2 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_2");
+    uo_2->move(1211, 276);
+    uo_2->set_width(567);
+    uo_2->set_style(k_picker_style);
+    cb_1 = &rt::add_control<rt::CommandButton>(*this, "cb_1");
+    cb_1->move(1801, 280);
+    cb_1->resize(114, 100);
+    cb_1->set_tab_order(20);
+    p_1 = &rt::add_control<rt::Picture>(*this, "p_1");
+    p_1->move(1824, 296);
+    p_1->resize(73, 60);
+    p_1->set_picture_name(".\\bmp\\u_ok.bmp");
+    p_1->set_original_size(false);
+    p_1->set_enabled(false);
+}
+
+void w_repair_other_free_login_out_report::open() {
+    shell::w_fb::open();
+    if (dw_1->retrieve() < 1)
+        rt::post_event(*this, "ue_insert");
+}
+
+std::int32_t w_repair_other_free_login_out_report::resize(std::uint32_t sizetype, std::int16_t newwidth,
+                                                          std::int16_t newheight) {
+    shell::w_fb::resize(sizetype, newwidth, newheight);
+    std::int32_t width = newwidth;
+    std::int32_t height = newheight;
+    dw_button->move(0, 0);
+    dw_button->of_resize(width - dw_button->x(), dw_button->height());
+    dw_1->resize(width, height - (dw_button->y() + dw_button->height()) - 250);
+    return 0;
+}
+
+void w_repair_other_free_login_out_report::ue_find() {
+    rt::trigger_event(*dw_1, "pfc_filterdlg");
+}
+
+void w_repair_other_free_login_out_report::ue_sort() {
+    rt::post_event(*dw_1, "pfc_SortDlg");
+}
+
+void w_repair_other_free_login_out_report::ue_print() {
+    auto request = rt::create_object_as<shell::StrPrint>("str_print");
+    request->dw_object = "r_qt_yywsz";
+    request->name = title();
+    request->dw = dw_1->ref();
+    const rt::ObjectRef parm = request->ref();
+    m_print_request = std::move(request);
+    rt::open_with_parm("win_report_bz", parm, this);
+}
+
+void w_repair_other_free_login_out_report::ue_aftersave() {
+    rt::post_event(*this, "ue_retrieve");
+}
+
+void w_repair_other_free_login_out_report::dw_1_constructor() {
+    dw_1->constructor();
+    dw_1->of_setsort(true);
+    dw_1->of_setbase(true);
+    dw_1->of_setfind(true);
+    dw_1->of_setfilter(true);
+}
+
+void w_repair_other_free_login_out_report::cb_1_clicked() {
+    const rt::Value first = host::gf_getdate(*uo_1);
+    const rt::Value last = host::gf_getdate(*uo_2);
+    if (!valid_date_text(first) || !valid_date_text(last)) {
+        rt::beep(5);
+        return;
+    }
+    const std::string filter = "(yw_date >= " + rt::string_of(first) + ") and (yw_date <= " + rt::string_of(last) + ")";
+    dw_1->set_filter(filter);
+    dw_1->filter();
+}
+
+} // namespace sundry

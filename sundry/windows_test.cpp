@@ -1,0 +1,875 @@
+// The tool purchase order and the finance reports driven as a user drives them, on a fresh
+// workshop database: saves and their refusals, payment, locating and part picking, the cash
+// journal, the management summary, the sundry-fee and tool reports and the non-operating list.
+
+#include "sundry/library.h"
+#include "sundry/windows.h"
+
+#include "database/database_fixture.h"
+#include "host/library.h"
+#include "host/print/win_report_bz.h"
+#include "host/toolbar.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/install.h"
+#include "runtime/core/convert.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/format.h"
+#include "runtime/core/text.h"
+#include "runtime/object/class_registry.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/message.h"
+#include "runtime/object/runtime.h"
+#include "runtime/sql/sql_classes.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/test_driver.h"
+#include "runtime/ui/windows.h"
+#include "schema/schema.h"
+#include "shell/library.h"
+#include "shell/structures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::Date;
+using rt::DateTime;
+using rt::Decimal;
+using rt::Time;
+using rt::Value;
+
+// What the stood-in dialogs were opened with and answer.
+struct Dialogs {
+    std::vector<std::string> opened;
+    std::string payment_answer;
+    std::string khmc, yw_code;
+    Decimal zje;
+    std::string locate_answer;
+    std::string locate_object;
+    bool picker_answers{true};
+    std::vector<std::string> picked;
+    std::string picker_parm;
+    struct {
+        std::string dw_object, filter, retrieve1, name;
+    } print; // the last print request, copied
+    bool print_had_dw{false};
+};
+
+// Whether the host's own report print serves the test instead of the recording stand-in.
+bool& host_report_print() {
+    static bool on = false;
+    return on;
+}
+
+Dialogs& dialogs() {
+    static Dialogs d;
+    return d;
+}
+
+class payment_stand_in : public rt::Window {
+public:
+    void open() override {
+        dialogs().opened.push_back("w_jsjh_fk");
+        if (auto* fk = dynamic_cast<shell::StFk*>(rt::message()->power_object_parm().get())) {
+            dialogs().khmc = fk->khmc;
+            dialogs().yw_code = fk->yw_code;
+            dialogs().zje = fk->zje;
+        }
+        rt::close_with_return(*this, dialogs().payment_answer);
+    }
+};
+
+class locator_stand_in : public rt::Window {
+public:
+    void open() override {
+        dialogs().opened.push_back("w_query");
+        if (auto* q = dynamic_cast<shell::StrQuery*>(rt::message()->power_object_parm().get()))
+            dialogs().locate_object = q->dw_object;
+        rt::close_with_return(*this, dialogs().locate_answer);
+    }
+};
+
+class picker_stand_in : public rt::Window {
+public:
+    void open() override {
+        dialogs().opened.push_back("w_car_part_select_jcsp");
+        dialogs().picker_parm = rt::message()->string_parm();
+        if (!dialogs().picker_answers) {
+            rt::close(*this);
+            return;
+        }
+        auto answer = rt::create_object_as<shell::StrSelect>("str_select");
+        answer->s_code = dialogs().picked;
+        rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(answer)));
+    }
+};
+
+class print_stand_in : public rt::Window {
+public:
+    void open() override {
+        dialogs().opened.push_back(rt::object_class_name(this));
+        if (auto* p = dynamic_cast<shell::StrPrint*>(rt::message()->power_object_parm().get())) {
+            dialogs().print.dw_object = p->dw_object;
+            dialogs().print.filter = p->filter;
+            dialogs().print.retrieve1 = p->retrieve1;
+            dialogs().print.name = p->name;
+            dialogs().print_had_dw = p->dw.get() != nullptr;
+        }
+        rt::close(*this);
+    }
+};
+
+class SundryWindows : public testing::Test {
+protected:
+    SundryWindows() {
+        dialogs() = Dialogs{};
+        rt::install_controls(runtime);
+        rt::install_sql_classes(runtime);
+        runtime.globals().create_object("message");
+        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname", "is_报表标题"})
+            runtime.globals().declare(name, Value(std::string()));
+        runtime.globals().declare("gi_rowcount", Value(std::int16_t{0}));
+        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
+            lib.add_class<payment_stand_in>("w_jsjh_fk", "window");
+            lib.add_class<locator_stand_in>("w_query", "window");
+            lib.add_class<picker_stand_in>("w_car_part_select_jcsp", "window");
+            lib.add_class<print_stand_in>("win_report_retrieve", "window");
+            lib.add_class<print_stand_in>("w_set_dwfilter", "window");
+            lib.add_class<print_stand_in>("w_set_dwsort", "window");
+            if (!host_report_print())
+                lib.add_class<print_stand_in>("win_report_bz", "window");
+        });
+        runtime.libraries().add("vqhost", &register_vqhost);
+        runtime.libraries().add("vqmain", &register_vqmain);
+        runtime.libraries().add("vq_othertool", &register_vq_othertool);
+    }
+
+    void SetUp() override {
+        m_dir = db::test::make_temp_dir();
+        const std::string file = (m_dir / "autodsn100.db").string();
+        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
+                                                db::test::test_iterations);
+        ASSERT_TRUE(s.is_ok()) << s.text;
+        rt::Transaction::set_data_source_resolver(nullptr);
+        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca", "transaction"));
+        db::test::configure(trans, file);
+        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
+    }
+
+    void TearDown() override {
+        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
+        if (trans != nullptr && trans->is_connected())
+            trans->disconnect();
+    }
+
+    ~SundryWindows() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
+
+    void run(const std::string& statement, std::initializer_list<Value> args = {}) {
+        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
+    }
+    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
+
+    std::string scalar(const std::string& sql, std::initializer_list<Value> args = {}) {
+        Value out{std::string()};
+        sqlca().select_into(sql, args, {out});
+        return out.is_null() ? "<null>" : rt::string_of(out);
+    }
+
+    template <class W> W& open_window(const char* name) {
+        driver.open(name);
+        return driver.window_as<W>(name);
+    }
+
+    // An event as the toolbar or a key raises it, with the posted events after it.
+    Value dispatch(rt::Object& target, const char* event, std::initializer_list<Value> args = {}) {
+        return rt::event_loop().dispatch(target, event, args);
+    }
+
+    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= grid.row_count(); ++r) {
+            Value v = grid.item(r, name);
+            out.push_back(v.is_null() ? "<null>" : rt::string_of(v));
+        }
+        return out;
+    }
+
+    void expect_box(const std::string& title, const std::string& text) {
+        front.answer(rt::ScriptedAnswer{1, title, text});
+    }
+
+    rt::Runtime runtime;
+    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
+    rt::TestDriver driver;
+    std::filesystem::path m_dir;
+};
+
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- the tool purchase order
+
+class ToolOrder : public SundryWindows {
+protected:
+    sundry::w_repair_tool_buy_login& open_order() {
+        return open_window<sundry::w_repair_tool_buy_login>("w_repair_tool_buy_login");
+    }
+
+    // A header ready to save, and its one line filled.
+    void fill(sundry::w_repair_tool_buy_login& w) {
+        w.dw_1->set_item(1, "gys", Value("五金商行"));
+        w.dw_1->set_item(1, "ck", Value("工具库"));
+        w.dw_2->set_item(1, "pjbm", Value("T01"));
+        w.dw_2->set_item(1, "pjmc", Value("扳手"));
+        w.dw_2->set_item(1, "sl", Value(Decimal(2)));
+        w.dw_2->set_item(1, "dj", Value(Decimal(15)));
+    }
+
+    std::int32_t save(sundry::w_repair_tool_buy_login& w) {
+        return rt::to_long(dispatch(w, "ue_save", {Value(std::int16_t{1})}));
+    }
+
+    void saved_order(const char* code, const char* state, Value total = Value(Decimal(100))) {
+        run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, gys, ck, zje, zt, xszt ) values "
+            "( :c, :d, '五金商行', '工具库', :z, :s, 2 )",
+            {Value(code), Value(DateTime(Date(2026, 3, 2), Time(9, 0, 0))), total,
+             state ? Value(state) : Value::null(rt::ValueType::String)});
+        run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, pjbm, pjmc, sl, dj, je, zt, xszt ) values "
+            "( :c, 'T01', '扳手', 1, 100, 100, '未进货', 2 )",
+            {Value(code)});
+        commit();
+    }
+};
+
+TEST_F(ToolOrder, OpensOnANewOrderWithItsInitialValues) {
+    auto& w = open_order();
+    EXPECT_EQ(w.title(), "工具进货单");
+    ASSERT_EQ(w.dw_1->row_count(), 1);
+    ASSERT_EQ(w.dw_2->row_count(), 1);
+    EXPECT_EQ(rt::string_of(w.dw_1->item(1, "zt")), "未入帐");
+    EXPECT_EQ(rt::to_long(w.dw_1->item(1, "xszt")), 2);
+    EXPECT_EQ(rt::to_long(w.dw_1->item(1, "ismodify")), 1);
+    EXPECT_EQ(rt::string_of(w.dw_2->item(1, "zt")), "未进货");
+    EXPECT_EQ(rt::to_long(w.dw_2->item(1, "xszt")), 2);
+    // The new order's warehouse is open to choice.
+    EXPECT_EQ(w.dw_1->describe("Evaluate('if( ismodify =1,0,1)', 1)"), "0");
+}
+
+TEST_F(ToolOrder, SaveRefusals) {
+    auto& w = open_order();
+    // Nothing typed: five beeps and 0.
+    EXPECT_EQ(save(w), 0);
+    ASSERT_EQ(front.beeps(), (std::vector<int>{5}));
+    EXPECT_TRUE(front.boxes().empty());
+
+    struct Case {
+        const char* gys;
+        const char* ck;
+        const char* text;
+    };
+    for (const Case& c : {Case{"   ", "工具库", "'供应商' 字段不能为空!"}, Case{"五金商行", "", "'仓库' 字段不能为空!"}}) {
+        SCOPED_TRACE(c.text);
+        w.dw_1->set_item(1, "gys", Value(c.gys));
+        w.dw_1->set_item(1, "ck", Value(c.ck));
+        expect_box("正在存盘...", c.text);
+        EXPECT_EQ(save(w), -1);
+        EXPECT_EQ(front.answers_left(), 0u);
+    }
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
+}
+
+TEST_F(ToolOrder, ChangedLinesNeedCodeAndNameAndUntouchedLinesAreSkipped) {
+    auto& w = open_order();
+    fill(w);
+    w.dw_2->insert_row(0); // line 2: new, untouched
+    const long third = w.dw_2->insert_row(0);
+    w.dw_2->set_item(third, "sl", Value(Decimal(1))); // line 3: changed, no code, no name
+    expect_box("正在存盘...", "第3行,'配件编码' 字段不能为空!");
+    EXPECT_EQ(save(w), -1);
+    w.dw_2->set_item(third, "pjbm", Value("T02"));
+    expect_box("正在存盘...", "第3行,'配件名称' 字段不能为空!");
+    EXPECT_EQ(save(w), -1);
+    EXPECT_EQ(front.answers_left(), 0u);
+
+    w.dw_2->set_item(third, "pjmc", Value("钳子"));
+    EXPECT_EQ(save(w), 1);
+    EXPECT_TRUE(front.boxes().size() == 2u) << "no message on success";
+    // The header and the two changed lines are written as a tool document; the untouched line is not.
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+    EXPECT_EQ(code.substr(0, 2), "GJ");
+    EXPECT_EQ(scalar("select zt || '/' || xszt || '/' || gys from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c",
+                     {Value(code)}),
+              "未入帐/2/五金商行");
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail where yw_code = :c and xszt = 2", {Value(code)}),
+              "2");
+    EXPECT_EQ(scalar("select zje from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), "30");
+    // The header refuses typing now; the lines do not.
+    EXPECT_EQ(rt::lower(w.dw_1->describe("DataWindow.ReadOnly")), "yes");
+    EXPECT_EQ(rt::lower(w.dw_2->describe("DataWindow.ReadOnly")), "no");
+    // Read again: the saved order's warehouse is protected.
+    EXPECT_EQ(w.dw_1->row_count(), 1);
+}
+
+TEST_F(ToolOrder, APendingEditIsAcceptedFirst) {
+    auto& w = open_order();
+    fill(w);
+    driver.click_object(*w.dw_1, "fphm", 1);
+    driver.type_cell(*w.dw_1, "FP-9");
+    EXPECT_EQ(save(w), 1);
+    EXPECT_EQ(scalar("select fphm from VQ_kvrp_qipei_JH_Stock_main"), "FP-9");
+}
+
+TEST_F(ToolOrder, AFailedLineUpdateRollsBackTheHeaderAndKeepsEverything) {
+    auto& w = open_order();
+    fill(w);
+    // A part code longer than its column: the database refuses the line.
+    w.dw_2->set_item(1, "pjbm", Value(std::string(30, 'X')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(save(w), -1);
+    Strings titles;
+    for (const auto& b : front.boxes())
+        titles.push_back(b.request.title);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), std::string("存盘失败...")), 1);
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
+    // Nothing typed is lost, and the order can be corrected and saved.
+    EXPECT_GT(w.dw_1->modified_count(), 0);
+    EXPECT_EQ(rt::lower(w.dw_1->describe("DataWindow.ReadOnly")), "no");
+    w.dw_2->set_item(1, "pjbm", Value("T01"));
+    EXPECT_EQ(save(w), 1);
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "1");
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "1");
+}
+
+TEST_F(ToolOrder, AnOrderWhoseOnlyChangeIsADeletedLineIsSaved) {
+    saved_order("GJ202603020001", "未入帐");
+    auto& w = open_order();
+    dialogs().locate_answer = "GJ202603020001";
+    dispatch(w, "ue_find");
+    // A located order is read-only; delete its line directly in the buffer as the ancestor would
+    // on a writable grid.
+    w.dw_2->modify("DataWindow.ReadOnly=no");
+    w.dw_1->modify("DataWindow.ReadOnly=no");
+    ASSERT_EQ(w.dw_2->row_count(), 1);
+    w.dw_2->delete_row(1);
+    EXPECT_EQ(save(w), 1);
+    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
+}
+
+TEST_F(ToolOrder, PrintHandsOverTheNumberTheFormHolds) {
+    auto& w = open_order();
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+    dispatch(w, "ue_print");
+    ASSERT_EQ(dialogs().opened, Strings{"win_report_retrieve"});
+    EXPECT_EQ(dialogs().print.name, "工具进货单");
+    EXPECT_EQ(dialogs().print.dw_object, "dw_car_buy_part_gongju_print");
+    EXPECT_EQ(dialogs().print.filter, "peijian");
+    EXPECT_EQ(dialogs().print.retrieve1, code);
+}
+
+TEST_F(ToolOrder, PaymentRequestByStateTotalAndAnswer) {
+    struct Case {
+        const char* state; // null: NULL
+        Value total;
+        const char* answer;
+        bool opens;
+        const char* after;
+    };
+    const Value null_total = Value::null(rt::ValueType::Decimal);
+    const std::vector<Case> cases{
+        {"未入帐", Value(Decimal(100)), "1", true, "已入帐"},
+        {"未入帐", Value(Decimal(100)), "0", true, "已入帐"},
+        {"未入帐", Value(Decimal(100)), "", true, "未入帐"},
+        {"未入帐", Value(Decimal(100)), "2", true, "未入帐"},
+        {"已入账", Value(Decimal(100)), "1", false, "已入账"},
+        // Either spelling of the posted state: a paid order is never paid twice.
+        {"已入帐", Value(Decimal(100)), "1", false, "已入帐"},
+        {nullptr, Value(Decimal(100)), "1", false, "<null>"},
+        {"未入帐", Value(Decimal(0)), "1", true, "已入帐"},
+        {"未入帐", null_total, "1", true, "已入帐"},
+        {"未入帐", Value(Decimal::parse("-0.01").value()), "1", false, "未入帐"},
+    };
+    auto& w = open_order();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state ? c.state : "null") + " / " + c.answer);
+        dialogs().opened.clear();
+        const std::size_t beeps_before = front.beeps().size();
+        w.dw_1->set_item(1, "zt", c.state ? Value(c.state) : Value::null(rt::ValueType::String));
+        w.dw_1->set_item(1, "zje", c.total);
+        w.dw_1->set_item(1, "gys", Value("五金商行"));
+        dialogs().payment_answer = c.answer;
+        dispatch(w, "ue_fk");
+        EXPECT_EQ(dialogs().opened.size(), c.opens ? 1u : 0u);
+        const bool refused_by_state = c.state == nullptr || std::string(c.state).rfind("已入", 0) == 0;
+        const std::vector<int> beeps(front.beeps().begin() + static_cast<long>(beeps_before), front.beeps().end());
+        EXPECT_EQ(beeps, refused_by_state ? std::vector<int>{5} : std::vector<int>{});
+        Value state = w.dw_1->item(1, "zt");
+        EXPECT_EQ(state.is_null() ? std::string("<null>") : state.as_string(), c.after);
+        if (c.opens) {
+            EXPECT_EQ(dialogs().khmc, "五金商行");
+            EXPECT_EQ(dialogs().yw_code, rt::string_of(w.dw_1->item(1, "yw_code")));
+        }
+    }
+}
+
+TEST_F(ToolOrder, LocateShowsTheOrderReadOnlyAndCancelChangesNothing) {
+    saved_order("GJ202603020001", "未入帐");
+    saved_order("GJ202603020002", "未入帐");
+    auto& w = open_order();
+    // Cancelled: the new order stays, editable.
+    dialogs().locate_answer = "";
+    dispatch(w, "ue_find");
+    EXPECT_EQ(dialogs().locate_object, "d_jh_jhd_main_grid_gjjh");
+    EXPECT_EQ(w.dw_1->row_count(), 1);
+    EXPECT_EQ(rt::lower(w.dw_1->describe("DataWindow.ReadOnly")), "no");
+    EXPECT_TRUE(w.dw_button->is_button_enabled(1));
+
+    dialogs().locate_answer = "GJ202603020002";
+    dispatch(w, "ue_find");
+    EXPECT_EQ(column(*w.dw_1, "yw_code"), Strings{"GJ202603020002"});
+    EXPECT_EQ(column(*w.dw_2, "pjbm"), Strings{"T01"});
+    EXPECT_EQ(rt::lower(w.dw_1->describe("DataWindow.ReadOnly")), "yes");
+    EXPECT_EQ(rt::lower(w.dw_2->describe("DataWindow.ReadOnly")), "yes");
+    EXPECT_FALSE(w.dw_button->is_button_enabled(1));
+    // The retrieved order's warehouse is protected.
+    EXPECT_EQ(w.dw_1->describe("Evaluate('if( ismodify =1,0,1)', 1)"), "1");
+    // A double-click on the part code picks nothing now.
+    driver.double_click_object(*w.dw_2, "pjbm", 1);
+    EXPECT_EQ(std::count(dialogs().opened.begin(), dialogs().opened.end(), std::string("w_car_part_select_jcsp")), 0);
+
+    // A number no header has, and one with a quote: no row, and no expression error.
+    for (const char* number : {"GJ-NONE", "GJ\"1"}) {
+        SCOPED_TRACE(number);
+        dialogs().locate_answer = number;
+        dispatch(w, "ue_find");
+        EXPECT_EQ(w.dw_1->row_count(), 0);
+    }
+}
+
+TEST_F(ToolOrder, PickingReplacesTheCurrentLineWithThePickedParts) {
+    run("insert into ba_car_partinfo_list ( 配件编码, 配件名称规格, 所属车型, 单位, 进价 ) values ( 'P1', '扳手', '轿车', '把', 12.5 )");
+    run("insert into ba_car_partinfo_list ( 配件编码, 配件名称规格, 所属车型, 单位, 进价 ) values ( 'P2', NULL, '货车', '个', NULL )");
+    run("insert into ba_car_partinfo_list ( 配件编码, 配件名称规格, 所属车型, 单位, 进价 ) values ( 'P3', '钳子', NULL, '把', 8 )");
+    commit();
+    auto& w = open_order();
+    for (int i = 0; i < 3; ++i)
+        w.dw_2->insert_row(0);
+    for (long r = 1; r <= 4; ++r)
+        w.dw_2->set_item(r, "pjbm", Value("L" + std::to_string(r)));
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+
+    // Cancelled, or a double-click elsewhere: nothing changes.
+    dialogs().picker_answers = false;
+    driver.double_click_object(*w.dw_2, "pjbm", 2);
+    EXPECT_EQ(dialogs().picker_parm, "M");
+    dialogs().picker_answers = true;
+    dialogs().picked = {};
+    driver.double_click_object(*w.dw_2, "pjbm", 2);
+    dialogs().picked = {"P1", "P2", "P3"};
+    driver.double_click_object(*w.dw_2, "sl", 2);
+    EXPECT_EQ(column(*w.dw_2, "pjbm"), (Strings{"L1", "L2", "L3", "L4"}));
+    EXPECT_EQ(dialogs().opened.size(), 2u);
+
+    driver.double_click_object(*w.dw_2, "pjbm", 2);
+    EXPECT_EQ(column(*w.dw_2, "pjbm"), (Strings{"L1", "L3", "L4", "P1", "P2", "P3"}));
+    EXPECT_EQ(column(*w.dw_2, "pjmc"), (Strings{"<null>", "<null>", "<null>", "扳手", "", "钳子"}));
+    EXPECT_EQ(column(*w.dw_2, "by_1"), (Strings{"<null>", "<null>", "<null>", "轿车", "货车", "<null>"}));
+    EXPECT_EQ(column(*w.dw_2, "dj"), (Strings{"<null>", "<null>", "<null>", "12.5", "0", "8"}));
+    EXPECT_EQ(column(*w.dw_2, "yw_code"), (Strings{"<null>", "<null>", "<null>", code, code, code}));
+    EXPECT_EQ(rt::string_of(w.dw_2->item(4, "zt")), "未进货");
+}
+
+// ---------------------------------------------------------------- the cash journal
+
+class CashJournal : public SundryWindows {
+protected:
+    void settlement(const Date& day, const char* kh, const char* cp, const char* zt, const char* way, Value bcsk,
+                    int xszt = 1) {
+        run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, kh, cp, zt, rzfangshi, bcsk, xszt ) values "
+            "( :d, :k, :c, :z, :r, :b, :x )",
+            {Value(day), kh ? Value(kh) : Value::null(rt::ValueType::String),
+             cp ? Value(cp) : Value::null(rt::ValueType::String), Value(zt), Value(way), bcsk, Value(std::int32_t{xszt})});
+    }
+    void entry(const Date& day, const char* zy, Value srje, Value zcje, Value by_2) {
+        run("insert into qt_yywsz ( yw_date, zy, srje, zcje, by_2, xszt ) values ( :d, :z, :s, :c, :b, 1 )",
+            {Value(day), Value(zy), srje, zcje, by_2});
+    }
+    static Value dec(const char* text) { return Value(Decimal::parse(text).value()); }
+};
+
+TEST_F(CashJournal, BooksEachMovementIntoItsColumn) {
+    const Value null_dec = Value::null(rt::ValueType::Decimal);
+    settlement(Date(2026, 3, 5), "张三", "京A1", "jsd", "1", dec("300"));
+    settlement(Date(2026, 3, 6), "李四", nullptr, "jsd", "0", dec("200"));
+    settlement(Date(2026, 3, 7), nullptr, "京A3", "jsd", "1", dec("50"));
+    settlement(Date(2026, 3, 8), "零售客", "京A4", "xs", "0", dec("40"));
+    settlement(Date(2026, 3, 9), "供货商", nullptr, "jh", "1", dec("70"));
+    settlement(Date(2026, 3, 10), "供货商", nullptr, "jhth", "0", dec("20"));
+    settlement(Date(2026, 3, 11), "退货客", nullptr, "xsth", "0", dec("10"));
+    settlement(Date(2026, 3, 12), "空额", nullptr, "jsd", "1", null_dec);   // no amount: no row
+    settlement(Date(2026, 3, 12), "挂账", nullptr, "jsd", "2", dec("99"));  // on account: never
+    settlement(Date(2026, 3, 12), "作废", nullptr, "jsd", "1", dec("99"), 0); // not valid: never
+    settlement(Date(2026, 4, 1), "次日", nullptr, "jsd", "1", dec("99"));   // after the to-date
+    entry(Date(2026, 3, 20), "房租收入", dec("100"), dec("0"), dec("1"));
+    entry(Date(2026, 3, 20), "利息", dec("100"), dec("0"), null_dec);
+    entry(Date(2026, 3, 31), "空", dec("0"), dec("0"), dec("0"));
+    commit();
+    auto& w = open_window<sundry::w_repair_other_money_checkout_search>("w_repair_other_money_checkout_search");
+    EXPECT_EQ(w.title(), "资金流水帐");
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        driver.click(*w.cb_1);
+        EXPECT_TRUE(front.boxes().empty());
+        EXPECT_EQ(column(*w.dw_report, "lb"), (Strings{"维修结算", "维修结算", "维修结算", "零售", "散件入库", "进货退货",
+                                                        "零售退货", "营业外收支", "营业外收支", "营业外收支"}));
+        EXPECT_EQ(column(*w.dw_report, "xm"), (Strings{"京A1 - 张三", "李四", "<null>", "零售客", "供货商", "供货商",
+                                                        "退货客", "房租收入", "利息", "空"}));
+        EXPECT_EQ(column(*w.dw_report, "sr"), (Strings{"300", "<null>", "50", "<null>", "<null>", "<null>", "<null>", "100",
+                                                        "<null>", "<null>"}));
+        EXPECT_EQ(column(*w.dw_report, "zpsr"), (Strings{"<null>", "200", "<null>", "40", "<null>", "20", "<null>", "<null>",
+                                                          "100", "0"}));
+        EXPECT_EQ(column(*w.dw_report, "xjzc"), (Strings{"<null>", "<null>", "<null>", "<null>", "70", "<null>", "<null>",
+                                                          "0", "<null>", "<null>"}));
+        EXPECT_EQ(column(*w.dw_report, "zc"), (Strings{"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "10",
+                                                        "<null>", "0", "0"}));
+    }
+    // Balances: overall, cash, cheque; the header's period is that of the rows.
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_11', 1)"), "730");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_12', 1)"), "380");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_13', 1)"), "350");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('string(min(yw_date for all), \"yyyy-mm-dd\")', 1)"), "2026-03-05");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('string(max(yw_date for all), \"yyyy-mm-dd\")', 1)"), "2026-03-31");
+
+    // A period with no movement: an empty journal, no message.
+    driver.pick(*w.uo_1, Date(2025, 1, 1));
+    driver.pick(*w.uo_2, Date(2025, 1, 2));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(CashJournal, ZeroAmountsAndUnknownKinds) {
+    settlement(Date(2026, 3, 5), "零", nullptr, "xs", "1", dec("0"));       // nothing moved: no row
+    settlement(Date(2026, 3, 6), "冲红", nullptr, "xs", "1", dec("-15"));   // money paid back: booked
+    settlement(Date(2026, 3, 7), "保险", nullptr, "bx", "1", dec("80"));    // a kind without a column
+    commit();
+    auto& w = open_window<sundry::w_repair_other_money_checkout_search>("w_repair_other_money_checkout_search");
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "xm"), (Strings{"冲红", "<null>"}));
+    EXPECT_EQ(column(*w.dw_report, "sr"), (Strings{"-15", "<null>"}));
+    EXPECT_EQ(column(*w.dw_report, "lb"), (Strings{"零售", "<null>"}));
+    EXPECT_EQ(rt::to_date(w.dw_report->item(2, "yw_date")), Date(2026, 3, 7));
+}
+
+// ---------------------------------------------------------------- the management summary
+
+class ManagementSummary : public SundryWindows {
+protected:
+    sundry::w_repair_other_manager_search_report& query(const Date& from, const Date& to) {
+        auto& w = open_window<sundry::w_repair_other_manager_search_report>("w_repair_other_manager_search_report");
+        driver.pick(*w.uo_1, from);
+        driver.pick(*w.uo_2, to);
+        driver.click(*w.cb_1);
+        return w;
+    }
+    static std::string figure(const sundry::w_repair_other_manager_search_report& w, const char* name) {
+        Value v = w.dw_report->item(1, name);
+        return v.is_null() ? "<null>" : rt::string_of(v);
+    }
+};
+
+TEST_F(ManagementSummary, AnEmptyPeriod) {
+    run("insert into VQ_kvrp_qipei_KC_kucun_main ( pjbm, ck, cd, kcl, zxjj ) values ( 'P1', 'A', 'x', 3, 10 )");
+    run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, zt, bcfse, bcsk, xszt ) values ( '2020-01-01', 'jsd', 100, 40, 1 )");
+    commit();
+    auto& w = query(Date(2026, 3, 1), Date(2026, 3, 31));
+    EXPECT_EQ(w.title(), "经理查询");
+    ASSERT_EQ(w.dw_report->row_count(), 1);
+    for (const char* zero : {"a1", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12", "a14", "a15", "a16", "a17",
+                             "a19", "a20", "a21", "a22", "a23", "a24", "a27", "a28", "a29", "a30", "a31"}) {
+        SCOPED_TRACE(zero);
+        EXPECT_EQ(figure(w, zero), "0");
+    }
+    for (const char* empty : {"a2", "a3", "a25", "a26"}) {
+        SCOPED_TRACE(empty);
+        EXPECT_EQ(figure(w, empty), "<null>");
+    }
+    EXPECT_EQ(figure(w, "a13"), "30");
+    EXPECT_EQ(figure(w, "a18"), "60");
+    EXPECT_EQ(rt::to_date(w.dw_report->item(1, "s_date")), Date(2026, 3, 1));
+    EXPECT_EQ(rt::to_date(w.dw_report->item(1, "e_date")), Date(2026, 3, 31));
+    // A second press leaves exactly one row.
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 1);
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(ManagementSummary, RepairOrdersPurchasesAndTheUnpostedStateInBothSpellings) {
+    const auto order = [&](const char* code, const char* xllb, const char* djzt, const char* done, const char* made) {
+        run("insert into VQ_kvrp_wtd_repair_main ( yw_code, xllb, xszt, djzt, gjwg_date, yw_date, zje, wxcb, clcb, fjfcb, yj ) "
+            "values ( :c, :x, 1, :d, :g, :y, 100, 10, 20, 5, NULL )",
+            {Value(code), xllb ? Value(xllb) : Value::null(rt::ValueType::String), Value(djzt), Value(done), Value(made)});
+    };
+    order("W1", "小修", "完工已结算", "2026-03-10 10:00:00", "2026-03-09 10:00:00");
+    order("W2", nullptr, "完工未结算", "2026-04-01 00:00:00", "2026-03-20 10:00:00"); // the day after: counted
+    order("W3", "报价", "完工已结算", "2026-03-10 10:00:00", "2026-03-09 10:00:00");
+    order("W4", "小修", "未结算", "2026-03-10 10:00:00", "2026-03-09 10:00:00");
+    order("W5", "小修", "完工已结算", "2026-04-01 00:00:01", "2026-03-09 10:00:00"); // a second later
+    run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zje, zt ) values ( 'GJ1', '2026-03-02', 30, '未入帐' )");
+    run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zje, zt ) values ( 'JH1', '2026-03-03', 50, '未入账' )");
+    run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zje, zt ) values ( 'JH2', '2026-03-03', 70, '已入帐' )");
+    run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, je ) values ( 'GJ1', 2, 30 )");
+    run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, je ) values ( 'JH1', 1, 50 )");
+    run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, je ) values ( 'JH2', 1, 70 )");
+    run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, zt, by_3, by_1, bcye, xszt ) values ( '2026-03-05', 'bx', 4, '挂账', 9, 1 )");
+    commit();
+    auto& w = query(Date(2026, 3, 1), Date(2026, 3, 31));
+    EXPECT_EQ(figure(w, "a1"), "200");
+    EXPECT_EQ(figure(w, "a2"), "70");
+    EXPECT_EQ(figure(w, "a3"), "130");
+    EXPECT_EQ(figure(w, "a31"), "100");
+    EXPECT_EQ(figure(w, "a7"), "120");
+    EXPECT_EQ(figure(w, "a8"), "30");
+    EXPECT_EQ(figure(w, "a28"), "80");
+    EXPECT_EQ(figure(w, "a25"), "4");
+    EXPECT_EQ(figure(w, "a26"), "<null>");
+    EXPECT_EQ(figure(w, "a30"), "9");
+    EXPECT_EQ(figure(w, "a19"), "200");
+    EXPECT_EQ(figure(w, "a20"), "150");
+    EXPECT_EQ(figure(w, "a24"), "50");
+}
+
+TEST_F(ManagementSummary, TheFormulaToggleSwapsReportAndLegend) {
+    auto& w = open_window<sundry::w_repair_other_manager_search_report>("w_repair_other_manager_search_report");
+    EXPECT_FALSE(w.cb_2->is_visible());
+    EXPECT_FALSE(w.dw_11->is_visible());
+    EXPECT_EQ(w.dw_11->row_count(), 1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+    dispatch(w, "cb_2.clicked");
+    EXPECT_TRUE(w.dw_11->is_visible());
+    EXPECT_FALSE(w.dw_report->is_visible());
+    EXPECT_EQ(w.cb_2->text(), "隐藏计算公式");
+    dispatch(w, "cb_2.clicked");
+    EXPECT_FALSE(w.dw_11->is_visible());
+    EXPECT_TRUE(w.dw_report->is_visible());
+    EXPECT_EQ(w.cb_2->text(), "显示计算公式");
+}
+
+// ---------------------------------------------------------------- the sundry-fee and tool reports
+
+TEST_F(SundryWindows, SundryFeesFollowTheOrdersDate) {
+    const auto order = [&](const char* code, const char* when) {
+        run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date ) values ( :c, :d )", {Value(code), Value(when)});
+    };
+    const auto fee = [&](const char* code, const char* day, const char* name, Value je, Value cb) {
+        run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je, cb ) values ( :c, :d, :f, :j, :b )",
+            {Value(code), Value(day), name ? Value(name) : Value::null(rt::ValueType::String), je, cb});
+    };
+    const Value null_dec = Value::null(rt::ValueType::Decimal);
+    order("W1", "2026-03-10 08:00:00");
+    order("W2", "2026-04-01 00:00:00"); // the day after the last day at 00:00: in
+    order("W3", "2026-04-01 00:00:01"); // later that day: out
+    order("W4", "2026-02-28 12:00:00");
+    fee("W1", "2026-05-01", "洗车", Value(Decimal(30)), Value(Decimal(10)));
+    fee("W1", "2026-05-01", "拖车", Value(Decimal(50)), null_dec);
+    fee("W1", "2026-03-10", nullptr, Value(Decimal(99)), Value(Decimal(1)));
+    fee("W2", "2026-03-01", "打蜡", null_dec, Value(Decimal(5)));
+    fee("W3", "2026-03-15", "外出", Value(Decimal(7)), Value(Decimal(0)));
+    fee("W4", "2026-03-15", "外出", Value(Decimal(7)), Value(Decimal(0)));
+    fee("W9", "2026-03-15", "无单", Value(Decimal(7)), Value(Decimal(0)));
+    commit();
+    auto& w = open_window<sundry::w_repair_other_free_search_report>("w_repair_other_free_search_report");
+    EXPECT_EQ(w.title(), "其它费用");
+    EXPECT_EQ(w.st_1->text(), "开单日期从:");
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "fymc"), (Strings{"打蜡", "拖车", "洗车"}));
+    EXPECT_EQ(column(*w.dw_report, "yw_code"), (Strings{"W2", "W1", "W1"}));
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_4', 1)"), "-5");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_5', 1)"), "80");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_6', 1)"), "15");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_7', 1)"), "65");
+    // A staff code beginning with "A" sees the same rows.
+    runtime.globals().set("g_ry_code", Value("A01"));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 3);
+    // A last day before the first: no rows.
+    driver.pick(*w.uo_2, Date(2026, 2, 1));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+}
+
+TEST_F(SundryWindows, ToolPurchaseReportFiltersEveryToolLineOnTheWorkstation) {
+    const auto line = [&](const char* code, const char* day, int xszt, const char* part) {
+        run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, gys ) values ( :c, :d, '商行' )",
+            {Value(code), Value(day)});
+        run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, pjbm, sl, je ) values ( :c, :x, :p, 1, 10 )",
+            {Value(code), Value(std::int32_t{xszt}), Value(part)});
+    };
+    line("G1", "2026-03-01", 2, "first");
+    line("G2", "2026-03-31", 2, "last");
+    line("G3", "2026-04-01", 2, "after");
+    line("G4", "2026-03-15", 1, "parts");
+    commit();
+    auto& w = open_window<sundry::w_repair_tool_lingyong_login_report>("w_repair_tool_lingyong_login_report");
+    EXPECT_EQ(w.title(), "工具附料进货报表");
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    Strings parts = column(*w.dw_report, "vq_kvrp_qipei_jh_stock_detail_pjbm");
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, (Strings{"first", "last"}));
+    EXPECT_EQ(w.dw_report->filtered_count(), 1);
+    EXPECT_EQ(w.dw_report->describe("Evaluate('sum_zje', 1)"), "20");
+    // Other dates: the new filter replaces the old one.
+    driver.pick(*w.uo_1, Date(2026, 4, 1));
+    driver.pick(*w.uo_2, Date(2026, 4, 30));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "vq_kvrp_qipei_jh_stock_detail_pjbm"), Strings{"after"});
+    // From after to: nothing.
+    driver.pick(*w.uo_1, Date(2026, 5, 1));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+}
+
+TEST_F(SundryWindows, ToolIssueReportRunsToTheFirstInstantAfterTheLastDay) {
+    const auto issue = [&](const char* code, const char* when) {
+        run("insert into VQ_kvrp_qipei_GJ_outstore_main ( yw_code, rq, lyr ) values ( :c, :d, '王师傅' )",
+            {Value(code), Value(when)});
+        run("insert into VQ_kvrp_qipei_GJ_outstore_detail ( yw_code, pjbm, sl, je ) values ( :c, :c, 1, 5 )", {Value(code)});
+    };
+    issue("O1", "2026-03-31 23:59:00");
+    issue("O2", "2026-04-01 00:00:00");
+    issue("O3", "2026-04-01 00:00:01");
+    issue("O4", "2026-02-28 23:59:59");
+    commit();
+    auto& w = open_window<sundry::w_repair_tool_lingyong_mingxi_report>("w_repair_tool_lingyong_mingxi_report");
+    EXPECT_EQ(w.title(), "工具附料领用报表");
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    Strings codes = column(*w.dw_report, "vq_kvrp_qipei_gj_outstore_main_yw_code");
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (Strings{"O1", "O2"}));
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+// ---------------------------------------------------------------- the non-operating list
+
+TEST_F(SundryWindows, NonOperatingListNarrowsOnTheWorkstationAndPrintsItsRows) {
+    const auto entry = [&](const char* day, const char* zy, int xszt) {
+        run("insert into qt_yywsz ( yw_date, zy, srje, zcje, xszt ) values ( :d, :z, 10, 0, :x )",
+            {Value(day), Value(zy), Value(std::int32_t{xszt})});
+    };
+    entry("2026-03-01", "一", 1);
+    entry("2026-03-02", "二", 1);
+    entry("2026-03-03", "三", 1);
+    entry("2026-03-02", "作废", 0);
+    commit();
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    EXPECT_EQ(w.title(), "营业外收支");
+    EXPECT_EQ(column(*w.dw_1, "zy"), (Strings{"一", "二", "三"}));
+    struct Case {
+        Date from, to;
+        Strings shown;
+    };
+    for (const Case& c : {Case{Date(2026, 3, 2), Date(2026, 3, 2), {"二"}},
+                          Case{Date(2026, 3, 2), Date(2026, 3, 3), {"二", "三"}},
+                          Case{Date(2026, 3, 3), Date(2026, 3, 1), {}}}) {
+        driver.pick(*w.uo_1, c.from);
+        driver.pick(*w.uo_2, c.to);
+        driver.click(*w.cb_1);
+        EXPECT_EQ(column(*w.dw_1, "zy"), c.shown);
+    }
+    // Entries stored since opening appear only after a refresh.
+    entry("2026-03-03", "新", 1);
+    commit();
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_1->row_count(), 3);
+    dispatch(w, "ue_aftersave");
+    EXPECT_EQ(w.dw_1->row_count(), 4);
+    // A picker without a date: five beeps, the rows stay.
+    driver.pick(*w.uo_2, std::nullopt);
+    driver.click(*w.cb_1);
+    EXPECT_EQ(front.beeps(), std::vector<int>{5});
+    EXPECT_EQ(w.dw_1->row_count(), 4);
+
+    dispatch(w, "ue_print");
+    ASSERT_EQ(dialogs().opened, Strings{"win_report_bz"});
+    EXPECT_EQ(dialogs().print.dw_object, "r_qt_yywsz");
+    EXPECT_EQ(dialogs().print.name, "营业外收支");
+    EXPECT_TRUE(dialogs().print_had_dw);
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(SundryWindows, NonOperatingListLocatesAndSortsThroughTheGridsDialogs) {
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    // An empty list at opening: no message.
+    EXPECT_EQ(w.dw_1->row_count(), 0);
+    EXPECT_TRUE(front.boxes().empty());
+    dispatch(w, "ue_find");
+    dispatch(w, "ue_sort");
+    EXPECT_EQ(dialogs().opened, (Strings{"w_set_dwfilter", "w_set_dwsort"}));
+}
+
+TEST_F(SundryWindows, NonOperatingListLayoutOnResize) {
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    dispatch(w, "resize", {Value(std::uint32_t{0}), Value(std::int16_t{3000}), Value(std::int16_t{1500})});
+    EXPECT_EQ(w.dw_button->x(), 0);
+    EXPECT_EQ(w.dw_button->y(), 0);
+    EXPECT_EQ(w.dw_button->width(), 3000);
+    EXPECT_EQ(w.dw_1->x(), 50);
+    EXPECT_EQ(w.dw_1->y(), 456);
+    EXPECT_EQ(w.dw_1->width(), 3000);
+    EXPECT_EQ(w.dw_1->height(), 1500 - w.dw_button->height() - 250);
+}
+
+class NonOperatingPrint : public SundryWindows {
+protected:
+    static void SetUpTestSuite() { host_report_print() = true; }
+    static void TearDownTestSuite() { host_report_print() = false; }
+};
+
+TEST_F(NonOperatingPrint, ThePrintLayoutReceivesTheShownRowsByName) {
+    run("insert into qt_yywsz ( yw_date, zy, srje, zcje, jsr, xszt ) values ( '2026-03-01', '房租', 100, 0, '王', 1 )");
+    run("insert into qt_yywsz ( yw_date, zy, srje, zcje, jsr, xszt ) values ( '2026-03-09', '罚款', 0, 20, '李', 1 )");
+    commit();
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    driver.pick(*w.uo_1, Date(2026, 3, 5));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    Strings names, amounts, handlers;
+    std::string day;
+    driver.on_modal<host::win_report_bz>("win_report_bz", [&](host::win_report_bz& print) {
+        names = column(*print.dw_1, "zy");
+        amounts = column(*print.dw_1, "zcje");
+        handlers = column(*print.dw_1, "jsr");
+        day = rt::string_of(print.dw_1->item(1, "yw_date"));
+        driver.click(*print.cb_close);
+    });
+    dispatch(w, "ue_print");
+    EXPECT_EQ(names, Strings{"罚款"});
+    EXPECT_EQ(amounts, Strings{"20"});
+    EXPECT_EQ(handlers, Strings{"李"});
+    EXPECT_EQ(day, "2026-03-09");
+}
+
+} // namespace
