@@ -89,13 +89,6 @@ void collect(const std::vector<rt::Control*>& controls, std::vector<rt::Control*
     }
 }
 
-// Windows that keep the period row of their base report window where that window puts it today,
-// inside the toolbar strip (y 124 to 220 under a strip 180 high): known faults of the base
-// window's layout, not of the screen. Every other window's toolbar stands clear.
-const std::set<std::string> k_period_row_in_strip = {"w_car_crm_shouhou_genzong_search",
-                                                     "w_repair_other_free_search_report",
-                                                     "w_repair_other_money_checkout_search"};
-
 class ApplicationWindowsTest : public testing::Test {
 protected:
     ApplicationWindowsTest() {
@@ -236,8 +229,6 @@ protected:
                         << utf8(bar->caption(n)) << " stands outside its strip";
                 }
             }
-            if (k_period_row_in_strip.contains(window.class_name()))
-                continue;
             for (rt::Control* other : window.controls()) {
                 desktop::ControlAdapter* a = view.adapter(*other);
                 // Drawings (lines) stand behind the strip.

@@ -43,32 +43,34 @@ w_report_class::w_report_class() {
     set_size(4064, 2500);
     dw_button = &rt::add_control<datawin_toolbar>(*this, "dw_button");
     dw_button->move(27, 0);
-    // One row under the toolbar strip.
+    // One row under the 180-high toolbar strip, where the descendants' own query controls stand
+    // (captions at y 280, pickers and the button at y 264).
     st_1 = &rt::add_control<rt::StaticText>(*this, "st_1");
     st_1->set_text("日期从:");
     st_1->set_alignment(rt::Alignment::Right);
-    st_1->move(27, 140);
-    st_1->resize(210, 64);
+    st_1->move(27, 280);
+    st_1->resize(210, 76);
     uo_1 = &rt::add_control<uo_comctl_datetime>(*this, "uo_1");
-    uo_1->move(247, 128);
+    uo_1->move(247, 264);
     uo_1->set_tab_order(10);
     st_2 = &rt::add_control<rt::StaticText>(*this, "st_2");
     st_2->set_text("至:");
     st_2->set_alignment(rt::Alignment::Center);
-    st_2->move(846, 140);
-    st_2->resize(87, 64);
+    st_2->move(846, 280);
+    st_2->resize(87, 76);
     uo_2 = &rt::add_control<uo_comctl_datetime>(*this, "uo_2");
-    uo_2->move(942, 128);
+    uo_2->move(942, 264);
     uo_2->set_tab_order(20);
     cb_1 = &rt::add_control<rt::CommandButton>(*this, "cb_1");
     cb_1->set_text("查询");
-    cb_1->move(1554, 124);
+    cb_1->move(1554, 264);
     cb_1->resize(270, 96);
     cb_1->set_tab_order(30);
-    // The list fills the window under the period row.
+    // The list fills the window under the period row, 250 below the toolbar strip (the report
+    // windows' resize keeps that distance).
     dw_report = &rt::add_control<u_dw>(*this, "dw_report");
-    dw_report->move(27, 250);
-    dw_report->resize(3990, 2120);
+    dw_report->move(27, 430);
+    dw_report->resize(3990, 1940);
     dw_report->set_tab_order(40);
 }
 
