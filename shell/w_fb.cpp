@@ -68,6 +68,10 @@ std::int32_t w_fb::ue_save() {
         return -1;
     if (dw_1->modified_count() + dw_1->deleted_count() < 1)
         return 0;
+    // A list without an update table (a read-only list) has nothing it could write.
+    if (dw_1->describe("DataWindow.Table.UpdateTable").empty() ||
+        dw_1->describe("DataWindow.Table.UpdateTable") == "?")
+        return 0;
     if (rt::to_long(rt::trigger_event(*this, "ue_beforesave")) != 1)
         return -1;
     rt::Transaction* sqlca = rt::global_sqlca();

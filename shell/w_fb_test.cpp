@@ -169,4 +169,17 @@ TEST_F(WFbTest, YesWithAFailingSaveShowsTheOneMessageAndKeepsTheWindowAndItsChan
     EXPECT_EQ(scalar("SELECT mc FROM t_fb WHERE code = 'A2'"), "two");
 }
 
+TEST_F(WFbTest, AListWithoutAnUpdateTableClosesAfterYesWithNothingWritten) {
+    w->dw_1->modify("DataWindow.Table.UpdateTable=''");
+    retrieve();
+    front->answer(1);
+    command("ue_delete");
+    front->clear();
+    front->answer(1); // Yes to the close question
+    command("ue_close");
+    ASSERT_EQ(front->boxes().size(), 1u);
+    EXPECT_EQ(rt::window_instance("w_fb_list"), nullptr);
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_fb"), "2");
+}
+
 } // namespace

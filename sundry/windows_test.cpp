@@ -488,6 +488,14 @@ TEST_F(ToolOrder, PickingReplacesTheCurrentLineWithThePickedParts) {
     EXPECT_EQ(column(*w.dw_2, "dj"), (Strings{"<null>", "<null>", "<null>", "12.5", "0", "8"}));
     EXPECT_EQ(column(*w.dw_2, "yw_code"), (Strings{"<null>", "<null>", "<null>", code, code, code}));
     EXPECT_EQ(rt::string_of(w.dw_2->item(4, "zt")), "未进货");
+
+    // A code the part master lacks takes nothing over from the part before it: its line has no
+    // code and no name, so the save asks for them.
+    dialogs().picked = {"P1", "NOPE"};
+    driver.double_click_object(*w.dw_2, "pjbm", 6);
+    EXPECT_EQ(column(*w.dw_2, "pjbm"), (Strings{"L1", "L3", "L4", "P1", "P2", "P1", ""}));
+    EXPECT_EQ(column(*w.dw_2, "pjmc"), (Strings{"<null>", "<null>", "<null>", "扳手", "", "扳手", ""}));
+    EXPECT_EQ(column(*w.dw_2, "dj"), (Strings{"<null>", "<null>", "<null>", "12.5", "0", "12.5", "0"}));
 }
 
 // ---------------------------------------------------------------- the cash journal
