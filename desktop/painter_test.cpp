@@ -167,4 +167,27 @@ TEST(PrintPreview, TheSinkHandsClosedJobsOnWithoutAskingWhenNoDialogIsWanted) {
     EXPECT_EQ(printed, (std::vector<std::string>{""}));
 }
 
+TEST(PrintPreview, TheSinkPrintsAClosedJobOnItsPrinterWithoutAPreview) {
+    desktop::test::application();
+    desktop::DesktopPrintSink sink;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("job.pdf"));
+    sink.printer().setOutputFormat(QPrinter::PdfFormat);
+    sink.printer().setOutputFileName(file);
+    bool preview_shown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            preview_shown = true;
+            modal->close();
+        }
+    });
+    sink.print(sample_job());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(preview_shown);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
 } // namespace

@@ -103,10 +103,17 @@ bool ask_print_dialog(std::string_view name, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+DesktopPrintSink::DesktopPrintSink() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+DesktopPrintSink::~DesktopPrintSink() = default;
+
 bool DesktopPrintSink::open_job(std::string_view name, bool show_dialog) {
     if (!show_dialog || m_handler)
         return true;
-    return ask_print_dialog(name, nullptr);
+    if (!name.empty())
+        m_printer->setDocName(qt_text(name));
+    QPrintDialog dialog(m_printer.get(), nullptr);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void DesktopPrintSink::print(rt::PrintedJob job) {
@@ -114,7 +121,7 @@ void DesktopPrintSink::print(rt::PrintedJob job) {
         m_handler(job);
         return;
     }
-    show_print_preview(job);
+    print_job(*m_printer, job);
 }
 
 } // namespace desktop

@@ -1,7 +1,9 @@
 #pragma once
-// Printing on the desktop: the print sink that receives the runtime's closed print jobs and shows
-// them in a print preview, from which the person prints them or saves them as PDF (our own PDF
-// writer); and the painting of a recorded page on any Qt paint device.
+// Printing on the desktop: the print sink that receives the runtime's closed print jobs and sends
+// them to the printer the person chose when the job opened (the windows that want a preview show
+// their own before they print); the print preview of a job, from which the person prints it or
+// saves it as PDF (our own PDF writer); and the painting of a recorded page on any Qt paint
+// device.
 
 #include "runtime/print/print_sink.h"
 
@@ -10,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 class QPainter;
@@ -34,15 +37,23 @@ void show_print_preview(const rt::PrintedJob& job, QWidget* parent = nullptr);
 
 class DesktopPrintSink final : public rt::PrintSink {
 public:
-    // Asks for the print dialog when the job wants it; false when the person cancels it.
+    DesktopPrintSink();
+    ~DesktopPrintSink() override;
+
+    // Asks for the print dialog when the job wants it (the printer chosen there prints the job);
+    // false when the person cancels it.
     bool open_job(std::string_view name, bool show_dialog) override;
-    // Shows the job in the print preview (or hands it to the handler a test set).
+    // Prints the job on the printer (or hands it to the handler a test set).
     void print(rt::PrintedJob job) override;
 
-    // Replaces the preview, for tests and batch runs.
+    // The printer jobs go to: the system's default until the person chooses another.
+    QPrinter& printer() { return *m_printer; }
+
+    // Replaces the printer, for tests and batch runs.
     void set_handler(std::function<void(const rt::PrintedJob&)> handler) { m_handler = std::move(handler); }
 
 private:
+    std::unique_ptr<QPrinter> m_printer;
     std::function<void(const rt::PrintedJob&)> m_handler;
 };
 

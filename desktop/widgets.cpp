@@ -3,6 +3,7 @@
 #include "desktop/widgets.h"
 
 #include "desktop/text.h"
+#include "runtime/sys/files.h"
 
 #include <QDir>
 #include <QKeySequence>
@@ -29,9 +30,9 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 QPixmap load_picture(std::string_view gbk_name) {
     if (gbk_name.empty())
         return QPixmap();
-    QString path = qt_text(gbk_name);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QPixmap(QDir::current().filePath(path));
+    // The runtime's own lookup: backslashes as folders, under the current directory, each part
+    // found without regard to ASCII case as the application's other files are.
+    return QPixmap(QString::fromStdString(rt::host_path(gbk_name).string()));
 }
 
 QString plain_caption(const QString& caption) {

@@ -31,6 +31,7 @@ w_help_kucun::w_help_kucun() {
     p_1->set_picture_name(".\\bmp\\u_close.bmp");
     p_1->set_original_size(true);
     p_1->move(2850, 1475);
+    p_1->resize(73, 64); // the 16-pixel glyph
     p_1->set_enabled(false);
     rb_1 = &rt::add_control<rt::RadioButton>(*this, "rb_1");
     rb_1->set_text("当前仓库");
@@ -49,6 +50,7 @@ w_help_kucun::w_help_kucun() {
     p_2->set_picture_name(".\\bmp\\u_print.bmp");
     p_2->set_original_size(true);
     p_2->move(2500, 1475);
+    p_2->resize(73, 64);
     p_2->set_enabled(false);
 }
 
