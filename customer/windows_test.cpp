@@ -1,41 +1,21 @@
 // The customer archive and reminder windows driven as a user drives them, on a fresh workshop
 // database: queries, periods and patterns, the shared toolbar behaviours and the SMS hand-off.
 
-#include "customer/library.h"
 #include "customer/list_window.h"
 #include "customer/windows.h"
-#include "host/toolbar.h"
-#include "runtime/core/clock.h"
-#include "runtime/core/convert.h"
-#include "database/database_fixture.h"
 #include "database/dialect.h"
-#include "host/library.h"
-#include "runtime/controls/datawindow_control.h"
-#include "runtime/controls/install.h"
-#include "runtime/core/format.h"
-#include "runtime/object/class_registry.h"
-#include "runtime/object/globals.h"
-#include "runtime/object/headless_front_end.h"
-#include "runtime/object/message.h"
-#include "runtime/object/runtime.h"
-#include "runtime/sql/sql_classes.h"
-#include "runtime/sql/transaction.h"
 #include "runtime/paint/text_metrics.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/drop_down_list_box.h"
 #include "runtime/ui/group_box.h"
 #include "runtime/ui/static_text.h"
-#include "runtime/ui/test_driver.h"
 #include "runtime/ui/ui_state.h"
-#include "runtime/ui/window.h"
-#include "runtime/ui/windows.h"
-#include "schema/schema.h"
 #include "shell/structures.h"
+#include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,12 +46,12 @@ inline std::string& sort_answer() {
 }
 
 // Records its class and parameter as it opens, then closes itself.
-class recording_window : public rt::Window {
-public:
-    void open() override {
+class recording_window : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
         Opened o;
-        o.window_class = rt::object_class_name(this);
-        o.parm = rt::message()->power_object_parm().get();
+        o.window_class = opening.window_class;
+        o.parm = opening.object_parm;
         if (o.window_class == "w_sms_main_new") {
             o.numbers = rt::string_of(rt::globals().get("is_电话号码"));
             o.count = static_cast<std::int16_t>(rt::to_integer(rt::globals().get("is_shoujicount")));
@@ -94,82 +74,24 @@ public:
     }
 };
 
-class CustomerTest : public testing::Test {
+class CustomerTest : public shell::test::SystemWindowTest {
 protected:
     CustomerTest() {
         opened().clear();
         sort_answer().clear();
-        rt::install_controls(runtime);
-        rt::install_sql_classes(runtime);
-        runtime.globals().create_object("message");
         runtime.globals().declare("is_shoujicount", rt::Value(std::int16_t{0}));
         runtime.globals().declare("is_电话号码", rt::Value(std::string()));
         runtime.globals().declare("is_报表标题", rt::Value(std::string("测试汽修厂")));
-        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
-            runtime.globals().declare(name, rt::Value(std::string()));
-        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
-            for (const char* name : {"w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort",
-                                     "w_printtool", "w_sms_main_new"})
-                lib.add_class<recording_window>(name, "window");
-            shell::register_structures(lib);
-        });
-        runtime.libraries().add("vqhost", &register_vqhost);
-        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
     }
 
-    void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                db::test::test_iterations);
-        ASSERT_TRUE(s.is_ok()) << s.text;
-        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
-        db::test::configure(trans, file);
-        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
+    void stand_ins(rt::Library& library) override {
+        shell::test::add_stand_ins<recording_window>(library, {"w_dw_statistic", "w_dw_export", "w_set_dwfilter",
+                                                               "w_dw_replace", "w_set_dwsort", "w_printtool",
+                                                               "w_sms_main_new"});
     }
-
-    void TearDown() override {
-        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
-        if (trans != nullptr && trans->is_connected())
-            trans->disconnect();
-        db::set_fixed_server_time(std::nullopt);
-        opened().clear();
-    }
-
-    ~CustomerTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
-
-    void run(const std::string& statement, std::initializer_list<rt::Value> args = {}) {
-        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
-    }
-    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
 
     std::string global_text(const char* name) { return rt::string_of(runtime.globals().get(name)); }
     std::int16_t global_count() { return rt::to_integer(runtime.globals().get("is_shoujicount")); }
-
-    // The texts of a column, row by row ("<null>" for null).
-    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
-        std::vector<std::string> out;
-        for (long r = 1; r <= grid.row_count(); ++r) {
-            rt::Value v = grid.item_string(r, name);
-            out.push_back(v.is_null() ? "<null>" : v.as_string());
-        }
-        return out;
-    }
-
-    // Expects the next message box to have this title and text, and answers OK.
-    void expect_box(const std::string& title, const std::string& text) {
-        front.answer(rt::ScriptedAnswer{1, title, text});
-    }
-
-    rt::Runtime runtime;
-    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
-    rt::TestDriver driver;
-    std::filesystem::path m_dir;
 };
 
 
@@ -180,21 +102,9 @@ using rt::Value;
 
 class CustomerWindows : public CustomerTest {
 protected:
-    template <class W> W& open_window(const char* name) {
-        driver.open(name);
-        return driver.window_as<W>(name);
-    }
-
     void customer(const char* id, Value mc, Value cz, Value mobile, Value cx = Value("轿车")) {
         run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, cz, mobile, cx ) values ( :i, :m, :c, :p, :x )",
             {Value(id), mc, cz, mobile, cx});
-    }
-
-    // Presses the toolbar button with that caption.
-    void press(host::qmx_vo_toolbar& bar, const char* caption) {
-        const std::int32_t n = bar.find(caption);
-        ASSERT_GT(n, 0) << "no button";
-        driver.click(*bar.button(n));
     }
 
     std::vector<std::string> opened_classes() {

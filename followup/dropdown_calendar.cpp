@@ -47,6 +47,16 @@ template <class Offset> std::int32_t container_offset(rt::DataWindowControl& for
     return sum;
 }
 
+} // namespace
+
+std::int32_t container_offset_x(rt::DataWindowControl& form) {
+    return container_offset(form, [](const rt::Control& c) { return c.x(); });
+}
+
+std::int32_t container_offset_y(rt::DataWindowControl& form) {
+    return container_offset(form, [](const rt::Control& c) { return c.y(); });
+}
+
 std::int32_t keep_inside(std::int32_t at, std::int32_t room, std::int32_t size) {
     if (room - at < size) {
         at = room - size - 4;
@@ -56,7 +66,24 @@ std::int32_t keep_inside(std::int32_t at, std::int32_t room, std::int32_t size) 
     return at;
 }
 
-} // namespace
+void fill_calendar_parameters(host::nvo_month_dw& parm, rt::Window* iw_parent, rt::DataWindowControl& form) {
+    parm.iw_parent = iw_parent != nullptr ? iw_parent->ref() : rt::ObjectRef();
+    parm.idw_datawindow = form.ref();
+    parm.ls_colname = form.current_column_name();
+    const long row = form.current_row();
+    const std::string type = column_type(form);
+    if (type == "DATE") {
+        const rt::Value cell = form.item_date(row, form.current_column_name());
+        if (!cell.is_null())
+            parm.ld_date = cell.as<rt::Date>();
+        parm.bl_isdate = true;
+    } else if (type == "DATETIME") {
+        const rt::Value cell = form.item_datetime(row, form.current_column_name());
+        if (!cell.is_null())
+            parm.ld_datetime = cell.as<rt::DateTime>();
+        parm.bl_isdate = false;
+    }
+}
 
 bool is_calendar_cell(rt::DataWindowControl& form) {
     const std::string style = form.describe(form.current_column_name() + ".Edit.Style");
@@ -87,22 +114,7 @@ std::int32_t open_date_calendar(rt::DataWindowControl& form, const CalendarX& uf
     const std::int32_t y = uf_get_y(column, height, iw_parent);
 
     auto parm = rt::create_object_as<host::nvo_month_dw>("nvo_month_dw");
-    parm->iw_parent = iw_parent->ref();
-    parm->idw_datawindow = form.ref();
-    parm->ls_colname = form.current_column_name();
-    const long row = form.current_row();
-    const std::string type = column_type(form);
-    if (type == "DATE") {
-        const rt::Value cell = form.item_date(row, form.current_column_name());
-        if (!cell.is_null())
-            parm->ld_date = cell.as<rt::Date>();
-        parm->bl_isdate = true;
-    } else if (type == "DATETIME") {
-        const rt::Value cell = form.item_datetime(row, form.current_column_name());
-        if (!cell.is_null())
-            parm->ld_datetime = cell.as<rt::DateTime>();
-        parm->bl_isdate = false;
-    }
+    fill_calendar_parameters(*parm, iw_parent, form);
     rt::ObjectRef opened;
     rt::open_user_object_with_parm(*iw_parent, opened, rt::OpenParm(parm->ref()), "uo_comctl_month_fordw",
                                    static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
@@ -127,7 +139,7 @@ std::int32_t calendar_x(rt::DataWindowControl& form, std::string_view column, st
         l_x += n_colw / 2 - width / 2;
     else if (alignment == 1)
         l_x += n_colw - width;
-    l_x += container_offset(form, [](const rt::Control& c) { return c.x(); });
+    l_x += container_offset_x(form);
     if (iw_parent != nullptr)
         l_x = keep_inside(l_x, iw_parent->workspace_width(), width);
     return l_x;
@@ -157,7 +169,7 @@ std::int32_t calendar_y(rt::DataWindowControl& form, std::string_view column, st
         const std::int32_t l_coly = rt::text_to_long(form.describe(object + ".Y"));
         l_y = form.y() + l_coly + l_colh + 8;
     }
-    l_y += container_offset(form, [](const rt::Control& c) { return c.y(); });
+    l_y += container_offset_y(form);
     if (iw_parent != nullptr)
         l_y = keep_inside(l_y, iw_parent->workspace_height(), height);
     return l_y;

@@ -16,6 +16,10 @@ class DataWindowControl;
 class Window;
 } // namespace rt
 
+namespace host {
+class nvo_month_dw;
+} // namespace host
+
 namespace followup {
 
 // Whether the current cell of `form` opens the calendar: a DATE column with the drop-down list
@@ -42,5 +46,23 @@ std::int32_t calendar_x(rt::DataWindowControl& form, std::string_view column, st
 // below a header cell, 0 for any other band; -1 when a detail cell's position cannot be read.
 std::int32_t calendar_y(rt::DataWindowControl& form, std::string_view column, std::int32_t height,
                         rt::Window* iw_parent);
+
+// ---- the pieces every calendar placement shares ----
+// The complaint cards place their calendar by rules of their own (the pop-up made before it is
+// placed, a detail cell measured 0 high or at Y 0 unmeasurable, the describe texts read as the
+// numbers they spell); these pieces are the same for both.
+
+// The sum of the x (or y) offsets of the containers between the form and its window.
+std::int32_t container_offset_x(rt::DataWindowControl& form);
+std::int32_t container_offset_y(rt::DataWindowControl& form);
+
+// The edge clamp: a calendar of `size` at `at` that would reach past `room` moves back to 4 short of
+// it, and to 1 at the least; one that fits stays where it is.
+std::int32_t keep_inside(std::int32_t at, std::int32_t room, std::int32_t size);
+
+// The calendar's parameter object for the current cell of `form`: the window (none when
+// `iw_parent` is null), the form, the current column and, by the column's type, the cell's date
+// (DATE) or date-time (DATETIME) with bl_isdate.
+void fill_calendar_parameters(host::nvo_month_dw& parm, rt::Window* iw_parent, rt::DataWindowControl& form);
 
 } // namespace followup

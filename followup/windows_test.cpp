@@ -3,38 +3,18 @@
 // entry dialog with its questionnaire and its one-transaction save, the drop-down calendar and
 // the summary report.
 
-#include "customer/library.h"
 #include "followup/dropdown_calendar.h"
 #include "followup/windows.h"
 
-#include "database/database_fixture.h"
 #include "database/dialect.h"
-#include "host/library.h"
-#include "host/toolbar.h"
 #include "host/uo_comctl_month_fordw.h"
-#include "runtime/controls/datawindow_control.h"
-#include "runtime/controls/install.h"
-#include "runtime/core/clock.h"
-#include "runtime/core/convert.h"
-#include "runtime/core/format.h"
-#include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
-#include "runtime/object/globals.h"
-#include "runtime/object/headless_front_end.h"
-#include "runtime/object/message.h"
-#include "runtime/object/runtime.h"
-#include "runtime/sql/sql_classes.h"
-#include "runtime/sql/transaction.h"
-#include "runtime/ui/test_driver.h"
-#include "runtime/ui/window.h"
-#include "runtime/ui/windows.h"
-#include "schema/schema.h"
 #include "shell/structures.h"
+#include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,10 +25,7 @@ using rt::DateTime;
 using rt::Time;
 using rt::Value;
 
-struct Opened {
-    std::string window_class;
-    rt::Object* object_parm{nullptr};
-    std::string string_parm;
+struct Opened : shell::test::DialogOpening {
     std::string numbers; // the SMS window: the numbers it found
 };
 
@@ -64,13 +41,11 @@ std::string& picked_order() {
 }
 
 // Records how it was opened, then closes itself; the repair-order picker answers picked_order().
-class recording_window : public rt::Window {
-public:
-    void open() override {
+class recording_window : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
         Opened o;
-        o.window_class = rt::object_class_name(this);
-        o.object_parm = rt::message()->power_object_parm().get();
-        o.string_parm = rt::message()->string_parm();
+        static_cast<shell::test::DialogOpening&>(o) = opening;
         if (o.window_class == "w_sms_main_new")
             o.numbers = rt::string_of(rt::globals().get("is_电话号码"));
         opened().push_back(o);
@@ -86,64 +61,21 @@ public:
 
 const Date k_today(2026, 3, 10);
 
-class FollowupTest : public testing::Test {
+class FollowupTest : public shell::test::SystemWindowTest {
 protected:
     FollowupTest() {
+        fix_clock(DateTime(k_today, Time(9, 0, 0)));
         opened().clear();
         picked_order() = "<none>";
-        rt::install_controls(runtime);
-        rt::install_sql_classes(runtime);
-        runtime.globals().create_object("message");
         runtime.globals().declare("is_shoujicount", Value(std::int16_t{0}));
         runtime.globals().declare("is_电话号码", Value(std::string()));
         runtime.globals().declare("is_报表标题", Value(std::string("测试汽修厂")));
-        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
-            runtime.globals().declare(name, Value(std::string()));
-        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
-            for (const char* name : {"w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort",
-                                     "w_printtool", "w_sms_main_new", "w_report_graph", "w_repair_check_fwls",
-                                     "w_wtd_repair_wtd_query_new_jsd"})
-                lib.add_class<recording_window>(name, "window");
-            shell::register_structures(lib);
-        });
-        runtime.libraries().add("vqhost", &register_vqhost);
-        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
     }
 
-    void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                db::test::test_iterations);
-        ASSERT_TRUE(s.is_ok()) << s.text;
-        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
-        db::test::configure(trans, file);
-        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
-    }
-
-    void TearDown() override {
-        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
-        if (trans != nullptr && trans->is_connected())
-            trans->disconnect();
-        opened().clear();
-    }
-
-    ~FollowupTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
-
-    void run(const std::string& statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
-    }
-    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
-
-    Value scalar(const std::string& select, std::initializer_list<Value> args = {}) {
-        Value v;
-        sqlca().select_into(select, args, {v});
-        return v;
+    void stand_ins(rt::Library& library) override {
+        shell::test::add_stand_ins<recording_window>(
+            library, {"w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort", "w_printtool",
+                      "w_sms_main_new", "w_report_graph", "w_repair_check_fwls", "w_wtd_repair_wtd_query_new_jsd"});
     }
 
     static Value null_text() { return Value::null(rt::ValueType::String); }
@@ -169,39 +101,10 @@ protected:
             {Value(name), Value(std::int32_t{tybz})});
     }
 
-    template <class W> W& open_window(const char* name) {
-        driver.open(name);
-        return driver.window_as<W>(name);
-    }
-
-    void expect_box(const std::string& title, const std::string& text, int button = 1) {
-        front.answer(rt::ScriptedAnswer{button, title, text});
-    }
-
-    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
-        std::vector<std::string> out;
-        for (long r = 1; r <= grid.row_count(); ++r) {
-            Value v = grid.item_string(r, name);
-            out.push_back(v.is_null() ? "<null>" : v.as_string());
-        }
-        return out;
-    }
     static std::vector<std::string> sorted(std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
         return v;
     }
-
-    void press(host::qmx_vo_toolbar& bar, const char* caption) {
-        const std::int32_t n = bar.find(caption);
-        ASSERT_GT(n, 0) << "no button";
-        driver.click(*bar.button(n));
-    }
-
-    rt::FixedClock clock{DateTime(k_today, Time(9, 0, 0))};
-    rt::Runtime runtime;
-    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
-    rt::TestDriver driver;
-    std::filesystem::path m_dir;
 };
 
 // ==== the assignment list ====
@@ -303,7 +206,7 @@ TEST_F(FollowupAssignment, AssignmentWritesTheTickedRowsOnlyAfterTheQuestion) {
     // No: nothing changes.
     expect_box("提示", "你确定要分配给张三负责跟踪吗？", 2);
     press(*w.dw_toolbar, "保存");
-    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
+    EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
     EXPECT_TRUE(w.dw_main->item_string(row_w2, "by_1").is_null());
     expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
     expect_box("提示", "分配跟踪人成功！");
@@ -312,9 +215,9 @@ TEST_F(FollowupAssignment, AssignmentWritesTheTickedRowsOnlyAfterTheQuestion) {
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[boxes.size() - 2].request.default_button, 2);
     EXPECT_EQ(boxes.back().request.icon, rt::Icon::Exclamation);
-    EXPECT_EQ(rt::string_of(scalar("select by_1 || '/' || sm from VQ_kvrp_repair_shouhou_service where by_2 = 'W2'")),
+    EXPECT_EQ(rt::string_of(db_value("select by_1 || '/' || sm from VQ_kvrp_repair_shouhou_service where by_2 = 'W2'")),
               "张三/未回访");
-    EXPECT_TRUE(scalar("select by_1 from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'").is_null());
+    EXPECT_TRUE(db_value("select by_1 from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'").is_null());
     // The assigned row drops out of the list at once.
     EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W1", "W3"}));
     // Nothing ticked: still asked, nothing written, success, and the list comes back without the
@@ -325,7 +228,7 @@ TEST_F(FollowupAssignment, AssignmentWritesTheTickedRowsOnlyAfterTheQuestion) {
     expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
     expect_box("提示", "分配跟踪人成功！");
     press(*w.dw_toolbar, "保存");
-    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 1);
+    EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 1);
     EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W1", "W3"}));
     EXPECT_EQ(column(*w.dw_main, "xz"), (std::vector<std::string>{"0", "0"}));
 }
@@ -361,7 +264,7 @@ TEST_F(FollowupAssignment, FailedAssignmentRollsBackAndKeepsTheGrid) {
     ASSERT_FALSE(front.boxes().empty());
     EXPECT_EQ(front.boxes().back().request.title, "保存");
     EXPECT_EQ(front.boxes().back().request.text, "保存数据失败！");
-    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
+    EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
     EXPECT_EQ(w.dw_main->row_count(), 2);
     EXPECT_EQ(rt::string_of(w.dw_main->item_string(1, "by_1")), "张三");
 }
@@ -439,9 +342,9 @@ TEST_F(FollowupAssignment, HandImportAppendsTheOrderAndTheNextSaveInsertsIt) {
     expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
     expect_box("提示", "分配跟踪人成功！");
     press(*w.dw_toolbar, "保存");
-    EXPECT_EQ(rt::string_of(scalar("select by_1 || '/' || cz || '/' || xszt from VQ_kvrp_repair_shouhou_service where by_2 = 'W7'")),
+    EXPECT_EQ(rt::string_of(db_value("select by_1 || '/' || cz || '/' || xszt from VQ_kvrp_repair_shouhou_service where by_2 = 'W7'")),
               "张三/王五/1");
-    EXPECT_EQ(rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_service")), 2);
+    EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service")), 2);
     // Neither has a settlement date, so the list does not offer them again.
     EXPECT_EQ(w.dw_main->row_count(), 0);
 }
@@ -583,7 +486,7 @@ protected:
         return driver.window_as<followup::w_car_crm_khcar_genzong_detail>("w_car_crm_khcar_genzong_detail");
     }
     long answers(const char* order) {
-        return rt::to_long(scalar("select count(*) from VQ_kvrp_repair_shouhou_genzong where yw_code = :a", {Value(order)}));
+        return rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_genzong where yw_code = :a", {Value(order)}));
     }
     void tick(followup::w_car_crm_khcar_genzong_detail& w, const char* answer) {
         w.dw_2->set_item(w.dw_2->current_row(), answer, Value(std::int32_t{1}));
@@ -625,8 +528,8 @@ TEST_F(FollowupEntry, FirstSaveStoresTheQuestionnaireAndMarksTheRowFollowedUp) {
     expect_box("正在存盘...", "存盘成功!");
     driver.click(*w.cb_3);
     EXPECT_EQ(answers("W1"), 1);
-    EXPECT_EQ(rt::to_long(scalar("select \"很好\" + \"保养\" * 10 + \"部分付费\" * 100 from VQ_kvrp_repair_shouhou_genzong")), 11);
-    EXPECT_EQ(rt::string_of(scalar("select sm || '/' || memo from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'")),
+    EXPECT_EQ(rt::to_long(db_value("select \"很好\" + \"保养\" * 10 + \"部分付费\" * 100 from VQ_kvrp_repair_shouhou_genzong")), 11);
+    EXPECT_EQ(rt::string_of(db_value("select sm || '/' || memo from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'")),
               "已跟踪/客户满意");
     EXPECT_EQ(w.dw_2->modified_count(), 0);
     // Saved once, it can be changed and saved again without a second questionnaire row.
@@ -635,7 +538,7 @@ TEST_F(FollowupEntry, FirstSaveStoresTheQuestionnaireAndMarksTheRowFollowedUp) {
     expect_box("正在存盘...", "存盘成功!");
     driver.click(*w.cb_3);
     EXPECT_EQ(answers("W1"), 1);
-    EXPECT_EQ(rt::to_long(scalar("select \"投诉\" from VQ_kvrp_repair_shouhou_genzong")), 1);
+    EXPECT_EQ(rt::to_long(db_value("select \"投诉\" from VQ_kvrp_repair_shouhou_genzong")), 1);
     rt::close(w);
 
     // Opened again: the saved answers, then the blank row the opening appends, never stored.
@@ -692,7 +595,7 @@ TEST_F(FollowupEntry, AFailedUpdateRollsBackAllThreeAndKeepsWhatWasTyped) {
     EXPECT_EQ(front.boxes().back().request.text, "请检查输入是否正确!");
     EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
     EXPECT_EQ(answers("W1"), 0);
-    EXPECT_EQ(rt::string_of(scalar("select sm from VQ_kvrp_repair_shouhou_service")), "未回访");
+    EXPECT_EQ(rt::string_of(db_value("select sm from VQ_kvrp_repair_shouhou_service")), "未回访");
     EXPECT_EQ(rt::to_long(w.dw_2->item_number(1, "很好")), 1);
     EXPECT_EQ(rt::string_of(w.dw_3->item_string(1, "sm")), "未回访");
     // Corrected, the same answers go in once.
@@ -702,7 +605,7 @@ TEST_F(FollowupEntry, AFailedUpdateRollsBackAllThreeAndKeepsWhatWasTyped) {
     expect_box("正在存盘...", "存盘成功!");
     driver.click(*w.cb_3);
     EXPECT_EQ(answers("W1"), 1);
-    EXPECT_EQ(rt::string_of(scalar("select sm from VQ_kvrp_repair_shouhou_service")), "已跟踪");
+    EXPECT_EQ(rt::string_of(db_value("select sm from VQ_kvrp_repair_shouhou_service")), "已跟踪");
 }
 
 TEST_F(FollowupEntry, RepairHistoryGetsThePlateAndCancelClosesWithoutAsking) {

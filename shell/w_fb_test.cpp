@@ -8,7 +8,7 @@
 #include "runtime/object/event_dispatch.h"
 #include "runtime/test/gbk_printing.h"
 #include "runtime/ui/windows.h"
-#include "shell/shell_window_test_support.h"
+#include "shell/system_window_test.h"
 
 #include <gmock/gmock.h>
 
@@ -54,19 +54,19 @@ public:
     }
 };
 
-class WFbTest : public shell::test::ShellWindowTest {
+class WFbTest : public shell::test::SystemWindowTest {
 protected:
     std::string ddl() const override {
-        return "CREATE TABLE t_fb (code char(10) PRIMARY KEY, mc char(20));\n"
-               "INSERT INTO t_fb VALUES ('A1', 'one'), ('A2', 'two');\n";
+        return "CREATE TABLE t_fb (code char(10) PRIMARY KEY, mc char(20));\n";
     }
+    std::string rows() const override { return "INSERT INTO t_fb VALUES ('A1', 'one'), ('A2', 'two');\n"; }
     void classes(rt::Library& library) override {
         library.add_class<w_fb_list>("w_fb_list", "w_fb");
     }
     void SetUp() override {
         register_objects();
         log().clear();
-        shell::test::ShellWindowTest::SetUp();
+        shell::test::SystemWindowTest::SetUp();
         rt::open("w_fb_list");
         w = rt::window_instance_as<w_fb_list>("w_fb_list");
         ASSERT_NE(w, nullptr);
@@ -99,27 +99,27 @@ TEST_F(WFbTest, RowChangedHookRunsOnceTheRetrieveHasFinished) {
 
 TEST_F(WFbTest, DeleteAsksOnlyForARealCurrentRowAndNoKeepsTheRow) {
     command("ue_delete"); // empty grid: no question
-    EXPECT_TRUE(front->boxes().empty());
+    EXPECT_TRUE(front.boxes().empty());
 
     retrieve();
-    front->answer(2); // No
+    front.answer(2); // No
     command("ue_delete");
-    ASSERT_EQ(front->boxes().size(), 1u);
-    EXPECT_EQ(front->boxes()[0].request.title, "删除确认...");
-    EXPECT_EQ(front->boxes()[0].request.text, "真的要删除这一行吗?");
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(front.boxes()[0].request.title, "删除确认...");
+    EXPECT_EQ(front.boxes()[0].request.text, "真的要删除这一行吗?");
     EXPECT_EQ(w->dw_1->row_count(), 2);
 
-    front->answer(1); // Yes: into the delete buffer, nothing written
+    front.answer(1); // Yes: into the delete buffer, nothing written
     command("ue_delete");
     EXPECT_EQ(w->dw_1->row_count(), 1);
     EXPECT_EQ(w->dw_1->deleted_count(), 1);
-    EXPECT_EQ(scalar("SELECT count(*) FROM t_fb"), "2");
+    EXPECT_EQ(db_text("SELECT count(*) FROM t_fb"), "2");
 }
 
 TEST_F(WFbTest, ClosingWithoutChangesAsksNothing) {
     retrieve();
     command("ue_close");
-    EXPECT_TRUE(front->boxes().empty());
+    EXPECT_TRUE(front.boxes().empty());
     EXPECT_EQ(rt::window_instance("w_fb_list"), nullptr);
 }
 
@@ -136,21 +136,21 @@ TEST_F(WFbTest, CloseQuestionAfterADeletionEachAnswer) {
             w = rt::window_instance_as<w_fb_list>("w_fb_list");
         }
         retrieve();
-        front->answer(1);
+        front.answer(1);
         command("ue_delete"); // only a deletion, no modified row: still asks
-        front->clear();
-        front->answer(c.answer);
+        front.clear();
+        front.answer(c.answer);
         command("ue_close");
-        ASSERT_EQ(front->boxes().size(), 1u);
-        EXPECT_EQ(front->boxes()[0].request.title, "关闭");
-        EXPECT_EQ(front->boxes()[0].request.text, "保存所做的改变?");
-        EXPECT_EQ(front->boxes()[0].request.default_button, 3);
+        ASSERT_EQ(front.boxes().size(), 1u);
+        EXPECT_EQ(front.boxes()[0].request.title, "关闭");
+        EXPECT_EQ(front.boxes()[0].request.text, "保存所做的改变?");
+        EXPECT_EQ(front.boxes()[0].request.default_button, 3);
         EXPECT_EQ(rt::window_instance("w_fb_list") != nullptr, c.stays_open);
         if (c.stays_open) {
             EXPECT_EQ(w->dw_1->deleted_count(), 1); // Cancel keeps every change
         }
-        EXPECT_EQ(scalar("SELECT count(*) FROM t_fb"), c.rows_in_database);
-        front->clear();
+        EXPECT_EQ(db_text("SELECT count(*) FROM t_fb"), c.rows_in_database);
+        front.clear();
     }
 }
 
@@ -158,28 +158,28 @@ TEST_F(WFbTest, YesWithAFailingSaveShowsTheOneMessageAndKeepsTheWindowAndItsChan
     retrieve();
     // The second row takes the first row's key: the save fails on the duplicate.
     w->dw_1->set_item(2, "code", rt::Value(std::string("A1")));
-    front->answer(1); // Yes
-    front->answer(1); // OK to the database-error message
+    front.answer(1); // Yes
+    front.answer(1); // OK to the database-error message
     command("ue_close");
-    ASSERT_EQ(front->boxes().size(), 2u);
-    EXPECT_EQ(front->boxes()[1].request.title, "数据库锁定");
-    EXPECT_EQ(front->boxes()[1].request.text, "请点击'刷新'按钮或退出本窗口重新进入!");
+    ASSERT_EQ(front.boxes().size(), 2u);
+    EXPECT_EQ(front.boxes()[1].request.title, "数据库锁定");
+    EXPECT_EQ(front.boxes()[1].request.text, "请点击'刷新'按钮或退出本窗口重新进入!");
     ASSERT_NE(rt::window_instance("w_fb_list"), nullptr);
     EXPECT_EQ(w->dw_1->modified_count(), 1);
-    EXPECT_EQ(scalar("SELECT mc FROM t_fb WHERE code = 'A2'"), "two");
+    EXPECT_EQ(db_text("SELECT mc FROM t_fb WHERE code = 'A2'"), "two");
 }
 
 TEST_F(WFbTest, AListWithoutAnUpdateTableClosesAfterYesWithNothingWritten) {
     w->dw_1->modify("DataWindow.Table.UpdateTable=''");
     retrieve();
-    front->answer(1);
+    front.answer(1);
     command("ue_delete");
-    front->clear();
-    front->answer(1); // Yes to the close question
+    front.clear();
+    front.answer(1); // Yes to the close question
     command("ue_close");
-    ASSERT_EQ(front->boxes().size(), 1u);
+    ASSERT_EQ(front.boxes().size(), 1u);
     EXPECT_EQ(rt::window_instance("w_fb_list"), nullptr);
-    EXPECT_EQ(scalar("SELECT count(*) FROM t_fb"), "2");
+    EXPECT_EQ(db_text("SELECT count(*) FROM t_fb"), "2");
 }
 
 } // namespace

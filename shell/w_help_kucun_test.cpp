@@ -7,8 +7,7 @@
 #include "runtime/object/message.h"
 #include "runtime/test/gbk_printing.h"
 #include "runtime/ui/windows.h"
-#include "schema/schema.h"
-#include "shell/shell_window_test_support.h"
+#include "shell/system_window_test.h"
 #include "shell/structures.h"
 
 #include <gmock/gmock.h>
@@ -18,11 +17,10 @@
 
 namespace {
 
-class WHelpKucunTest : public shell::test::ShellWindowTest {
+class WHelpKucunTest : public shell::test::SystemWindowTest {
 protected:
-    std::string ddl() const override {
-        return std::string(schema::ddl()) +
-               "INSERT INTO BA_kvrp_cangku_info (ck_code, mc) VALUES ('K1', '一号库'), ('K2', '二号库');\n"
+    std::string rows() const override {
+        return "INSERT INTO BA_kvrp_cangku_info (ck_code, mc) VALUES ('K1', '一号库'), ('K2', '二号库');\n"
                "INSERT INTO VQ_kvrp_qipei_KC_kucun_main (pjbm, pjmc, ck, cd, kcl) VALUES "
                "('P1', '机油滤清器', '一号库', '', 5), ('P2', '空气滤清器', '二号库', '', 3), "
                "('P3', '火花塞', '一号库', '', 12);\n";
@@ -30,11 +28,11 @@ protected:
 
     // Opens the look-up as the main frame does, with the three codes, and acts on it.
     void open_look_up(const std::string& warehouse, const std::function<void(shell::w_help_kucun&)>& script) {
-        driver().on_modal<shell::w_help_kucun>("w_help_kucun", [&](shell::w_help_kucun& w) {
+        driver.on_modal<shell::w_help_kucun>("w_help_kucun", [&](shell::w_help_kucun& w) {
             rt::event_loop().run_pending(); // ue_open, posted by open
             script(w);
             if (w.is_open())
-                driver().click(*w.cb_1);
+                driver.click(*w.cb_1);
         });
         auto codes = rt::create_object_as<shell::StrKccx>("str_kccx");
         codes->ck_code = warehouse;
@@ -58,15 +56,15 @@ TEST_F(WHelpKucunTest, CurrentWarehouseFirstThenEveryWarehouseAndBack) {
         EXPECT_EQ(w.dw_1->row_count(), 2);
         EXPECT_THAT(warehouses(w), ::testing::ElementsAre("K1"));
 
-        driver().click(*w.rb_2);
+        driver.click(*w.rb_2);
         EXPECT_EQ(w.dw_1->row_count(), 3);
         EXPECT_THAT(warehouses(w), ::testing::ElementsAre("K1", "K2"));
 
-        driver().click(*w.rb_1);
+        driver.click(*w.rb_1);
         EXPECT_EQ(w.dw_1->row_count(), 2);
         // The radio button already chosen retrieves again.
         w.dw_1->delete_row(1);
-        driver().click(*w.rb_1);
+        driver.click(*w.rb_1);
         EXPECT_EQ(w.dw_1->row_count(), 2);
     });
     EXPECT_TRUE(ran);
@@ -89,7 +87,7 @@ TEST_F(WHelpKucunTest, PrintHandsTheGridToTheReportWindowAlsoWhenEmpty) {
         std::string name, object;
         bool same_grid = false;
         open_look_up(warehouse, [&](shell::w_help_kucun& w) {
-            driver().on_modal("win_report_bz", [&](rt::Window& report) {
+            driver.on_modal("win_report_bz", [&](rt::Window& report) {
                 auto* print = dynamic_cast<shell::StrPrint*>(rt::message()->power_object_parm().get());
                 ASSERT_NE(print, nullptr);
                 name = print->name;
@@ -98,7 +96,7 @@ TEST_F(WHelpKucunTest, PrintHandsTheGridToTheReportWindowAlsoWhenEmpty) {
                 EXPECT_TRUE(print->retrieve1.empty());
                 rt::close(report);
             });
-            driver().click(*w.cb_2);
+            driver.click(*w.cb_2);
         });
         EXPECT_EQ(name, "库存");
         EXPECT_EQ(object, "d_kccx");

@@ -2,37 +2,19 @@
 // workshop database: saves and their refusals, payment, locating and part picking, the cash
 // journal, the management summary, the sundry-fee and tool reports and the non-operating list.
 
-#include "sundry/library.h"
 #include "sundry/windows.h"
 
-#include "database/database_fixture.h"
-#include "host/library.h"
 #include "host/print/win_report_bz.h"
-#include "host/toolbar.h"
-#include "runtime/controls/datawindow_control.h"
-#include "runtime/controls/install.h"
-#include "runtime/core/convert.h"
 #include "runtime/core/decimal.h"
-#include "runtime/core/format.h"
 #include "runtime/core/text.h"
-#include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
-#include "runtime/object/headless_front_end.h"
-#include "runtime/object/message.h"
-#include "runtime/object/runtime.h"
-#include "runtime/sql/sql_classes.h"
-#include "runtime/sql/transaction.h"
 #include "runtime/ui/keys.h"
-#include "runtime/ui/test_driver.h"
-#include "runtime/ui/windows.h"
-#include "schema/schema.h"
-#include "shell/library.h"
 #include "shell/structures.h"
+#include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,11 +55,11 @@ Dialogs& dialogs() {
     return d;
 }
 
-class payment_stand_in : public rt::Window {
-public:
-    void open() override {
+class payment_stand_in : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
         dialogs().opened.push_back("w_jsjh_fk");
-        if (auto* fk = dynamic_cast<shell::StFk*>(rt::message()->power_object_parm().get())) {
+        if (auto* fk = dynamic_cast<shell::StFk*>(opening.object_parm)) {
             dialogs().khmc = fk->khmc;
             dialogs().yw_code = fk->yw_code;
             dialogs().zje = fk->zje;
@@ -86,21 +68,21 @@ public:
     }
 };
 
-class locator_stand_in : public rt::Window {
-public:
-    void open() override {
+class locator_stand_in : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
         dialogs().opened.push_back("w_query");
-        if (auto* q = dynamic_cast<shell::StrQuery*>(rt::message()->power_object_parm().get()))
+        if (auto* q = dynamic_cast<shell::StrQuery*>(opening.object_parm))
             dialogs().locate_object = q->dw_object;
         rt::close_with_return(*this, dialogs().locate_answer);
     }
 };
 
-class picker_stand_in : public rt::Window {
-public:
-    void open() override {
+class picker_stand_in : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
         dialogs().opened.push_back("w_car_part_select_jcsp");
-        dialogs().picker_parm = rt::message()->string_parm();
+        dialogs().picker_parm = opening.string_parm;
         if (!dialogs().picker_answers) {
             rt::close(*this);
             return;
@@ -111,11 +93,11 @@ public:
     }
 };
 
-class print_stand_in : public rt::Window {
-public:
-    void open() override {
-        dialogs().opened.push_back(rt::object_class_name(this));
-        if (auto* p = dynamic_cast<shell::StrPrint*>(rt::message()->power_object_parm().get())) {
+class print_stand_in : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
+        dialogs().opened.push_back(opening.window_class);
+        if (auto* p = dynamic_cast<shell::StrPrint*>(opening.object_parm)) {
             dialogs().print.dw_object = p->dw_object;
             dialogs().print.filter = p->filter;
             dialogs().print.retrieve1 = p->retrieve1;
@@ -126,70 +108,21 @@ public:
     }
 };
 
-class SundryWindows : public testing::Test {
+class SundryWindows : public shell::test::SystemWindowTest {
 protected:
     SundryWindows() {
         dialogs() = Dialogs{};
-        rt::install_controls(runtime);
-        rt::install_sql_classes(runtime);
-        runtime.globals().create_object("message");
-        for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname", "is_报表标题"})
-            runtime.globals().declare(name, Value(std::string()));
+        runtime.globals().declare("is_报表标题", Value(std::string()));
         runtime.globals().declare("gi_rowcount", Value(std::int16_t{0}));
-        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
-            lib.add_class<payment_stand_in>("w_jsjh_fk", "window");
-            lib.add_class<locator_stand_in>("w_query", "window");
-            lib.add_class<picker_stand_in>("w_car_part_select_jcsp", "window");
-            lib.add_class<print_stand_in>("win_report_retrieve", "window");
-            lib.add_class<print_stand_in>("w_set_dwfilter", "window");
-            lib.add_class<print_stand_in>("w_set_dwsort", "window");
-            if (!host_report_print())
-                lib.add_class<print_stand_in>("win_report_bz", "window");
-        });
-        runtime.libraries().add("vqhost", &register_vqhost);
-        runtime.libraries().add("vqmain", &register_vqmain);
-        runtime.libraries().add("vq_othertool", &register_vq_othertool);
     }
 
-    void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                db::test::test_iterations);
-        ASSERT_TRUE(s.is_ok()) << s.text;
-        rt::Transaction::set_data_source_resolver(nullptr);
-        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca", "transaction"));
-        db::test::configure(trans, file);
-        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
-    }
-
-    void TearDown() override {
-        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
-        if (trans != nullptr && trans->is_connected())
-            trans->disconnect();
-    }
-
-    ~SundryWindows() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
-
-    void run(const std::string& statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
-    }
-    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
-
-    std::string scalar(const std::string& sql, std::initializer_list<Value> args = {}) {
-        Value out{std::string()};
-        sqlca().select_into(sql, args, {out});
-        return out.is_null() ? "<null>" : rt::string_of(out);
-    }
-
-    template <class W> W& open_window(const char* name) {
-        driver.open(name);
-        return driver.window_as<W>(name);
+    void stand_ins(rt::Library& lib) override {
+        lib.add_class<payment_stand_in>("w_jsjh_fk", "window");
+        lib.add_class<locator_stand_in>("w_query", "window");
+        lib.add_class<picker_stand_in>("w_car_part_select_jcsp", "window");
+        shell::test::add_stand_ins<print_stand_in>(lib, {"win_report_retrieve", "w_set_dwfilter", "w_set_dwsort"});
+        if (!host_report_print())
+            lib.add_class<print_stand_in>("win_report_bz", "window");
     }
 
     // An event as the toolbar or a key raises it, with the posted events after it.
@@ -197,6 +130,7 @@ protected:
         return rt::event_loop().dispatch(target, event, args);
     }
 
+    // The values of a column, row by row, as text ("<null>" for null).
     static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
         std::vector<std::string> out;
         for (long r = 1; r <= grid.row_count(); ++r) {
@@ -205,15 +139,6 @@ protected:
         }
         return out;
     }
-
-    void expect_box(const std::string& title, const std::string& text) {
-        front.answer(rt::ScriptedAnswer{1, title, text});
-    }
-
-    rt::Runtime runtime;
-    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
-    rt::TestDriver driver;
-    std::filesystem::path m_dir;
 };
 
 using Strings = std::vector<std::string>;
@@ -286,7 +211,7 @@ TEST_F(ToolOrder, SaveRefusals) {
         EXPECT_EQ(save(w), -1);
         EXPECT_EQ(front.answers_left(), 0u);
     }
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
 }
 
 TEST_F(ToolOrder, ChangedLinesNeedCodeAndNameAndUntouchedLinesAreSkipped) {
@@ -308,12 +233,12 @@ TEST_F(ToolOrder, ChangedLinesNeedCodeAndNameAndUntouchedLinesAreSkipped) {
     // The header and the two changed lines are written as a tool document; the untouched line is not.
     const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
     EXPECT_EQ(code.substr(0, 2), "GJ");
-    EXPECT_EQ(scalar("select zt || '/' || xszt || '/' || gys from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c",
+    EXPECT_EQ(db_text("select zt || '/' || xszt || '/' || gys from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c",
                      {Value(code)}),
               "未入帐/2/五金商行");
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail where yw_code = :c and xszt = 2", {Value(code)}),
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail where yw_code = :c and xszt = 2", {Value(code)}),
               "2");
-    EXPECT_EQ(scalar("select zje from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), "30");
+    EXPECT_EQ(db_text("select zje from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), "30");
     // The header refuses typing now; the lines do not.
     EXPECT_EQ(rt::lower(w.dw_1->describe("DataWindow.ReadOnly")), "yes");
     EXPECT_EQ(rt::lower(w.dw_2->describe("DataWindow.ReadOnly")), "no");
@@ -327,7 +252,7 @@ TEST_F(ToolOrder, APendingEditIsAcceptedFirst) {
     driver.click_object(*w.dw_1, "fphm", 1);
     driver.type_cell(*w.dw_1, "FP-9");
     EXPECT_EQ(save(w), 1);
-    EXPECT_EQ(scalar("select fphm from VQ_kvrp_qipei_JH_Stock_main"), "FP-9");
+    EXPECT_EQ(db_text("select fphm from VQ_kvrp_qipei_JH_Stock_main"), "FP-9");
 }
 
 TEST_F(ToolOrder, AFailedLineUpdateRollsBackTheHeaderAndKeepsEverything) {
@@ -341,15 +266,15 @@ TEST_F(ToolOrder, AFailedLineUpdateRollsBackTheHeaderAndKeepsEverything) {
     for (const auto& b : front.boxes())
         titles.push_back(b.request.title);
     EXPECT_EQ(std::count(titles.begin(), titles.end(), std::string("存盘失败...")), 1);
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
     // Nothing typed is lost, and the order can be corrected and saved.
     EXPECT_GT(w.dw_1->modified_count(), 0);
     EXPECT_EQ(rt::lower(w.dw_1->describe("DataWindow.ReadOnly")), "no");
     w.dw_2->set_item(1, "pjbm", Value("T01"));
     EXPECT_EQ(save(w), 1);
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "1");
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "1");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "1");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "1");
 }
 
 TEST_F(ToolOrder, AnOrderWhoseOnlyChangeIsADeletedLineIsSaved) {
@@ -364,7 +289,7 @@ TEST_F(ToolOrder, AnOrderWhoseOnlyChangeIsADeletedLineIsSaved) {
     ASSERT_EQ(w.dw_2->row_count(), 1);
     w.dw_2->delete_row(1);
     EXPECT_EQ(save(w), 1);
-    EXPECT_EQ(scalar("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
 }
 
 TEST_F(ToolOrder, PrintHandsOverTheNumberTheFormHolds) {

@@ -6,11 +6,11 @@
 #include "complaint/handling/windows.h"
 #include "complaint/reception/complaint_record.h"
 
+#include "followup/dropdown_calendar.h"
 #include "host/toolbar.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/core/convert.h"
-#include "runtime/core/error.h"
 #include "runtime/core/format.h"
 #include "runtime/core/text.h"
 #include "runtime/object/globals.h"
@@ -61,50 +61,39 @@ std::int32_t sh_of(const std::string& number) {
     return sh.is_null() ? 0 : rt::to_long(sh);
 }
 
-bool digits_only(std::string_view text) {
-    if (text.empty() || text.size() > 18)
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
+// The forms of a card window: the card, then the lines where the window has them.
+std::vector<host::u_dw*> forms_of(const CardParts& p) {
+    std::vector<host::u_dw*> forms{p.dw_1};
+    if (p.dw_2 != nullptr)
+        forms.push_back(p.dw_2);
+    return forms;
 }
 
 } // namespace
-
-rt::Transaction& sqlca() {
-    auto* transaction = rt::globals().has("sqlca") ? rt::globals().object_as<rt::Transaction>("sqlca") : nullptr;
-    if (transaction == nullptr)
-        throw rt::RuntimeError("空对象引用: sqlca");
-    return *transaction;
-}
 
 rt::Value server_time() {
     return reception::server_time(sqlca());
 }
 
 void style_stamp(rt::StaticText& stamp) {
-    rt::Font font = stamp.font();
-    font.face = "宋体";
-    font.size = -18;
-    font.weight = 700;
-    font.charset = 134;
-    font.pitch = 2;
-    stamp.set_font(font);
+    stamp.set_font(reception::stamp_font(stamp.font()));
     stamp.set_text_color(255);
     stamp.set_back_color(16777215);
     stamp.set_focus_rectangle(false);
     stamp.hide();
 }
 
-bool is_empty(const rt::Value& text) {
-    return text.is_null() || rt::string_of(text).empty();
+rt::StaticText& add_card_stamp(rt::Window& window) {
+    rt::StaticText& stamp = rt::add_control<rt::StaticText>(window, "st_sh");
+    stamp.set_text("已  审  核");
+    stamp.move(3282, 628);
+    stamp.resize(626, 112);
+    style_stamp(stamp);
+    return stamp;
 }
 
-void switch_document_buttons(host::datawin_toolbar& toolbar, bool enabled) {
-    toolbar.of_setenabled(2, enabled);
-    toolbar.of_setenabled(3, enabled);
-    toolbar.of_setenabled(6, enabled);
+bool is_empty(const rt::Value& text) {
+    return text.is_null() || rt::string_of(text).empty();
 }
 
 // ---- numbering ----
@@ -116,22 +105,26 @@ std::optional<std::uint64_t> complaint_serial(std::string_view number, std::stri
     if (n.size() < 2 || (n[0] != 'T' && n[0] != 't') || (n[1] != 'S' && n[1] != 's'))
         return std::nullopt;
     std::string_view rest = n.substr(2);
-    if (rest.size() < 6 || !digits_only(rest.substr(0, 6)))
+    if (rest.size() < 6 || !reception::serial_value(rest.substr(0, 6)))
         return std::nullopt;
     rest.remove_prefix(6);
     // This operator's form: the date, the id, then the serial.
-    if (!operid.empty() && rest.size() > operid.size() && rest.substr(0, operid.size()) == operid &&
-        digits_only(rest.substr(operid.size())))
-        return std::strtoull(std::string(rest.substr(operid.size())).c_str(), nullptr, 10);
+    if (!operid.empty() && rest.size() > operid.size() && rest.substr(0, operid.size()) == operid) {
+        if (const std::optional<std::int64_t> own = reception::serial_value(rest.substr(operid.size())))
+            return static_cast<std::uint64_t>(*own);
+    }
     // The reception form (date and serial) and another operator's form: the digits at the end, at
     // least four of them, after anything that is not a digit.
     std::size_t start = rest.size();
     while (start > 0 && rest[start - 1] >= '0' && rest[start - 1] <= '9')
         --start;
     std::string_view serial = rest.substr(start);
-    if (serial.size() < 4 || serial.size() > 18)
+    if (serial.size() < 4)
         return std::nullopt;
-    return std::strtoull(std::string(serial).c_str(), nullptr, 10);
+    const std::optional<std::int64_t> value = reception::serial_value(serial);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(*value);
 }
 
 reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Value& complaint_date,
@@ -164,27 +157,8 @@ void complaint_card_window::ue_insert() {
     host::w_public_window::ue_insert();
     const CardParts p = parts();
     const rt::Value now = server_time();
-    for (host::u_dw* dw : {p.dw_1, p.dw_2}) {
-        if (dw == nullptr)
-            continue;
-        dw->set_trans_object(&sqlca());
-        dw->reset();
-    }
-    for (host::u_dw* dw : {p.dw_1, p.dw_2})
-        if (dw != nullptr)
-            dw->modify("DataWindow.ReadOnly=no");
-    p.toolbar->of_setenabled(2, true);
-    p.toolbar->of_setenabled(3, true);
-    p.toolbar->of_setenabled(4, true);
-    const long row = p.dw_1->insert_row(0);
-    p.dw_1->scroll_to_row(row);
-    p.dw_1->set_item(p.dw_1->current_row(), "ts_date", now);
-    p.dw_1->set_item(p.dw_1->current_row(), "jdr", rt::Value(global_text("gs_opername")));
-    if (p.dw_2 != nullptr)
-        p.dw_2->insert_row(0);
-    for (host::u_dw* dw : {p.dw_1, p.dw_2})
-        if (dw != nullptr)
-            dw->set_edit_protect(false);
+    reception::start_new_complaint(forms_of(p), *p.toolbar, sqlca(), now,
+                                   [] { return global_text("gs_opername"); });
     p.st_sh->hide();
 }
 
@@ -211,18 +185,7 @@ void complaint_card_window::ue_find() {
     // Nothing picked: the shown complaint stays as it was.
     if (number.empty())
         return;
-    const bool audited = sh_of(number) == 1;
-    for (host::u_dw* dw : {p.dw_1, p.dw_2})
-        if (dw != nullptr)
-            dw->set_edit_protect(audited);
-    switch_document_buttons(*p.toolbar, !audited);
-    if (audited) {
-        p.st_sh->show();
-        if (!p.audited_stamp.empty())
-            p.st_sh->set_text(p.audited_stamp);
-    } else {
-        p.st_sh->hide();
-    }
+    reception::show_audit_state(forms_of(p), *p.toolbar, *p.st_sh, sh_of(number) == 1, p.audited_stamp);
     p.dw_1->retrieve({rt::Value(number)});
     if (p.dw_2 != nullptr)
         p.dw_2->retrieve({rt::Value(number)});
@@ -255,15 +218,7 @@ void complaint_card_window::ue_sh() {
     // A failed write puts the card back as it was and says so.
     if (!reception::audit_and_store(sqlca(), *p.dw_1, row, now))
         return;
-    for (host::u_dw* dw : {p.dw_1, p.dw_2})
-        if (dw != nullptr)
-            dw->set_edit_protect(true);
-    p.toolbar->of_setenabled(2, false);
-    p.toolbar->of_setenabled(3, false);
-    p.toolbar->of_setenabled(6, false);
-    p.st_sh->show();
-    if (!p.audited_stamp.empty())
-        p.st_sh->set_text(p.audited_stamp);
+    reception::show_audit_state(forms_of(p), *p.toolbar, *p.st_sh, true, p.audited_stamp);
     rt::message_box(k_notice, "已审核成功！");
 }
 
@@ -276,11 +231,11 @@ void complaint_card_window::pick_repair_order() {
 // ---- the drop-down calendar ----
 
 std::int32_t complaint_card_window::dw_1_ue_dropdown() {
-    const std::string column = dw_1->current_column_name();
-    const std::string style = dw_1->describe(column + ".Edit.Style");
-    const std::string type = rt::upper(dw_1->describe(column + ".ColType"));
-    if (!((style == "ddlb" && type == "DATE") || type == "DATETIME"))
+    // The cells that qualify are those of the follow-up entry's calendar; one that does not lets the
+    // card's own drop-down handling go on.
+    if (!followup::is_calendar_cell(*dw_1))
         return rt::message()->return_value();
+    const std::string column = dw_1->current_column_name();
     rt::Window* iw_parent = dw_1->window();
     rt::ObjectRef reference;
     if (rt::globals().has(host::month_calendar_reference))
@@ -293,21 +248,7 @@ std::int32_t complaint_card_window::dw_1_ue_dropdown() {
     const std::int32_t l_x = uf_get_x(column, 0, calendar->width(), iw_parent);
     const std::int32_t l_y = uf_get_y(column, calendar->height(), iw_parent);
     auto parm = rt::create_object_as<host::nvo_month_dw>("nvo_month_dw");
-    parm->iw_parent = iw_parent != nullptr ? iw_parent->ref() : rt::ObjectRef();
-    parm->idw_datawindow = dw_1->ref();
-    parm->ls_colname = column;
-    const long row = dw_1->current_row();
-    if (type == "DATE") {
-        const rt::Value cell = dw_1->item_date(row, column);
-        if (!cell.is_null())
-            parm->ld_date = cell.as<rt::Date>();
-        parm->bl_isdate = true;
-    } else {
-        const rt::Value cell = dw_1->item_datetime(row, column);
-        if (!cell.is_null())
-            parm->ld_datetime = cell.as<rt::DateTime>();
-        parm->bl_isdate = false;
-    }
+    followup::fill_calendar_parameters(*parm, iw_parent, *dw_1);
     rt::open_user_object_with_parm(*this, reference, std::unique_ptr<rt::Control>(std::move(calendar)),
                                    rt::OpenParm(parm->ref()), l_x, l_y);
     if (rt::globals().has(host::month_calendar_reference))
@@ -326,20 +267,9 @@ std::int32_t complaint_card_window::uf_get_x(std::string_view arg_object, std::i
     const std::string object(arg_object);
     const std::int32_t p = number_of(dw_1->describe("DataWindow.HorizontalScrollPosition"));
     const std::int32_t cx = number_of(dw_1->describe(object + ".x"));
-    std::int32_t x = dw_1->x() + cx - p;
-    for (rt::Object* parent = dw_1->parent(); parent != nullptr && dynamic_cast<rt::Window*>(parent) == nullptr;
-         parent = parent->parent()) {
-        if (auto* control = dynamic_cast<rt::Control*>(parent))
-            x += control->x();
-    }
-    if (iw_parent != nullptr) {
-        const std::int32_t width = iw_parent->workspace_width();
-        if (width - x < arg_width) {
-            x = width - arg_width - 4;
-            if (x < 1)
-                x = 1;
-        }
-    }
+    std::int32_t x = dw_1->x() + cx - p + followup::container_offset_x(*dw_1);
+    if (iw_parent != nullptr)
+        x = followup::keep_inside(x, iw_parent->workspace_width(), arg_width);
     return x;
 }
 
@@ -362,19 +292,9 @@ std::int32_t complaint_card_window::uf_get_y(std::string_view arg_object, std::i
         y = dw_1->y() + number_of(dw_1->describe(object + ".Y")) + (number_of(dw_1->describe(object + ".height")) + 8) +
             8;
     }
-    for (rt::Object* parent = dw_1->parent(); parent != nullptr && dynamic_cast<rt::Window*>(parent) == nullptr;
-         parent = parent->parent()) {
-        if (auto* control = dynamic_cast<rt::Control*>(parent))
-            y += control->y();
-    }
-    if (iw_parent != nullptr) {
-        const std::int32_t height = iw_parent->workspace_height();
-        if (height - y < arg_height) {
-            y = height - arg_height - 4;
-            if (y < 1)
-                y = 1;
-        }
-    }
+    y += followup::container_offset_y(*dw_1);
+    if (iw_parent != nullptr)
+        y = followup::keep_inside(y, iw_parent->workspace_height(), arg_height);
     return y;
 }
 

@@ -37,7 +37,7 @@ struct CardParts {
 };
 
 // The global transaction; a run-time error when the application has none.
-rt::Transaction& sqlca();
+using customer::sqlca;
 
 // "select getdate ( ) from sysobjects": the server's date and time, null when it cannot be read.
 rt::Value server_time();
@@ -52,12 +52,14 @@ reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Val
 std::optional<std::uint64_t> complaint_serial(std::string_view number, std::string_view operid);
 
 // The audit stamp's look: 宋体 18 point bold, GB2312, red on white, no focus rectangle, hidden.
+// The face is set on the control's own font, so the stamp keeps the font family a new static text
+// has (the reception windows' stamp is drawn from a plain font instead).
 void style_stamp(rt::StaticText& stamp);
+// The card windows' audit stamp st_sh, added to `window`: the design text, its place over the
+// card's upper right part and the look above.
+rt::StaticText& add_card_stamp(rt::Window& window);
 
 // Empty or null.
 bool is_empty(const rt::Value& text);
-
-// The toolbar positions 2, 3 and 6 (删除, 保存, 审核 in the handling window) on or off.
-void switch_document_buttons(host::datawin_toolbar& toolbar, bool enabled);
 
 } // namespace handling

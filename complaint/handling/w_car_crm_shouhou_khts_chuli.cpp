@@ -4,6 +4,7 @@
 #include "complaint/handling/complaint_card.h"
 #include "complaint/handling/windows.h"
 
+#include "customer/list_window.h"
 #include "host/toolbar.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/core/convert.h"
@@ -50,11 +51,7 @@ w_car_crm_shouhou_khts_chuli::w_car_crm_shouhou_khts_chuli() {
     dw_2->resize(3895, 1052);
     dw_2->set_tab_order(20);
     dw_2->set_data_object("dw_car_crm_shouhou_tousu_chuli_detail");
-    st_sh = &rt::add_control<rt::StaticText>(*this, "st_sh");
-    st_sh->set_text("已  审  核");
-    st_sh->move(3282, 628);
-    st_sh->resize(626, 112);
-    style_stamp(*st_sh);
+    st_sh = &add_card_stamp(*this);
     gb_4 = &rt::add_control<rt::GroupBox>(*this, "gb_4");
     gb_4->set_text("投诉、解决方案");
     gb_4->move(14, 1156);
@@ -90,18 +87,8 @@ void w_car_crm_shouhou_khts_chuli::open() {
 
 void w_car_crm_shouhou_khts_chuli::dw_button_constructor() {
     complaint_card_window::dw_button_constructor();
-    dw_button->of_add("pics\\wtb_new.bmp", "新单", "Ue_insert", "新单");
-    dw_button->of_add("pics\\wtb_del.bmp", "删除", "ue_delete", "删除");
-    dw_button->of_add("pics\\wtb_save.bmp", "保存", "ue_save", "保存");
-    dw_button->of_add("pics\\wtb_print.bmp", "打印", "ue_print", "打印");
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_find.bmp", "查询单据", "ue_find", "查询单据");
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_other.bmp", "审核", "ue_sh", "审核");
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_exit.bmp", "退出", "ue_close", "退出");
-    dw_button->of_add();
-    dw_button->igo_event = ref();
+    // The reception window's seven buttons.
+    customer::toolbar_setup(*dw_button, reception::complaint_toolbar_buttons(), *this);
 }
 
 std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
@@ -110,18 +97,9 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
     const rt::Value complaint_date = card > 0 ? dw_1->item_datetime(card, "ts_date") : rt::Value();
     dw_1->accept_text();
     dw_2->accept_text();
-    if (dw_1->modified_count() + dw_1->deleted_count() + dw_2->modified_count() + dw_2->deleted_count() < 1) {
-        rt::message_box("操作提示", "没有修改数据，不能保存！");
+    rt::DataWindowControl* const forms[] = {dw_1, dw_2};
+    if (!reception::has_changes_to_save(forms) || !reception::required_names_filled(*dw_1, card))
         return -1;
-    }
-    if (card < 1 || is_empty(dw_1->item_string(card, "ts_name"))) {
-        rt::message_box("提示", "投诉人不能为空！");
-        return -1;
-    }
-    if (is_empty(dw_1->item_string(card, "jdr"))) {
-        rt::message_box("提示", "接待人不能为空！");
-        return -1;
-    }
 
     rt::Transaction& tr = sqlca();
     const rt::Value old_number = dw_1->item_string(card, "yw_code");
@@ -171,12 +149,8 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
     const int lines_result = dw_2->update(true, false);
     if (card_result == 1 && lines_result == 1) {
         tr.commit();
-        dw_1->reset_update();
-        dw_2->reset_update();
-        dw_1->set_focus();
-        dw_1->set_column(1);
-        if (abswitch == 1)
-            rt::message_box("正在存盘...", "存盘成功!");
+        reception::settle_saved_forms(forms);
+        reception::tell_saved(abswitch);
         return 1;
     }
     tr.rollback();
@@ -192,7 +166,7 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
         dw_2->set_item(row, "zy", line.zy);
         dw_2->set_item(row, "jjfa", line.jjfa);
     }
-    rt::message_box("正在存盘...", "存盘失败，请稍后再存!", rt::Icon::StopSign);
+    reception::tell_save_failed();
     return -1;
 }
 

@@ -5,6 +5,7 @@
 #include "complaint/handling/complaint_card.h"
 #include "complaint/handling/windows.h"
 
+#include "customer/list_window.h"
 #include "host/toolbar.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
@@ -15,11 +16,34 @@
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/windows.h"
 
+#include <array>
+#include <span>
+
 namespace handling {
 namespace {
 
 std::string text_of(const rt::Value& v) {
     return v.is_null() ? std::string() : rt::string_of(v);
+}
+
+using customer::separator;
+using customer::ToolbarEntry;
+
+const std::array<ToolbarEntry, 6>& entry_buttons() {
+    static const std::array<ToolbarEntry, 6> buttons{{
+        {"pics\\wtb_save.bmp", "保存处理结果", "ue_save", "保存处理结果"},
+        separator(),
+        {"pics\\wtb_print.bmp", "打印", "ue_print", "打印"},
+        separator(),
+        {"pics\\wtb_exit.bmp", "退出", "ue_close", "退出"},
+        separator(),
+    }};
+    return buttons;
+}
+
+// The viewing window's toolbar: the entry window's without its save button (its separator stays).
+std::span<const ToolbarEntry> viewing_buttons() {
+    return std::span<const ToolbarEntry>(entry_buttons()).subspan(1);
 }
 
 } // namespace
@@ -32,11 +56,7 @@ w_car_crm_shouhou_khts_toushu_edit::w_car_crm_shouhou_khts_toushu_edit() {
     dw_1->resize(3959, 2484);
     dw_1->set_tab_order(20);
     dw_1->set_data_object("dw_car_crm_shouhou_tousu_edit_add");
-    st_sh = &rt::add_control<rt::StaticText>(*this, "st_sh");
-    st_sh->set_text("已  审  核");
-    st_sh->move(3282, 628);
-    st_sh->resize(626, 112);
-    style_stamp(*st_sh);
+    st_sh = &add_card_stamp(*this);
     pb_1 = &rt::add_control<rt::PictureButton>(*this, "pb_1");
     pb_1->set_picture_name(".\\bmp\\search.gif");
     pb_1->move(1102, 620);
@@ -89,31 +109,18 @@ void w_car_crm_shouhou_khts_toushu_edit::open() {
 
 void w_car_crm_shouhou_khts_toushu_edit::dw_button_constructor() {
     complaint_card_window::dw_button_constructor();
-    dw_button->of_add("pics\\wtb_save.bmp", "保存处理结果", "ue_save", "保存处理结果");
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_print.bmp", "打印", "ue_print", "打印");
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_exit.bmp", "退出", "ue_close", "退出");
-    dw_button->of_add();
-    dw_button->igo_event = ref();
+    customer::toolbar_setup(*dw_button, entry_buttons(), *this);
 }
 
 std::int32_t w_car_crm_shouhou_khts_toushu_edit::ue_save(std::int16_t abswitch) {
     complaint_card_window::ue_save(abswitch);
     dw_1->accept_text();
-    if (dw_1->modified_count() + dw_1->deleted_count() < 1) {
-        rt::message_box("操作提示", "没有修改数据，不能保存！");
+    rt::DataWindowControl* const forms[] = {dw_1};
+    if (!reception::has_changes_to_save(forms))
         return -1;
-    }
     const long row = dw_1->current_row();
-    if (row < 1 || is_empty(dw_1->item_string(row, "ts_name"))) {
-        rt::message_box("提示", "投诉人不能为空！");
+    if (!reception::required_names_filled(*dw_1, row))
         return -1;
-    }
-    if (is_empty(dw_1->item_string(row, "jdr"))) {
-        rt::message_box("提示", "接待人不能为空！");
-        return -1;
-    }
     if (is_empty(dw_1->item_string(row, "chulipsn"))) {
         rt::message_box("提示", "处理人不能为空！");
         return -1;
@@ -127,17 +134,14 @@ std::int32_t w_car_crm_shouhou_khts_toushu_edit::ue_save(std::int16_t abswitch) 
     rt::Transaction& tr = sqlca();
     if (dw_1->update(true, false) == 1) {
         tr.commit();
-        dw_1->reset_update();
-        dw_1->set_focus();
-        dw_1->set_column(1);
-        if (abswitch == 1)
-            rt::message_box("正在存盘...", "存盘成功!");
+        reception::settle_saved_forms(forms);
+        reception::tell_saved(abswitch);
         return 1;
     }
     tr.rollback();
     // Nothing was stored: the handled flag goes back to what it was; the entries stay.
     dw_1->set_item(row, "ischuli", old_flag);
-    rt::message_box("正在存盘...", "存盘失败，请稍后再存!", rt::Icon::StopSign);
+    reception::tell_save_failed();
     return -1;
 }
 
@@ -165,12 +169,7 @@ void w_car_crm_shouhou_khts_toushu_view::retrieved_title() {
 void w_car_crm_shouhou_khts_toushu_view::dw_button_constructor() {
     // The toolbar's own constructor (the ancestor window's part), without the entry window's buttons.
     complaint_card_window::dw_button_constructor();
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_print.bmp", "打印", "ue_print", "打印");
-    dw_button->of_add();
-    dw_button->of_add("pics\\wtb_exit.bmp", "退出", "ue_close", "退出");
-    dw_button->of_add();
-    dw_button->igo_event = ref();
+    customer::toolbar_setup(*dw_button, viewing_buttons(), *this);
 }
 
 } // namespace handling

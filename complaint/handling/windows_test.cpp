@@ -5,32 +5,15 @@
 
 #include "complaint/handling/complaint_card.h"
 #include "complaint/handling/windows.h"
-#include "customer/library.h"
-#include "database/database_fixture.h"
 #include "database/dialect.h"
-#include "host/library.h"
-#include "host/toolbar.h"
 #include "host/uo_comctl_month_fordw.h"
-#include "runtime/controls/install.h"
-#include "runtime/core/convert.h"
-#include "runtime/core/format.h"
-#include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
-#include "runtime/object/globals.h"
-#include "runtime/object/headless_front_end.h"
-#include "runtime/object/message.h"
-#include "runtime/object/runtime.h"
-#include "runtime/sql/sql_classes.h"
-#include "runtime/sql/transaction.h"
-#include "runtime/ui/test_driver.h"
-#include "runtime/ui/windows.h"
-#include "schema/schema.h"
 #include "shell/structures.h"
+#include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,12 +42,12 @@ Stand& stand() {
     return s;
 }
 
-class stand_in_dialog : public rt::Window {
-public:
-    void open() override {
-        const std::string name = rt::object_class_name(this);
+class handling_dialog : public shell::test::stand_in_dialog {
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
+        const std::string& name = opening.window_class;
         stand().opened.push_back(name);
-        rt::Object* parm = rt::message()->power_object_parm().get();
+        rt::Object* parm = opening.object_parm;
         if (name == "w_query_order") {
             if (auto* q = dynamic_cast<shell::StrQuery*>(parm)) {
                 stand().query_object = q->dw_object;
@@ -94,59 +77,32 @@ public:
     }
 };
 
-class HandlingTest : public testing::Test {
+class HandlingTest : public shell::test::SystemWindowTest {
 protected:
     HandlingTest() {
         stand() = Stand{};
-        rt::install_controls(runtime);
-        rt::install_sql_classes(runtime);
-        runtime.globals().create_object("message");
         runtime.globals().declare("is_shoujicount", Value(std::int16_t{0}));
         runtime.globals().declare("is_电话号码", Value(std::string()));
         runtime.globals().declare("is_报表标题", Value(std::string("测试汽修厂")));
         runtime.globals().declare("gi_rowcount", Value(std::int32_t{0}));
-        for (const char* name : {"g_ry_code", "gs_zgs", "gs_gs", "gs_appname"})
-            runtime.globals().declare(name, Value(std::string()));
-        runtime.globals().declare("gs_operid", Value(std::string("OP")));
-        runtime.globals().declare("gs_opername", Value(std::string("王经理")));
-        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
-            for (const char* name : {"w_query_order", "win_report_choose_ckdj", "w_wtd_repair_query_wxkh",
-                                     "w_dw_statistic", "w_dw_export", "w_set_dwfilter", "w_dw_replace",
-                                     "w_set_dwsort", "w_printtool"})
-                lib.add_class<stand_in_dialog>(name, "window");
-            shell::register_structures(lib);
-        });
-        runtime.libraries().add("vqhost", &register_vqhost);
-        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
+        runtime.globals().set("gs_operid", Value(std::string("OP")));
+        runtime.globals().set("gs_opername", Value(std::string("王经理")));
+    }
+
+    void stand_ins(rt::Library& library) override {
+        shell::test::add_stand_ins<handling_dialog>(
+            library, {"w_query_order", "win_report_choose_ckdj", "w_wtd_repair_query_wxkh", "w_dw_statistic",
+                      "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort", "w_printtool"});
     }
 
     void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                db::test::test_iterations);
-        ASSERT_TRUE(s.is_ok()) << s.text;
-        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
-        db::test::configure(trans, file);
-        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
-        db::set_fixed_server_time(now);
+        SystemWindowTest::SetUp();
+        fix_server_time(now);
     }
 
-    void TearDown() override {
-        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
-        if (trans != nullptr && trans->is_connected())
-            trans->disconnect();
-        db::set_fixed_server_time(std::nullopt);
-    }
-
-    ~HandlingTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
+    // Runs a statement and commits it.
     void run(const std::string& statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
+        SystemWindowTest::run(statement, args);
         ASSERT_EQ(sqlca().commit(), 0);
     }
     // A stored complaint.
@@ -159,28 +115,12 @@ protected:
     void line(const char* code, const char* zy) {
         run("insert into VQ_kvrp_repair_shouhou_tousu_bz ( yw_code, zy ) values ( :c, :z )", {Value(code), Value(zy)});
     }
-    Value db_value(const std::string& select, std::initializer_list<Value> args) {
-        Value v;
-        sqlca().select_into(select, args, {v});
-        return v;
-    }
-    long db_count(const std::string& select, std::initializer_list<Value> args = {}) {
-        return rt::to_long(db_value(select, args));
-    }
 
-    void expect_box(const std::string& title, const std::string& text, int button = 1) {
-        front.answer(rt::ScriptedAnswer{button, title, text});
-    }
     std::vector<std::string> box_texts() const {
         std::vector<std::string> out;
         for (const auto& b : front.boxes())
             out.push_back(b.request.text);
         return out;
-    }
-    void press(host::qmx_vo_toolbar& bar, const char* caption) {
-        const std::int32_t n = bar.find(caption);
-        ASSERT_GT(n, 0) << "no button";
-        driver.click(*bar.button(n));
     }
     Value trigger(rt::Object& target, const char* event, std::initializer_list<Value> args = {}) {
         Value result;
@@ -191,20 +131,8 @@ protected:
         runtime.loop().run("open", [&] { rt::open_with_parm(window_class, rt::OpenParm(number)); });
         return driver.window_as<W>(window_class);
     }
-    static std::vector<std::string> column(const rt::DataWindowControl& grid, const char* name) {
-        std::vector<std::string> out;
-        for (long r = 1; r <= grid.row_count(); ++r) {
-            Value v = grid.item_string(r, name);
-            out.push_back(v.is_null() ? "<null>" : v.as_string());
-        }
-        return out;
-    }
 
     const DateTime now{Date(2026, 12, 26), Time(10, 30, 0)};
-    rt::Runtime runtime;
-    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
-    rt::TestDriver driver;
-    std::filesystem::path m_dir;
 };
 
 using Chuli = handling::w_car_crm_shouhou_khts_chuli;

@@ -3,6 +3,8 @@
 
 #include "complaint/reception/complaint_record.h"
 
+#include "host/toolbar.h"
+#include "host/u_dw.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
@@ -14,6 +16,7 @@
 #include "runtime/sql/embedded.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/static_text.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 #include "shell/structures.h"
@@ -167,6 +170,79 @@ NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime&
         [&](std::int64_t serial) { return prefix + format_serial(serial) + random_text; });
 }
 
+// ---- new complaint ----
+
+void start_new_complaint(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& toolbar, rt::Transaction& sqlca,
+                         const rt::Value& now, const std::function<std::string()>& operator_name) {
+    for (host::u_dw* form : forms) {
+        form->set_trans_object(&sqlca);
+        form->reset();
+    }
+    for (host::u_dw* form : forms)
+        form->modify("DataWindow.ReadOnly=no");
+    for (std::int32_t b : {button::remove, button::save, button::print})
+        toolbar.of_setenabled(b, true);
+    host::u_dw& card = *forms.front();
+    const long row = card.insert_row(0);
+    card.scroll_to_row(row);
+    card.set_item(card.current_row(), "ts_date", now);
+    card.set_item(card.current_row(), "jdr", rt::Value(operator_name()));
+    for (host::u_dw* lines : forms.subspan(1))
+        lines->insert_row(0);
+    for (host::u_dw* form : forms)
+        form->set_edit_protect(false);
+}
+
+// ---- save checks ----
+
+long pending_changes(std::span<rt::DataWindowControl* const> forms) {
+    long pending = 0;
+    for (const rt::DataWindowControl* form : forms)
+        pending += form->modified_count() + form->deleted_count();
+    return pending;
+}
+
+bool has_changes_to_save(std::span<rt::DataWindowControl* const> forms) {
+    if (pending_changes(forms) >= 1)
+        return true;
+    rt::message_box("操作提示", "没有修改数据，不能保存！");
+    return false;
+}
+
+bool required_names_filled(rt::DataWindowControl& card, long row) {
+    const auto empty = [&](const char* column) {
+        const rt::Value v = card.item_string(row, column);
+        return v.is_null() || rt::string_of(v).empty();
+    };
+    if (row < 1 || empty("ts_name")) {
+        rt::message_box("提示", "投诉人不能为空！");
+        return false;
+    }
+    if (empty("jdr")) {
+        rt::message_box("提示", "接待人不能为空！");
+        return false;
+    }
+    return true;
+}
+
+void settle_saved_forms(std::span<rt::DataWindowControl* const> forms) {
+    for (rt::DataWindowControl* form : forms)
+        form->reset_update();
+    if (forms.empty())
+        return;
+    forms.front()->set_focus();
+    forms.front()->set_column(1);
+}
+
+void tell_saved(std::int16_t abswitch) {
+    if (abswitch == 1)
+        rt::message_box("正在存盘...", "存盘成功!");
+}
+
+void tell_save_failed() {
+    rt::message_box("正在存盘...", "存盘失败，请稍后再存!", rt::Icon::StopSign);
+}
+
 // ---- audit ----
 
 void apply_audit_rule(rt::DataWindowControl& card, long row, const rt::Value& time) {
@@ -199,6 +275,54 @@ bool audit_and_store(rt::Transaction& sqlca, rt::DataWindowControl& card, long r
         card.set_item_status(row, 0, rt::dw::Buffer::Primary, rt::dw::ItemStatus::NotModified);
     rt::message_box("错误", "审核失败，请稍后再审核!", rt::Icon::StopSign);
     return false;
+}
+
+bool audit_saved_complaint(rt::Transaction& sqlca, rt::DataWindowControl& card, const rt::Value& time) {
+    const long row = card.current_row();
+    const auto empty = [&](const char* column) {
+        const rt::Value v = card.item_string(row, column);
+        return v.is_null() || rt::string_of(v).empty();
+    };
+    if (row < 1 || empty("ts_name"))
+        return false;
+    if (empty("yw_code")) {
+        rt::message_box("提示", "请先保存单据！");
+        return false;
+    }
+    return audit_and_store(sqlca, card, row, time);
+}
+
+rt::Font stamp_font(rt::Font base) {
+    base.face = "宋体";
+    base.size = -18;
+    base.weight = 700;
+    base.charset = 134;
+    base.pitch = 2;
+    return base;
+}
+
+rt::StaticText& add_audit_stamp(rt::Window& window) {
+    rt::StaticText& stamp = rt::add_control<rt::StaticText>(window, "st_sh");
+    stamp.set_text("已  审  核");
+    stamp.move(3282, 628);
+    stamp.resize(626, 112);
+    stamp.set_visible(false);
+    stamp.set_font(stamp_font(rt::Font()));
+    stamp.set_text_color(255);        // red
+    stamp.set_back_color(16777215);   // white
+    stamp.set_focus_rectangle(false);
+    return stamp;
+}
+
+void show_audit_state(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& toolbar, rt::StaticText& stamp,
+                      bool audited, std::string_view audited_text) {
+    for (host::u_dw* form : forms)
+        form->set_edit_protect(audited);
+    for (std::int32_t b : {button::remove, button::save, button::audit})
+        toolbar.of_setenabled(b, !audited);
+    stamp.set_visible(audited);
+    if (audited && !audited_text.empty())
+        stamp.set_text(audited_text);
 }
 
 // ---- deletion ----

@@ -20,9 +20,16 @@
 
 namespace rt {
 class DataWindowControl;
+struct Font;
+class StaticText;
 class Transaction;
 class Window;
 } // namespace rt
+
+namespace host {
+class qmx_vo_toolbar;
+class u_dw;
+} // namespace host
 
 namespace reception {
 
@@ -71,6 +78,37 @@ std::optional<std::int64_t> single_card_serial_of(std::string_view number, std::
 NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& server_time,
                                      std::int16_t random_part);
 
+// ---- new complaint ----
+
+// A new complaint on a card window's forms (the card first, then its lines): each form bound to
+// `sqlca` and emptied, then each made writable (ReadOnly=no); toolbar positions 2, 3 and 4 on (6
+// stays as it was); a new card row scrolled to, with `now` in ts_date and then `operator_name()` in
+// jdr; one new line in each further form; every form editable. The stamp is the window's to set.
+void start_new_complaint(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& toolbar, rt::Transaction& sqlca,
+                         const rt::Value& now, const std::function<std::string()>& operator_name);
+
+// ---- save checks ----
+
+// The rows a save or an audit would write: modified plus deleted rows of every form.
+long pending_changes(std::span<rt::DataWindowControl* const> forms);
+
+// Whether the forms hold anything to save; when they hold nothing, the no-change box says so.
+bool has_changes_to_save(std::span<rt::DataWindowControl* const> forms);
+
+// The two names every save requires on the header row, the complainant ts_name and then the
+// receptionist jdr: the first that is empty or null is told in its box, and false. A row below 1
+// counts as a card without complainant.
+bool required_names_filled(rt::DataWindowControl& card, long row);
+
+// After a save's COMMIT: the update flags of every form reset, then the focus on the first form
+// (the card) with its column 1 current.
+void settle_saved_forms(std::span<rt::DataWindowControl* const> forms);
+
+// The save boxes of the card windows: "saved" when `abswitch` is 1, and the failure box with the
+// stop icon.
+void tell_saved(std::int16_t abswitch);
+void tell_save_failed();
+
 // ---- audit ----
 
 // The audit rule on one row of a header form: sh = 1, shr = gs_opername, sh_date = `time`.
@@ -80,6 +118,27 @@ void apply_audit_rule(rt::DataWindowControl& card, long row, const rt::Value& ti
 // When the update or the COMMIT fails: ROLLBACK, the audit columns and the row's status put back
 // as they were, the failure box shown, false.
 bool audit_and_store(rt::Transaction& sqlca, rt::DataWindowControl& card, long row, const rt::Value& time);
+
+// The reception audit after the window's own tests (the audit right, the pending changes): nothing
+// for a header row without complainant; the save-first box for a complaint never saved, since
+// numbers are made only by the save and the audit never writes a complaint without one; then
+// audit_and_store. True when the audit was stored.
+bool audit_saved_complaint(rt::Transaction& sqlca, rt::DataWindowControl& card, const rt::Value& time);
+
+// The audit stamp's face on `base`: the Song face, 18 point bold, GB2312, variable pitch; the other
+// settings of `base` stay.
+rt::Font stamp_font(rt::Font base);
+
+// The audit stamp st_sh of the reception windows, added to `window`: the design text, its place over
+// the card's upper right part, hidden, in the stamp's face (18 point bold, GB2312) red on white and
+// without focus rectangle.
+rt::StaticText& add_audit_stamp(rt::Window& window);
+
+// The two display states of a complaint window. Audited: every form read-only, toolbar positions 2,
+// 3 and 6 off, the stamp shown and, when `audited_text` is not empty, given that text. Not audited:
+// every form editable, positions 2, 3 and 6 on, the stamp hidden with its text kept.
+void show_audit_state(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& toolbar, rt::StaticText& stamp,
+                      bool audited, std::string_view audited_text);
 
 // ---- deletion ----
 

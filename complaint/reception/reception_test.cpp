@@ -4,34 +4,16 @@
 
 #include "complaint/reception/complaint_record.h"
 #include "complaint/reception/windows.h"
-#include "customer/library.h"
-#include "database/database_fixture.h"
 #include "database/dialect.h"
 #include "host/global_functions.h"
-#include "host/library.h"
-#include "host/toolbar.h"
-#include "runtime/controls/install.h"
-#include "runtime/core/clock.h"
-#include "runtime/core/convert.h"
-#include "runtime/core/format.h"
-#include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
-#include "runtime/object/globals.h"
-#include "runtime/object/headless_front_end.h"
-#include "runtime/object/message.h"
-#include "runtime/object/runtime.h"
 #include "runtime/sql/embedded.h"
-#include "runtime/sql/sql_classes.h"
-#include "runtime/sql/transaction.h"
-#include "runtime/ui/test_driver.h"
-#include "runtime/ui/windows.h"
-#include "schema/schema.h"
 #include "shell/structures.h"
+#include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,18 +39,20 @@ std::string& query_answer() {
     return answer;
 }
 
-class stand_in_dialog : public rt::Window {
+// A response window, as the reception's dialogs are.
+class reception_dialog : public shell::test::stand_in_dialog {
 public:
-    stand_in_dialog() { set_window_type(rt::WindowType::Response); }
-    void open() override {
+    reception_dialog() { set_window_type(rt::WindowType::Response); }
+
+protected:
+    void answer(const shell::test::DialogOpening& opening) override {
         Seen s;
-        s.window_class = rt::object_class_name(this);
-        rt::Object* parm = rt::message()->power_object_parm().get();
-        if (auto* q = dynamic_cast<shell::StrQuery*>(parm)) {
+        s.window_class = opening.window_class;
+        if (auto* q = dynamic_cast<shell::StrQuery*>(opening.object_parm)) {
             s.dw_object = q->dw_object;
             s.dw = q->dw.get();
         }
-        if (auto* p = dynamic_cast<shell::StrPrint*>(parm)) {
+        if (auto* p = dynamic_cast<shell::StrPrint*>(opening.object_parm)) {
             s.dw_object = p->dw_object;
             s.retrieve1 = p->retrieve1;
             s.retrieve5 = p->retrieve5;
@@ -83,60 +67,30 @@ public:
     }
 };
 
-class ReceptionTest : public testing::Test {
+class ReceptionTest : public shell::test::SystemWindowTest {
 protected:
     ReceptionTest() {
         seen().clear();
         query_answer().clear();
-        rt::install_controls(runtime);
-        rt::install_sql_classes(runtime);
-        runtime.globals().create_object("message");
         runtime.globals().declare("gi_rowcount", Value(std::int32_t{0}));
-        runtime.globals().declare("gs_opername", Value(std::string("王接待")));
-        for (const char* name : {"g_ry_code", "gs_operid", "gs_zgs", "gs_gs", "gs_appname"})
-            runtime.globals().declare(name, Value(std::string()));
-        runtime.libraries().add("stand_ins", [](rt::Library& lib) {
-            for (const char* name : {"w_query_order", "win_report_choose_ckdj", "w_set_dwfilter"})
-                lib.add_class<stand_in_dialog>(name, "window");
-            shell::register_structures(lib);
-        });
-        runtime.libraries().add("vqhost", &register_vqhost);
-        runtime.libraries().add("vq_Zovuzoderor", &register_vq_Zovuzoderor);
+        runtime.globals().set("gs_opername", Value(std::string("王接待")));
         front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
         host::set_random_source([this](std::int32_t, std::int32_t) { return random_part; });
     }
 
+    void stand_ins(rt::Library& library) override {
+        shell::test::add_stand_ins<reception_dialog>(library, {"w_query_order", "win_report_choose_ckdj", "w_set_dwfilter"});
+    }
+
     void SetUp() override {
-        m_dir = db::test::make_temp_dir();
-        const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = db::create_database(file, schema::ddl(), db::test::test_user, db::test::test_password,
-                                                db::test::test_iterations);
-        ASSERT_TRUE(s.is_ok()) << s.text;
-        auto& trans = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca"));
-        db::test::configure(trans, file);
-        ASSERT_EQ(trans.connect(), 0) << trans.sql_err_text();
-        db::set_fixed_server_time(now);
+        SystemWindowTest::SetUp();
+        fix_server_time(now);
     }
 
     void TearDown() override {
-        auto* trans = runtime.globals().object_as<rt::Transaction>("sqlca");
-        if (trans != nullptr && trans->is_connected())
-            trans->disconnect();
-        db::set_fixed_server_time(std::nullopt);
+        SystemWindowTest::TearDown();
         host::set_random_source({});
-        seen().clear();
     }
-
-    ~ReceptionTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
-    void run(const std::string& statement, std::initializer_list<Value> args = {}) {
-        ASSERT_EQ(sqlca().execute(statement, args), 0) << statement << ": " << sqlca().sql_err_text();
-    }
-    void commit() { ASSERT_EQ(sqlca().commit(), 0) << sqlca().sql_err_text(); }
 
     void complaint(const char* number, std::int32_t sh = 0, const char* name = "张三") {
         run("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name, jdr, sh, ts_date ) values ( :a, :b, "
@@ -145,11 +99,6 @@ protected:
     }
     void line(const char* number, const char* zy) {
         run("insert into VQ_kvrp_repair_shouhou_tousu_bz ( yw_code, zy ) values ( :a, :b )", {Value(number), Value(zy)});
-    }
-    long count(const std::string& sql, std::initializer_list<Value> args = {}) {
-        std::int32_t n = -1;
-        EXPECT_EQ(sqlca().select_into(sql, args, {n}), 0) << sql << ": " << sqlca().sql_err_text();
-        return n;
     }
     std::vector<std::string> numbers() {
         std::vector<std::string> out;
@@ -162,15 +111,6 @@ protected:
         return out;
     }
 
-    template <class W> W& open_window(const char* name) {
-        driver.open(name);
-        return driver.window_as<W>(name);
-    }
-    void press(host::qmx_vo_toolbar& bar, const char* caption) {
-        const std::int32_t n = bar.find(caption);
-        ASSERT_GT(n, 0);
-        driver.click(*bar.button(n));
-    }
     // The texts of the boxes shown since the last call.
     std::vector<std::string> boxes() {
         std::vector<std::string> out;
@@ -184,10 +124,6 @@ protected:
         return v.is_null() ? "<null>" : v.as_string();
     }
 
-    rt::Runtime runtime;
-    rt::HeadlessFrontEnd& front = runtime.install_front_end<rt::HeadlessFrontEnd>();
-    rt::TestDriver driver;
-    std::filesystem::path m_dir;
     DateTime now{rt::Date(2024, 3, 16), rt::Time(9, 30, 0)};
     std::int32_t random_part{7};
     std::size_t m_boxes_seen{0};
@@ -289,8 +225,8 @@ TEST_F(ReceptionTest, ReceptionSaveNumbersHeaderAndKeepsOnlyLinesWithText) {
     press(*w.dw_button, "保存");
     EXPECT_EQ(boxes(), (Strings{"正在存盘.../存盘成功!"}));
     EXPECT_EQ(numbers(), (Strings{"TS2403160001"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = 'TS2403160001'"), 2);
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 2);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = 'TS2403160001'"), 2);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 2);
     EXPECT_EQ(w.dw_2->row_count(), 2);
     // Nothing changed since: refused.
     press(*w.dw_button, "保存");
@@ -302,7 +238,7 @@ TEST_F(ReceptionTest, ReceptionSaveNumbersHeaderAndKeepsOnlyLinesWithText) {
     EXPECT_EQ(rt::to_long(rt::trigger_event(w, "ue_save", {Value(std::int16_t{0})})), 1);
     EXPECT_TRUE(boxes().empty()) << "a silent save shows nothing";
     EXPECT_EQ(numbers(), (Strings{"TS2403160001"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = 'TS2403160001'"), 3);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = 'TS2403160001'"), 3);
 }
 
 TEST_F(ReceptionTest, ReceptionNumberTakesTheDateThatStoodBeforeThePendingEdit) {
@@ -315,7 +251,7 @@ TEST_F(ReceptionTest, ReceptionNumberTakesTheDateThatStoodBeforeThePendingEdit) 
     driver.type_cell(*w.dw_1, "2024-01-05");
     EXPECT_EQ(rt::to_long(rt::trigger_event(w, "ue_save", {Value(std::int16_t{1})})), 1);
     EXPECT_EQ(numbers(), (Strings{"TS2403160001"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where ts_date < '2024-02-01'"), 1)
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where ts_date < '2024-02-01'"), 1)
         << "the edit itself is saved";
 }
 
@@ -352,7 +288,7 @@ TEST_F(ReceptionTest, AFailedReceptionSaveWritesNothingAndKeepsTheRowsAsTheyWere
     press(*w.dw_button, "保存");
     EXPECT_EQ(boxes(), (Strings{"正在存盘.../存盘成功!"}));
     EXPECT_EQ(numbers(), (Strings{"TS2403160001"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 2);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 2);
 }
 
 TEST_F(ReceptionTest, AFailingNumberingStopsTheReceptionSave) {
@@ -382,13 +318,13 @@ TEST_F(ReceptionTest, ReceptionAuditLocksTheComplaintAndRefusesAnUnsavedOne) {
     w.dw_1->set_item(1, "ts_name", Value(""));
     press(*w.dw_button, "审核");
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 0);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 0);
     w.dw_1->set_item(1, "ts_name", Value("张三"));
     // One pending change (the header) is audited with it; the audit writes it.
     w.dw_1->set_item(1, "fzr", Value("赵经理"));
     press(*w.dw_button, "审核");
     EXPECT_EQ(boxes(), (Strings{"提示/已审核成功！"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1 and shr = '王接待' and fzr = "
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1 and shr = '王接待' and fzr = "
                     "'赵经理'"),
               1);
     EXPECT_TRUE(w.st_sh->is_visible());
@@ -454,7 +390,7 @@ TEST_F(ReceptionTest, ReceptionDeletionAsksRemovesHeaderAndLinesAndStartsANewCar
     press(*w.dw_button, "删除");
     EXPECT_EQ(boxes(), (Strings{"删除确认.../真的要删除这条 '客户投诉接待 '吗?", "提示/数据删除成功"}));
     EXPECT_EQ(numbers(), (Strings{"TS2403010002"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
     ASSERT_EQ(w.dw_1->row_count(), 1) << "the posted New has run";
     EXPECT_EQ(text(*w.dw_1, 1, "jdr"), "王接待");
 }
@@ -503,11 +439,7 @@ protected:
         order("W003", "2024-03-12 09:00:00", 0);
         order("W004", "2024-02-01 09:00:00", 1);
         commit();
-        rt::Clock::set_fixed(now);
-    }
-    void TearDown() override {
-        rt::Clock::clear_fixed();
-        ReceptionTest::TearDown();
+        fix_clock(now);
     }
     void order(const char* number, const char* date, std::int32_t xszt) {
         run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date, cp, cz, xllb, jcr, xszt, jsd_id ) values ( :a, :b, "
@@ -641,7 +573,7 @@ TEST_F(ReceptionTest, SingleCardOpensReadyAndSavesWithItsOwnNumberOnce) {
     press(*w.dw_button, "保存");
     EXPECT_EQ(boxes().back(), "提示/已审核成功！");
     EXPECT_EQ(numbers(), (Strings{"TS2024031600017", "TS20240316000242"}));
-    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 1);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 1);
     EXPECT_TRUE(w.dw_1->is_edit_protected());
     EXPECT_TRUE(w.st_sh->is_visible());
     for (int b : {2, 3, 6})

@@ -21,25 +21,12 @@
 namespace reception {
 namespace {
 
-constexpr std::int32_t k_red = 255;
-constexpr std::int32_t k_white = 16777215;
-
 std::string text_of(const rt::Value& v) {
     return v.is_null() ? std::string() : rt::string_of(v);
 }
 
 std::string opername() {
     return text_of(rt::globals().get("gs_opername"));
-}
-
-rt::Font stamp_font() {
-    rt::Font font;
-    font.face = "宋体";
-    font.size = -18;
-    font.weight = 700;
-    font.charset = 134;
-    font.pitch = 2;
-    return font;
 }
 
 // What a save changed in the lines, to put back when it fails.
@@ -117,15 +104,7 @@ w_car_crm_shouhou_khts::w_car_crm_shouhou_khts() {
     dw_2->set_data_object("dw_car_crm_shouhou_tousu_detail2");
     dw_2->bring_to_top();
 
-    st_sh = &rt::add_control<rt::StaticText>(*this, "st_sh");
-    st_sh->set_text("已  审  核");
-    st_sh->move(3282, 628);
-    st_sh->resize(626, 112);
-    st_sh->set_visible(false);
-    st_sh->set_font(stamp_font());
-    st_sh->set_text_color(k_red);
-    st_sh->set_back_color(k_white);
-    st_sh->set_focus_rectangle(false);
+    st_sh = &add_audit_stamp(*this);
     st_sh->bring_to_top();
 
     gb_4 = &rt::add_control<rt::GroupBox>(*this, "gb_4");
@@ -133,11 +112,6 @@ w_car_crm_shouhou_khts::w_car_crm_shouhou_khts() {
     gb_4->move(14, 1156);
     gb_4->resize(3954, 1168);
     gb_4->set_tab_order(30);
-}
-
-void w_car_crm_shouhou_khts::dw_button_constructor() {
-    host::w_public_window::dw_button_constructor();
-    customer::toolbar_setup(*dw_button, complaint_toolbar_buttons(), *this);
 }
 
 void w_car_crm_shouhou_khts::open() {
@@ -153,46 +127,23 @@ void w_car_crm_shouhou_khts::open() {
 }
 
 void w_car_crm_shouhou_khts::show_audited(bool audited) {
-    dw_1->set_edit_protect(audited);
-    dw_2->set_edit_protect(audited);
-    for (std::int32_t b : {button::remove, button::save, button::audit})
-        dw_button->of_setenabled(b, !audited);
-    if (audited)
-        st_sh->set_text("已 审 核");
-    st_sh->set_visible(audited);
+    host::u_dw* const forms[] = {dw_1, dw_2};
+    show_audit_state(forms, *dw_button, *st_sh, audited, "已 审 核");
 }
 
 void w_car_crm_shouhou_khts::ue_insert() {
     host::w_public_window::ue_insert();
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
-    dw_1->set_trans_object(&sqlca);
-    dw_1->reset();
-    dw_2->set_trans_object(&sqlca);
-    dw_2->reset();
-    dw_1->modify("DataWindow.ReadOnly=no");
-    dw_2->modify("DataWindow.ReadOnly=no");
-    for (std::int32_t b : {button::remove, button::save, button::print})
-        dw_button->of_setenabled(b, true);
-    const long row = dw_1->insert_row(0);
-    dw_1->scroll_to_row(row);
-    dw_1->set_item(dw_1->current_row(), "ts_date", now);
-    dw_1->set_item(dw_1->current_row(), "jdr", rt::Value(opername()));
-    dw_2->insert_row(0);
-    dw_1->set_edit_protect(false);
-    dw_2->set_edit_protect(false);
+    host::u_dw* const forms[] = {dw_1, dw_2};
+    start_new_complaint(forms, *dw_button, sqlca, now, opername);
     st_sh->set_visible(false);
     st_sh->set_text("未 审 核");
 }
 
 void w_car_crm_shouhou_khts::ue_find() {
     host::w_public_window::ue_find();
-    idw = dw_1;
-    istr_query = rt::create_object_as<shell::StrQuery>("str_query");
-    istr_query->dw = idw->ref();
-    istr_query->dw_object = "dw_car_crm_shouhou_tousu_find";
-    rt::open_with_parm("w_query_order", istr_query->ref(), this);
-    const std::string number = rt::message()->string_parm();
+    const std::string number = ask_complaint_number("w_query_order");
     // Nothing chosen: the card stays as it was.
     if (number.empty())
         return;
@@ -202,25 +153,6 @@ void w_car_crm_shouhou_khts::ue_find() {
     show_audited(flag == 1);
     dw_1->retrieve({rt::Value(number)});
     dw_2->retrieve({rt::Value(number)});
-}
-
-void w_car_crm_shouhou_khts::ue_print() {
-    host::w_public_window::ue_print();
-    print_complaint(*dw_1, *this);
-}
-
-void w_car_crm_shouhou_khts::ue_close() {
-    host::w_public_window::ue_close();
-    customer::close_window(*this);
-}
-
-std::int32_t w_car_crm_shouhou_khts::dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode,
-                                                        rt::DwObject* dwo) {
-    dw_1->buttonclicked(row, actionreturncode, dwo);
-    if (dwo == nullptr || rt::lower(dwo->name()) != "b_1")
-        return 0;
-    pick_repair_order(*this, *dw_1);
-    return 0;
 }
 
 std::int32_t w_car_crm_shouhou_khts::dw_2_ue_enter() {
@@ -255,21 +187,12 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
     const rt::Value ts_date = header > 0 ? dw_1->item_datetime(header, "ts_date") : rt::Value();
     dw_1->accept_text();
     dw_2->accept_text();
-    if (dw_1->modified_count() + dw_1->deleted_count() + dw_2->modified_count() + dw_2->deleted_count() < 1) {
-        rt::message_box("操作提示", "没有修改数据，不能保存！");
+    rt::DataWindowControl* const forms[] = {dw_1, dw_2};
+    if (!has_changes_to_save(forms))
         return -1;
-    }
     header = dw_1->current_row();
-    if (header < 1)
+    if (header < 1 || !required_names_filled(*dw_1, header))
         return -1;
-    if (text_of(dw_1->item_string(header, "ts_name")).empty()) {
-        rt::message_box("提示", "投诉人不能为空！");
-        return -1;
-    }
-    if (text_of(dw_1->item_string(header, "jdr")).empty()) {
-        rt::message_box("提示", "接待人不能为空！");
-        return -1;
-    }
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value old_number = dw_1->item_string(header, "yw_code");
     std::string number = text_of(old_number);
@@ -291,12 +214,8 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
     const int header_written = dw_1->update(true, false);
     const int lines_written = dw_2->update(true, false);
     if (header_written == 1 && lines_written == 1 && sqlca.commit() == 0) {
-        dw_1->reset_update();
-        dw_2->reset_update();
-        dw_1->set_focus();
-        dw_1->set_column(1);
-        if (abswitch == 1)
-            rt::message_box("正在存盘...", "存盘成功!");
+        settle_saved_forms(forms);
+        tell_saved(abswitch);
         return 1;
     }
     sqlca.rollback();
@@ -304,33 +223,21 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
     undo_lines(*dw_2, undo);
     if (numbered_here)
         dw_1->set_item(header, "yw_code", old_number);
-    rt::message_box("正在存盘...", "存盘失败，请稍后再存!", rt::Icon::StopSign);
+    tell_save_failed();
     return -1;
 }
 
 void w_car_crm_shouhou_khts::ue_sh() {
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
-    if (dw_1->modified_count() + dw_1->deleted_count() + dw_2->modified_count() + dw_2->deleted_count() > 1) {
+    rt::DataWindowControl* const forms[] = {dw_1, dw_2};
+    if (pending_changes(forms) > 1) {
         rt::message_box("提示", "请先保存单据！");
         return;
     }
-    const long header = dw_1->current_row();
-    if (header < 1 || text_of(dw_1->item_string(header, "ts_name")).empty())
+    if (!audit_saved_complaint(sqlca, *dw_1, now))
         return;
-    // Numbers are made only by the save: a complaint never saved is not written by the audit.
-    if (text_of(dw_1->item_string(header, "yw_code")).empty()) {
-        rt::message_box("提示", "请先保存单据！");
-        return;
-    }
-    if (!audit_and_store(sqlca, *dw_1, header, now))
-        return;
-    dw_1->set_edit_protect(true);
-    dw_2->set_edit_protect(true);
-    for (std::int32_t b : {button::remove, button::save, button::audit})
-        dw_button->of_setenabled(b, false);
-    st_sh->set_visible(true);
-    st_sh->set_text("已 审 核");
+    show_audited(true);
     rt::message_box("提示", "已审核成功！");
 }
 

@@ -20,9 +20,6 @@
 namespace reception {
 namespace {
 
-constexpr std::int32_t k_red = 255;
-constexpr std::int32_t k_white = 16777215;
-
 std::string text_of(const rt::Value& v) {
     return v.is_null() ? std::string() : rt::string_of(v);
 }
@@ -45,26 +42,7 @@ w_car_crm_shouhou_khts_toushu_add::w_car_crm_shouhou_khts_toushu_add() {
     dw_1->set_tab_order(20);
     dw_1->set_data_object("dw_car_crm_shouhou_tousu_main_add");
 
-    st_sh = &rt::add_control<rt::StaticText>(*this, "st_sh");
-    st_sh->set_text("已  审  核");
-    st_sh->move(3282, 628);
-    st_sh->resize(626, 112);
-    st_sh->set_visible(false);
-    rt::Font font;
-    font.face = "宋体";
-    font.size = -18;
-    font.weight = 700;
-    font.charset = 134;
-    font.pitch = 2;
-    st_sh->set_font(font);
-    st_sh->set_text_color(k_red);
-    st_sh->set_back_color(k_white);
-    st_sh->set_focus_rectangle(false);
-}
-
-void w_car_crm_shouhou_khts_toushu_add::dw_button_constructor() {
-    host::w_public_window::dw_button_constructor();
-    customer::toolbar_setup(*dw_button, complaint_toolbar_buttons(), *this);
+    st_sh = &add_audit_stamp(*this);
 }
 
 void w_car_crm_shouhou_khts_toushu_add::open() {
@@ -84,16 +62,8 @@ void w_car_crm_shouhou_khts_toushu_add::ue_insert() {
     host::w_public_window::ue_insert();
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
-    dw_1->set_trans_object(&sqlca);
-    dw_1->reset();
-    dw_1->modify("DataWindow.ReadOnly=no");
-    for (std::int32_t b : {button::remove, button::save, button::print})
-        dw_button->of_setenabled(b, true);
-    const long row = dw_1->insert_row(0);
-    dw_1->scroll_to_row(row);
-    dw_1->set_item(dw_1->current_row(), "ts_date", now);
-    dw_1->set_item(dw_1->current_row(), "jdr", rt::Value(opername()));
-    dw_1->set_edit_protect(false);
+    host::u_dw* const forms[] = {dw_1};
+    start_new_complaint(forms, *dw_button, sqlca, now, opername);
     // A new card is not audited: no stamp of an earlier complaint, and nothing to audit before
     // its first save.
     st_sh->set_visible(false);
@@ -103,12 +73,7 @@ void w_car_crm_shouhou_khts_toushu_add::ue_insert() {
 
 void w_car_crm_shouhou_khts_toushu_add::ue_find() {
     host::w_public_window::ue_find();
-    idw = dw_1;
-    istr_query = rt::create_object_as<shell::StrQuery>("str_query");
-    istr_query->dw = idw->ref();
-    istr_query->dw_object = "dw_car_crm_shouhou_tousu_find";
-    rt::open_with_parm("w_wtd_repair_query_ts", istr_query->ref(), this);
-    const std::string number = rt::message()->string_parm();
+    const std::string number = ask_complaint_number("w_wtd_repair_query_ts");
     // Nothing picked: the card stays as it was.
     if (number.empty())
         return;
@@ -134,45 +99,17 @@ void w_car_crm_shouhou_khts_toushu_add::ue_delete() {
         rt::post_event(*this, "ue_insert");
 }
 
-void w_car_crm_shouhou_khts_toushu_add::ue_print() {
-    host::w_public_window::ue_print();
-    print_complaint(*dw_1, *this);
-}
-
-void w_car_crm_shouhou_khts_toushu_add::ue_close() {
-    host::w_public_window::ue_close();
-    customer::close_window(*this);
-}
-
-std::int32_t w_car_crm_shouhou_khts_toushu_add::dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode,
-                                                                   rt::DwObject* dwo) {
-    dw_1->buttonclicked(row, actionreturncode, dwo);
-    if (dwo == nullptr || rt::lower(dwo->name()) != "b_1")
-        return 0;
-    pick_repair_order(*this, *dw_1);
-    return 0;
-}
-
 // ---- save and audit ----
 
 std::int32_t w_car_crm_shouhou_khts_toushu_add::ue_save(std::int16_t abswitch) {
     host::w_public_window::ue_save(abswitch);
     dw_1->accept_text();
-    if (dw_1->modified_count() + dw_1->deleted_count() < 1) {
-        rt::message_box("操作提示", "没有修改数据，不能保存！");
+    rt::DataWindowControl* const forms[] = {dw_1};
+    if (!has_changes_to_save(forms))
         return -1;
-    }
     const long row = dw_1->current_row();
-    if (row < 1)
+    if (row < 1 || !required_names_filled(*dw_1, row))
         return -1;
-    if (text_of(dw_1->item_string(row, "ts_name")).empty()) {
-        rt::message_box("提示", "投诉人不能为空！");
-        return -1;
-    }
-    if (text_of(dw_1->item_string(row, "jdr")).empty()) {
-        rt::message_box("提示", "接待人不能为空！");
-        return -1;
-    }
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value old_number = dw_1->item_string(row, "yw_code");
     // A saved complaint keeps its number: only the first save makes one.
@@ -194,9 +131,7 @@ std::int32_t w_car_crm_shouhou_khts_toushu_add::ue_save(std::int16_t abswitch) {
         dw_1->set_item(row, "yw_code", rt::Value(made.number));
     }
     if (dw_1->update(true, false) == 1 && sqlca.commit() == 0) {
-        dw_1->reset_update();
-        dw_1->set_focus();
-        dw_1->set_column(1);
+        settle_saved_forms(forms);
         if (abswitch == 1) {
             const std::string question = "存盘成功!是否立即审核" + title() + "?\n" +
                                          "选择<是>--该单据将会立即生效;\n" +
@@ -226,25 +161,15 @@ void w_car_crm_shouhou_khts_toushu_add::ue_sh() {
     const rt::Value now = server_time(sqlca);
     if (wf_check_check_right() <= 0)
         return;
-    if (dw_1->modified_count() + dw_1->deleted_count() > 1) {
+    rt::DataWindowControl* const forms[] = {dw_1};
+    if (pending_changes(forms) > 1) {
         rt::message_box("提示", "请先保存单据！");
         return;
     }
-    const long row = dw_1->current_row();
-    if (row < 1 || text_of(dw_1->item_string(row, "ts_name")).empty())
+    if (!audit_saved_complaint(sqlca, *dw_1, now))
         return;
-    // Numbers are made only by the save: a card never saved is not written by the audit.
-    if (text_of(dw_1->item_string(row, "yw_code")).empty()) {
-        rt::message_box("提示", "请先保存单据！");
-        return;
-    }
-    if (!audit_and_store(sqlca, *dw_1, row, now))
-        return;
-    dw_1->set_edit_protect(true);
-    for (std::int32_t b : {button::remove, button::save, button::audit})
-        dw_button->of_setenabled(b, false);
-    st_sh->set_visible(true);
-    st_sh->set_text("已 审 核");
+    host::u_dw* const cards[] = {dw_1};
+    show_audit_state(cards, *dw_button, *st_sh, true, "已 审 核");
     rt::message_box("提示", "已审核成功！");
 }
 

@@ -21,60 +21,64 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace reception {
 
+// What the two reception windows have in common: the card dw_1 and the stamp st_sh (each window
+// lays them out itself), the complaint windows' toolbar, the print, the close and the card's
+// repair-order pick. New, find, save, audit and delete are each window's own.
+class complaint_reception_window : public host::w_public_window {
+public:
+    host::u_dw* dw_1{nullptr};
+    rt::StaticText* st_sh{nullptr};
+
+    void dw_button_constructor() override;
+    void ue_print() override;
+    void ue_close() override;
+    virtual std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo);
+
+protected:
+    // The find's question: idw pointed at the card, a new istr_query on it with the complaint list,
+    // `dialog` opened modally with it; the number it answers ("" when nothing was chosen).
+    std::string ask_complaint_number(std::string_view dialog);
+
+    std::unique_ptr<shell::StrQuery> istr_query;
+    rt::DataWindowControl* idw{nullptr};
+};
+
 // ---- the reception window ----
-class w_car_crm_shouhou_khts : public host::w_public_window {
+class w_car_crm_shouhou_khts : public complaint_reception_window {
 public:
     w_car_crm_shouhou_khts();
 
-    host::u_dw* dw_1;
     host::u_dw* dw_2;
-    rt::StaticText* st_sh;
     rt::GroupBox* gb_4;
 
     void open() override;
-    void dw_button_constructor() override;
     void ue_insert() override;
     void ue_delete() override;
     std::int32_t ue_save(std::int16_t abswitch) override;
-    void ue_print() override;
     void ue_find() override;
-    void ue_close() override;
     virtual void ue_sh();
-    virtual std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo);
     virtual std::int32_t dw_2_ue_enter();
     virtual std::int32_t dw_2_itemchanged_user(std::int32_t row, rt::DwObject* dwo, std::string data);
 
 private:
     void show_audited(bool audited);
-    std::unique_ptr<shell::StrQuery> istr_query;
-    rt::DataWindowControl* idw{nullptr};
 };
 
 // ---- the single card ----
-class w_car_crm_shouhou_khts_toushu_add : public host::w_public_window {
+class w_car_crm_shouhou_khts_toushu_add : public complaint_reception_window {
 public:
     w_car_crm_shouhou_khts_toushu_add();
 
-    host::u_dw* dw_1;
-    rt::StaticText* st_sh;
-
     void open() override;
-    void dw_button_constructor() override;
     void ue_insert() override;
     void ue_delete() override;
     std::int32_t ue_save(std::int16_t abswitch) override;
-    void ue_print() override;
     void ue_find() override;
-    void ue_close() override;
     virtual void ue_sh();
-    virtual std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo);
-
-private:
-    std::unique_ptr<shell::StrQuery> istr_query;
-    rt::DataWindowControl* idw{nullptr};
 };
 
 // ---- the repair-order picker ----

@@ -1,11 +1,13 @@
 // A DataWindow printed: a 60-row report over two pages with its header on each, page numbers and
 // counts in the footer, the summary after the last row, display formats, band colours and objects
-// clipped to their band, recorded by the headless print sink and written as a PDF file.
+// clipped to their band, backgrounds opaque unless of mode 1, recorded by the headless print sink
+// and written as a PDF file.
 
 #include "runtime/controls/datawindow_print.h"
 #include "runtime/core/value.h"
 #include "runtime/dw/engine.h"
 #include "runtime/dw/object_library.h"
+#include "runtime/paint/display_list.h"
 #include "runtime/print/print_job.h"
 #include "runtime/print/print_sink.h"
 
@@ -160,6 +162,47 @@ TEST_F(DataWindowPrintTest, TheRecordedJobIsWrittenAsAPdfFile) {
     EXPECT_EQ(head, "%PDF-");
     in.close();
     std::filesystem::remove(path);
+}
+
+// A background of mode 1 is transparent; mode 2 and the older 0 fill the object's box, as on
+// screen: a header label of mode 0 prints on its colour.
+TEST(DataWindowPrintBackground, OnlyModeOneLeavesTheBoxUnfilled) {
+    dw::ObjectLibrary& library = dw::library_list().add_library("controls_print_background_tests");
+    library.add_source("d_ctl_print_modes", R"dw(release 9;
+datawindow(units=0 color=16777215 processing=0 )
+header(height=80 color="536870912" )
+detail(height=72 color="536870912" )
+table(column=(type=char(10) name=code dbname="code" ) )
+text(band=header text="Zero" border="0" color="0" x="9" y="8" height="64" width="300" name=t_zero background.mode="0" background.color="12632256" )
+text(band=header text="One" border="0" color="0" x="320" y="8" height="64" width="300" name=t_one background.mode="1" background.color="65535" )
+text(band=header text="Two" border="0" color="0" x="640" y="8" height="64" width="300" name=t_two background.mode="2" background.color="16711680" )
+column(band=detail id=1 border="0" color="0" x="9" y="4" height="64" width="300" name=code background.mode="0" background.color="8421376" )
+)dw");
+    dw::Engine engine;
+    ASSERT_EQ(engine.set_data_object("d_ctl_print_modes"), 1);
+    engine.insert_row(0);
+    engine.set_item(1, "code", Value("A1"));
+    RecordingPrintSink sink;
+    PrintSpooler spooler(sink);
+    ASSERT_EQ(print_datawindow(engine, spooler), 1);
+    ASSERT_EQ(sink.jobs().size(), 1u);
+    ASSERT_EQ(sink.jobs()[0].pages.size(), 1u);
+    const DisplayList& page = sink.jobs()[0].pages[0];
+    const dw::Settings& settings = engine.definition().settings();
+    auto filled_at = [&](long colour) -> const DisplayItem* {
+        for (const DisplayItem& item : page.items())
+            if (item.kind == ItemKind::Rect && item.brush.color == colour)
+                return &item;
+        return nullptr;
+    };
+    const DisplayItem* zero = filled_at(12632256);
+    ASSERT_NE(zero, nullptr) << "mode 0 is opaque";
+    EXPECT_DOUBLE_EQ(zero->rect.x, settings.print_margin_left + 9);
+    EXPECT_DOUBLE_EQ(zero->rect.width, 300);
+    EXPECT_NE(filled_at(16711680), nullptr) << "mode 2 is opaque";
+    EXPECT_EQ(filled_at(65535), nullptr) << "mode 1 is transparent";
+    EXPECT_NE(filled_at(8421376), nullptr) << "a column of mode 0 too";
+    EXPECT_THAT(page.texts(), Contains("Zero"));
 }
 
 TEST_F(DataWindowPrintTest, AnEmptyDataWindowPrintsItsBandsOnOnePage) {
