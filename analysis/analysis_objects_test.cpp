@@ -102,6 +102,15 @@ column(band=detail id=10 x="889" y="4" height="64" width="100" name=n9 )
 column(band=detail id=11 x="999" y="4" height="64" width="100" name=c2 )
 column(band=detail id=12 x="1109" y="4" height="64" width="100" name=n10 )
 )"));
+    library.add_source("d_no_columns", utf8_source(u8R"(release 9;
+datawindow(units=0 processing=1 )
+header(height=80 )
+summary(height=0 )
+footer(height=0 )
+detail(height=72 )
+table( )
+text(band=header text="无列" x="9" y="8" height="56" width="200" name=t_1 )
+)"));
     library.add_source("d_sales_groups", utf8_source(u8R"(release 9;
 datawindow(units=0 processing=0 )
 header(height=80 )
@@ -127,7 +136,7 @@ namespace {
 class AnalysisObjects : public analysis::test::AnalysisTest {};
 
 TEST_F(AnalysisObjects, EveryTestObjectIsWellFormedAndTheListsObjectComesWithTheLibrary) {
-    for (const char* name : {"d_sales", "d_sales_numbers", "d_sales_groups", "d_tags", "d_graph_object"}) {
+    for (const char* name : {"d_sales", "d_sales_numbers", "d_sales_groups", "d_tags", "d_no_columns", "d_graph_object"}) {
         SCOPED_TRACE(name);
         const auto found = rt::dw::library_list().find(name);
         EXPECT_NE(found.definition, nullptr) << found.error;

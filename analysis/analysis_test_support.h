@@ -35,6 +35,7 @@ namespace analysis::test {
 //   number column in the summary band; a print document name.
 // d_sales_numbers: only amount and qty, header 40 high, no document name.
 // d_sales_groups: brand and amount grouped twice.
+// d_no_columns: no column at all.
 // d_tags: columns of every type with Tags that give a caption or do not; mc has a code table
 //   (A and D show the same text, B another), n10 no header text, n8 stands in the header band.
 void register_objects();

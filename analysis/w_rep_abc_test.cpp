@@ -208,6 +208,44 @@ TEST_F(AbcTest, TheClassificationRanksSharesAndColoursTheRows) {
     EXPECT_EQ(dw->modified_count(), 0);
 }
 
+TEST_F(AbcTest, TheClashRuleExemptsTheColourOfCOnlyWhileItsShareIsZero) {
+    struct Case {
+        const char* name;
+        std::int32_t a, b, c;
+        const char* cc;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"A = B, C 10", 1, 1, 2, "10", true},     {"A = B, C 0", 1, 1, 2, "0", true},
+        {"A = C, C 10", 1, 2, 1, "10", true},     {"A = C, C 0", 1, 2, 1, "0", false},
+        {"B = C, C 10", 1, 2, 2, "10", true},     {"B = C, C 0", 1, 2, 2, "0", false},
+        {"all apart, C 10", 1, 2, 3, "10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_amounts({5, 3, 2});
+        front.clear();
+        const std::string result = run_abc([&](WRepAbc& w) {
+            w.st_a->set_back_color(c.a);
+            w.st_b->set_back_color(c.b);
+            w.st_c->set_back_color(c.c);
+            w.st_cc->set_text(c.cc);
+            driver.click(*w.uob_ok);
+        });
+        EXPECT_EQ(boxes().size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(result, c.refused ? "" : "YES");
+        EXPECT_EQ(dw->describe("percent_order.type") == "!", c.refused) << "the grid untouched when refused";
+    }
+}
+
+TEST_F(AbcTest, ARowOnAClassBoundTakesTheEarlierClass) {
+    // Cumulative shares 50%, 70% (on A's bound), 90% (on B's bound), 100%.
+    fill_amounts({20, 50, 10, 20});
+    run_abc([&](WRepAbc& w) { driver.click(*w.uob_ok); });
+    EXPECT_THAT(classified(), ElementsAre("50 1 50.00% 50.00% 255", "20 2 20.00% 70.00% 255",
+                                          "20 3 20.00% 90.00% 65535", "10 4 10.00% 100.00% 16777215"));
+}
+
 TEST_F(AbcTest, AscendingOrderPutsTheSmallestValuesInClassA) {
     fill_amounts({10, 50, 4, 30, 6});
     run_abc([&](WRepAbc& w) {

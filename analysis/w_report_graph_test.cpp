@@ -6,6 +6,8 @@
 
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
+#include "runtime/graph/graph_model.h"
+#include "runtime/graph/graph_text.h"
 #include "runtime/test/gbk_printing.h"
 
 #include <gmock/gmock.h>
@@ -443,6 +445,122 @@ TEST_F(GraphWizardTest, TheGridsMenuOpensTheWizardAndTheAbcDialogOnTheGrid) {
     EXPECT_THAT(seen, ElementsAre("wizard on 2 rows, parent w_caller", "abc on amount"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(grid.row_count(), 2);
+}
+
+TEST_F(GraphWizardTest, AnObjectWithoutColumnsIsRefused) {
+    dw->set_data_object("d_no_columns");
+    ASSERT_GE(dw->insert_row(0), 1);
+    EXPECT_TRUE(open_refused("w_report_graph"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].request.title, "提示");
+    EXPECT_EQ(boxes()[0].request.text, "该报表无可用的列！");
+    EXPECT_EQ(boxes()[0].request.icon, rt::Icon::Information);
+    EXPECT_FALSE(dw->engine().is_shared());
+}
+
+TEST_F(GraphWizardTest, TheChartAndTheTipHaveTheirFixedLook) {
+    fill_example();
+    run_wizard([&](WReportGraph& w) {
+        const rt::GraphControl& g = *w.gr_graph;
+        const auto text = [&](const std::string& path) {
+            const std::optional<rt::Value> v = g.graph_property(path);
+            return v ? rt::string_of(*v) : std::string("none");
+        };
+        const std::vector<std::pair<std::string, std::string>> chart = {
+            {"graphtype", "6"}, {"textcolor", "33554432"}, {"spacing", "100"}, {"depth", "100"},
+            {"legend", "4"},    {"seriessort", "1"},       {"categorysort", "1"}, {"borderstyle", "5"},
+            {"category.label", "(None)"}, {"values.label", "(None)"}, {"series.label", "(None)"},
+        };
+        for (const auto& [path, value] : chart)
+            EXPECT_EQ(text(path), value) << path;
+        EXPECT_EQ(*g.graph_property("border"), rt::Value(true));
+        EXPECT_FALSE(g.has_focus_rectangle());
+        // Size, weight, face, character set, family, expression of each text ("-" left as it is).
+        struct Attr {
+            const char* object;
+            const char* size;
+            const char* weight;
+            const char* face;
+            const char* charset;
+            const char* family;
+            const char* expression;
+        };
+        const Attr attrs[] = {
+            {"titledispattr", "-", "700", "Arial", "1", "2", "title"},
+            {"legenddispattr", "12", "400", "宋体", "134", "0", "series"},
+            {"piedispattr", "-", "400", "Arial", "1", "2",
+             "if(seriescount > 1, series,string(percentofseries,\"0.00%\"))"},
+            {"category.dispattr", "12", "400", "宋体", "134", "0", "category"},
+            {"category.labeldispattr", "12", "400", "宋体", "134", "0", "categoryaxislabel"},
+            {"values.dispattr", "12", "400", "宋体", "134", "0", "value"},
+            {"values.labeldispattr", "12", "400", "宋体", "134", "0", "valuesaxislabel"},
+            {"series.dispattr", "12", "400", "宋体", "134", "0", "series"},
+            {"series.labeldispattr", "12", "400", "宋体", "134", "0", "seriesaxislabel"},
+        };
+        for (const Attr& a : attrs) {
+            SCOPED_TRACE(a.object);
+            const std::string o = std::string(a.object) + ".";
+            if (std::string_view(a.size) != "-") {
+                EXPECT_EQ(text(o + "textsize"), a.size);
+            }
+            EXPECT_EQ(text(o + "weight"), a.weight);
+            EXPECT_EQ(text(o + "facename"), a.face);
+            EXPECT_EQ(text(o + "fontcharset"), a.charset);
+            EXPECT_EQ(text(o + "fontfamily"), a.family);
+            EXPECT_EQ(text(o + "fontpitch"), "2");
+            EXPECT_EQ(text(o + "backcolor"), "536870912");
+            EXPECT_EQ(text(o + "format"), "[General]");
+            EXPECT_EQ(text(o + "displayexpression"), a.expression);
+        }
+        // Pie slices: the share with one series, the series name with two.
+        rt::GraphTextContext slice;
+        slice.series = "金额";
+        slice.value = rt::Value(25.34);
+        slice.percent_of_series = rt::Value(0.2534);
+        slice.series_count = 1;
+        EXPECT_EQ(rt::graph_text(g.model(), rt::GraphTextKind::PieLabel, g.model().pie_dispattr(), slice), "25.34%");
+        slice.series_count = 2;
+        EXPECT_EQ(rt::graph_text(g.model(), rt::GraphTextKind::PieLabel, g.model().pie_dispattr(), slice), "金额");
+
+        // The value tip: hidden, yellow, at its place over the chart.
+        const rt::StaticText& tip = *w.st_data;
+        EXPECT_FALSE(tip.is_visible());
+        EXPECT_EQ((std::vector<std::int32_t>{tip.x(), tip.y(), tip.width(), tip.height()}),
+                  (std::vector<std::int32_t>{443, 100, 402, 56}));
+        EXPECT_EQ(tip.back_color(), 65535);
+        EXPECT_EQ(tip.text(), "");
+        EXPECT_EQ(tip.font().face, "宋体");
+        EXPECT_EQ(tip.font().charset, 134);
+        EXPECT_GT(tip.z_order(), g.z_order());
+    });
+}
+
+TEST_F(GraphWizardTest, ABlankDocumentNameGivesThePlainTitleAndAnEmptyChartTitle) {
+    for (const char* name : {"", "   "}) {
+        SCOPED_TRACE(name);
+        fill_example();
+        dw->modify(std::string("datawindow.print.documentname='") + name + "'");
+        run_wizard([&](WReportGraph& w) {
+            EXPECT_EQ(w.title(), "图形分析");
+            EXPECT_EQ(w.gr_graph->graph_property("title")->as_string(), "");
+        });
+    }
+    dw->set_data_object("d_tags");
+    dw->insert_row(0);
+    run_wizard([&](WReportGraph& w) {
+        EXPECT_EQ(w.title(), "图形分析");
+        EXPECT_EQ(w.gr_graph->graph_property("title")->as_string(), "");
+    });
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GraphWizardTest, AWizardThatClosesForWantOfColumnsEndsTheShare) {
+    fill({{std::nullopt, 1, 2}}, "d_sales_numbers");
+    EXPECT_TRUE(open_refused("w_report_graph"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_FALSE(dw->engine().is_shared());
+    ASSERT_EQ(dw->row_count(), 1);
+    EXPECT_EQ(rt::to_double(dw->item(1, "amount")), 1);
 }
 
 TEST_F(GraphWizardTest, TheLayoutFollowsTheWindowsSize) {

@@ -3,12 +3,12 @@
 // the bands the view layout places (header at the top, the rows that fit, footer at the bottom),
 // each band's colour, then its objects as the definition stacks them, where the view shows them
 // (columns a person dragged wider push those to their right along, the horizontal scroll taken
-// off): texts, columns with their display values, check boxes, radio buttons, computed fields,
-// buttons, lines, shapes and group boxes, with fonts, colours and colour expressions, borders and
-// alignment. A grid rules its header and detail cells unless its lines are printed only. Outside
-// a grid, a text object's line that the screen's font draws wider than its box reaches past the
-// edge it is not aligned to rather than being cut off. Rows are the only ones drawn: a view of
-// 100,000 rows draws as little as one of ten.
+// off). Each object is drawn as the printed page draws it (runtime/controls/datawindow_draw.h),
+// with what only the screen shows: check boxes, radio buttons, buttons and the frames of
+// pictures, shaded borders, and a text object's line that the screen's font draws wider than its
+// box reaching past the edge it is not aligned to (outside a grid) rather than being cut off. A
+// grid rules its header and detail cells unless its lines are printed only. Rows are the only
+// ones drawn: a view of 100,000 rows draws as little as one of ten.
 //
 // What is the screen's own (the selected rows shown inverted, the focus on the current cell)
 // the widget adds over this drawing.

@@ -103,16 +103,22 @@ bool ask_print_dialog(std::string_view name, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-DesktopPrintSink::DesktopPrintSink() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+DesktopPrintSink::DesktopPrintSink() = default;
 
 DesktopPrintSink::~DesktopPrintSink() = default;
+
+QPrinter& DesktopPrintSink::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
 
 bool DesktopPrintSink::open_job(std::string_view name, bool show_dialog) {
     if (!show_dialog || m_handler)
         return true;
     if (!name.empty())
-        m_printer->setDocName(qt_text(name));
-    QPrintDialog dialog(m_printer.get(), nullptr);
+        printer().setDocName(qt_text(name));
+    QPrintDialog dialog(&printer(), nullptr);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -121,7 +127,7 @@ void DesktopPrintSink::print(rt::PrintedJob job) {
         m_handler(job);
         return;
     }
-    print_job(*m_printer, job);
+    print_job(printer(), job);
 }
 
 } // namespace desktop

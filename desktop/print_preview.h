@@ -46,8 +46,9 @@ public:
     // Prints the job on the printer (or hands it to the handler a test set).
     void print(rt::PrintedJob job) override;
 
-    // The printer jobs go to: the system's default until the person chooses another.
-    QPrinter& printer() { return *m_printer; }
+    // The printer jobs go to: the system's default until the person chooses another (made on
+    // first use, so the sink can exist before the application object).
+    QPrinter& printer();
 
     // Replaces the printer, for tests and batch runs.
     void set_handler(std::function<void(const rt::PrintedJob&)> handler) { m_handler = std::move(handler); }

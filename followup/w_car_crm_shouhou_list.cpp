@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace followup {
 namespace {
@@ -196,9 +197,17 @@ std::int32_t w_car_crm_shouhou_list::ue_save() {
     }
     if (rt::message_box(k_notice, "你确定要分配给" + name + "负责跟踪吗？", rt::Icon::Question, rt::Buttons::YesNo, 2) != 1)
         return -1;
+    // What the ticked rows held before the assignment, given back when the save fails.
+    struct Before {
+        long row;
+        rt::Value by_1;
+        rt::Value sm;
+    };
+    std::vector<Before> before;
     for (long row = 1; row <= rows; ++row) {
         const rt::Value tick = dw_main->item_number(row, "xz");
         if (!tick.is_null() && rt::to_long(tick) == 1) {
+            before.push_back({row, dw_main->item_string(row, "by_1"), dw_main->item_string(row, "sm")});
             dw_main->set_item(row, "by_1", rt::Value(name));
             dw_main->set_item(row, "sm", rt::Value(std::string("未回访")));
         }
@@ -214,6 +223,11 @@ std::int32_t w_car_crm_shouhou_list::ue_save() {
         return 1;
     }
     sqlca.rollback();
+    // Nothing was assigned: the ticked rows show what they held; ticks and typed changes stay.
+    for (const Before& b : before) {
+        dw_main->set_item(b.row, "by_1", b.by_1);
+        dw_main->set_item(b.row, "sm", b.sm);
+    }
     rt::message_box("保存", "保存数据失败！");
     return -1;
 }

@@ -266,7 +266,23 @@ TEST_F(FollowupAssignment, FailedAssignmentRollsBackAndKeepsTheGrid) {
     EXPECT_EQ(front.boxes().back().request.text, "保存数据失败！");
     EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 0);
     EXPECT_EQ(w.dw_main->row_count(), 2);
-    EXPECT_EQ(rt::string_of(w.dw_main->item_string(1, "by_1")), "张三");
+    // The rows show what they held before the attempt; the tick and the typed remark stay.
+    EXPECT_TRUE(w.dw_main->item_string(1, "by_1").is_null());
+    EXPECT_TRUE(w.dw_main->item_string(1, "sm").is_null());
+    EXPECT_EQ(rt::to_long(w.dw_main->item_number(1, "xz")), 1);
+    EXPECT_EQ(rt::string_of(w.dw_main->item_string(2, "memo")), std::string(50, 'x'));
+    // Corrected, the same save assigns the ticked row.
+    w.dw_main->set_item(2, "memo", Value(std::string("ok")));
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 = '张三' and "
+                                   "sm = '未回访' and memo is null")),
+              1);
+    EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is null and "
+                                   "memo = 'ok'")),
+              1);
 }
 
 TEST_F(FollowupAssignment, RestrictionHidesSettledOrdersOfUsersWhoseCodeBeginsWithA) {

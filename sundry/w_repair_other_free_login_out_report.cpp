@@ -29,6 +29,17 @@ rt::StaticText* caption(rt::Window& window, const char* name, const char* text, 
     return &st;
 }
 
+// The window's texts: GB2312, variable pitch.
+void set_face(rt::Control& control, const char* face, int size, int weight) {
+    rt::Font font = control.font();
+    font.face = face;
+    font.size = size;
+    font.weight = weight;
+    font.charset = 134;
+    font.pitch = 2;
+    control.set_font(font);
+}
+
 // A picker's text that is a date, or nothing.
 bool valid_date_text(const rt::Value& text) {
     return !text.is_null() && rt::is_date(rt::string_of(text));
@@ -47,17 +58,15 @@ w_repair_other_free_login_out_report::w_repair_other_free_login_out_report() {
     dw_1->set_data_object("dw_repair_other_login_out_other_free");
 
     st_1 = caption(*this, "st_1", "营业外收入、支出日记账", 2359, 280, 1147, 92);
-    rt::Font heading = st_1->font();
-    heading.face = "黑体";
-    heading.size = -16;
-    heading.weight = 700;
-    st_1->set_font(heading);
+    set_face(*st_1, "黑体", -16, 700);
     st_2 = caption(*this, "st_2", "日期从:", 325, 292, 206, 76);
+    set_face(*st_2, "宋体", -9, 400);
     uo_1 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_1");
     uo_1->move(526, 276);
     uo_1->set_width(567);
     uo_1->set_style(k_picker_style);
     st_3 = caption(*this, "st_3", "至:", 1125, 292, 87, 76);
+    set_face(*st_3, "宋体", -9, 400);
     uo_2 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_2");
     uo_2->move(1211, 276);
     uo_2->set_width(567);
@@ -66,11 +75,12 @@ w_repair_other_free_login_out_report::w_repair_other_free_login_out_report() {
     cb_1->move(1801, 280);
     cb_1->resize(114, 100);
     cb_1->set_tab_order(20);
+    set_face(*cb_1, "宋体", -9, 400);
     p_1 = &rt::add_control<rt::Picture>(*this, "p_1");
     p_1->move(1824, 296);
     p_1->resize(73, 60);
     p_1->set_picture_name(".\\bmp\\u_ok.bmp");
-    p_1->set_original_size(false);
+    p_1->set_original_size(true);
     p_1->set_enabled(false);
 }
 
@@ -83,8 +93,13 @@ void w_repair_other_free_login_out_report::open() {
 std::int32_t w_repair_other_free_login_out_report::resize(std::uint32_t sizetype, std::int16_t newwidth,
                                                           std::int16_t newheight) {
     shell::w_fb::resize(sizetype, newwidth, newheight);
+    // A null size reaches the event as 0: lay out with the work space then.
     std::int32_t width = newwidth;
     std::int32_t height = newheight;
+    if (width == 0 || height == 0) {
+        width = workspace_width();
+        height = workspace_height();
+    }
     dw_button->move(0, 0);
     dw_button->of_resize(width - dw_button->x(), dw_button->height());
     dw_1->resize(width, height - (dw_button->y() + dw_button->height()) - 250);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,6 +276,44 @@ TEST_F(ToolOrder, AFailedLineUpdateRollsBackTheHeaderAndKeepsEverything) {
     EXPECT_EQ(save(w), 1);
     EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "1");
     EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "1");
+}
+
+TEST_F(ToolOrder, AFailedHeaderUpdateStillTriesTheLinesThenRollsBackBoth) {
+    auto& w = open_order();
+    fill(w);
+    // An invoice number longer than its column: the database refuses the header.
+    w.dw_1->set_item(1, "fphm", Value(std::string(30, '9')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(save(w), -1);
+    Strings titles;
+    for (const auto& b : front.boxes())
+        titles.push_back(b.request.title);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), std::string("存盘失败...")), 1);
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "0");
+    // The new order keeps its open warehouse and everything typed.
+    EXPECT_EQ(rt::to_long(w.dw_1->item(1, "ismodify")), 1);
+    EXPECT_EQ(w.dw_1->describe("Evaluate('if( ismodify =1,0,1)', 1)"), "0");
+    EXPECT_EQ(rt::string_of(w.dw_2->item(1, "pjbm")), "T01");
+    EXPECT_GT(w.dw_2->modified_count(), 0);
+    w.dw_1->set_item(1, "fphm", Value("FP-1"));
+    EXPECT_EQ(save(w), 1);
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "1");
+}
+
+TEST_F(ToolOrder, APendingEditTheColumnRefusesEndsTheSaveWithFiveBeeps) {
+    auto& w = open_order();
+    fill(w);
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    driver.click_object(*w.dw_2, "sl", 1);
+    driver.type_cell(*w.dw_2, "abc");
+    const std::size_t beeps_before = front.beeps().size();
+    EXPECT_EQ(save(w), -1);
+    const std::vector<int> beeps(front.beeps().begin() + static_cast<long>(beeps_before), front.beeps().end());
+    EXPECT_EQ(beeps, std::vector<int>{5});
+    for (const auto& b : front.boxes())
+        EXPECT_NE(b.request.title, "正在存盘...");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main"), "0");
 }
 
 TEST_F(ToolOrder, AnOrderWhoseOnlyChangeIsADeletedLineIsSaved) {
@@ -773,6 +812,47 @@ TEST_F(SundryWindows, NonOperatingListLayoutOnResize) {
     EXPECT_EQ(w.dw_1->y(), 456);
     EXPECT_EQ(w.dw_1->width(), 3000);
     EXPECT_EQ(w.dw_1->height(), 1500 - w.dw_button->height() - 250);
+}
+
+TEST_F(SundryWindows, NonOperatingListLaysOutWithItsWorkSpaceOnANullSize) {
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    const Value null_size = Value::null(rt::ValueType::Integer);
+    for (const auto& [width, height] : {std::pair{null_size, Value(std::int16_t{1500})},
+                                        std::pair{Value(std::int16_t{3000}), null_size},
+                                        std::pair{null_size, null_size}}) {
+        w.dw_1->resize(10, 10);
+        dispatch(w, "resize", {Value(std::uint32_t{0}), width, height});
+        EXPECT_EQ(w.dw_button->x(), 0);
+        EXPECT_EQ(w.dw_button->width(), w.workspace_width());
+        EXPECT_EQ(w.dw_1->width(), w.workspace_width());
+        EXPECT_EQ(w.dw_1->height(), w.workspace_height() - w.dw_button->height() - 250);
+        EXPECT_EQ(w.dw_1->x(), 50);
+        EXPECT_EQ(w.dw_1->y(), 456);
+    }
+}
+
+TEST_F(SundryWindows, NonOperatingListTextsAndTheQueryButtonsFace) {
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    struct Case {
+        rt::Control* control;
+        const char* face;
+        int size;
+        int weight;
+    };
+    for (const Case& c : {Case{w.st_1, "黑体", -16, 700}, Case{w.st_2, "宋体", -9, 400},
+                          Case{w.st_3, "宋体", -9, 400}, Case{w.cb_1, "宋体", -9, 400}}) {
+        SCOPED_TRACE(c.control->name());
+        EXPECT_EQ(c.control->font().face, c.face);
+        EXPECT_EQ(c.control->font().size, c.size);
+        EXPECT_EQ(c.control->font().weight, c.weight);
+        EXPECT_EQ(c.control->font().charset, 134);
+        EXPECT_EQ(c.control->font().pitch, 2);
+    }
+    EXPECT_EQ(w.cb_1->text(), "");
+    EXPECT_EQ(w.cb_1->tab_order(), 20);
+    EXPECT_EQ(w.p_1->picture_name(), ".\\bmp\\u_ok.bmp");
+    EXPECT_TRUE(w.p_1->has_original_size());
+    EXPECT_FALSE(w.p_1->is_enabled());
 }
 
 class NonOperatingPrint : public SundryWindows {

@@ -202,15 +202,18 @@ void complaint_card_window::ue_sh() {
     long pending = p.dw_1->modified_count() + p.dw_1->deleted_count();
     // The audit writes the card only: a pending change of the lines would be locked out unsaved.
     const long pending_lines = p.dw_2 != nullptr ? p.dw_2->modified_count() + p.dw_2->deleted_count() : 0;
-    const long row = p.dw_1->current_row();
-    // A card never saved has no number yet: the audit would store a complaint without one.
-    const bool unnumbered = row < 1 || is_empty(p.dw_1->item_string(row, "yw_code"));
-    if (pending + pending_lines > 1 || pending_lines > 0 || unnumbered) {
+    if (pending + pending_lines > 1 || pending_lines > 0) {
         rt::message_box(k_notice, "请先保存单据！");
         return;
     }
-    if (is_empty(p.dw_1->item_string(row, "ts_name")))
+    const long row = p.dw_1->current_row();
+    if (row < 1 || is_empty(p.dw_1->item_string(row, "ts_name")))
         return;
+    // A card never saved has no number yet: the audit would store a complaint without one.
+    if (is_empty(p.dw_1->item_string(row, "yw_code"))) {
+        rt::message_box(k_notice, "请先保存单据！");
+        return;
+    }
     if (now.is_null()) {
         rt::message_box("错误", "无法读取服务器时间，审核未完成！", rt::Icon::StopSign);
         return;

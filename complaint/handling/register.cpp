@@ -1,22 +1,26 @@
 #include "complaint/handling/register.h"
 
 #include "complaint/handling/windows.h"
+#include "complaint/reception/complaint_record.h"
 #include "runtime/object/class_registry.h"
 
 namespace handling {
 
 void register_handling_windows(rt::Library& library) {
     library.add_class<w_car_crm_shouhou_khts_chuli>("w_car_crm_shouhou_khts_chuli", "w_public_window")
+        .event("ue_save", true, &reception::run_save_event<w_car_crm_shouhou_khts_chuli>)
         .event("ue_sh", &w_car_crm_shouhou_khts_chuli::ue_sh)
         .event("dw_1.buttonclicked", &w_car_crm_shouhou_khts_chuli::dw_1_buttonclicked)
         .event("dw_1.ue_dropdown", &w_car_crm_shouhou_khts_chuli::dw_1_ue_dropdown)
         .event("dw_2.ue_enter", &w_car_crm_shouhou_khts_chuli::dw_2_ue_enter)
         .event("dw_2.itemchanged_user", &w_car_crm_shouhou_khts_chuli::dw_2_itemchanged_user);
     library.add_class<w_car_crm_shouhou_khts_toushu_edit>("w_car_crm_shouhou_khts_toushu_edit", "w_public_window")
+        .event("ue_save", true, &reception::run_save_event<w_car_crm_shouhou_khts_toushu_edit>)
         .event("ue_sh", &w_car_crm_shouhou_khts_toushu_edit::ue_sh)
         .event("dw_1.ue_dropdown", &w_car_crm_shouhou_khts_toushu_edit::dw_1_ue_dropdown)
         .event("pb_1.clicked", &w_car_crm_shouhou_khts_toushu_edit::pb_1_clicked);
     library.add_class<w_car_crm_shouhou_khts_toushu_view>("w_car_crm_shouhou_khts_toushu_view", "w_public_window")
+        .event("ue_save", true, &reception::run_save_event<w_car_crm_shouhou_khts_toushu_view>)
         .event("ue_sh", &w_car_crm_shouhou_khts_toushu_view::ue_sh)
         .event("dw_1.ue_dropdown", &w_car_crm_shouhou_khts_toushu_view::dw_1_ue_dropdown)
         .event("pb_1.clicked", &w_car_crm_shouhou_khts_toushu_view::pb_1_clicked);

@@ -338,6 +338,9 @@ TEST_F(HandlingWindow, AuditStoresLocksAndShowsTheStamp) {
 TEST_F(HandlingWindow, AuditRefusesQuietlyWithoutComplainantAndAsksToSaveAnUnnumberedCard) {
     complaint("TS261220OP0001", Value::null(rt::ValueType::String), 0);
     Chuli& w = open_chuli();
+    // A blank card without complainant: nothing, not even the save-first box.
+    press(*w.dw_button, "审核");
+    EXPECT_TRUE(front.boxes().empty());
     card(w, "ts_name", "张三");
     expect_box("提示", "请先保存单据！");
     press(*w.dw_button, "审核");
@@ -570,6 +573,11 @@ TEST_F(HandlingTest, EntrySaveRequiresHandlerAndTimeAndMarksTheComplaintHandled)
     EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
     EXPECT_EQ(front.answers_left(), 0u);
     EXPECT_EQ(front.boxes().size(), 3u);
+    // A null switch shows the success box, as 1 does.
+    w.dw_1->set_item(1, "fzr", Value("李四"));
+    expect_box("正在存盘...", "存盘成功!");
+    EXPECT_EQ(trigger(w, "ue_save", {Value::null(rt::ValueType::Integer)}), Value(std::int32_t{1}));
+    EXPECT_EQ(front.answers_left(), 0u);
     EXPECT_EQ(db_count("select ischuli from VQ_kvrp_repair_shouhou_tousu"), 1);
     EXPECT_EQ(db_value("select ts_jjfa from VQ_kvrp_repair_shouhou_tousu", {}), Value("更换配件并道歉"));
     EXPECT_EQ(db_value("select chulipsn from VQ_kvrp_repair_shouhou_tousu", {}), Value("  "));

@@ -170,6 +170,16 @@ NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime&
         [&](std::int64_t serial) { return prefix + format_serial(serial) + random_text; });
 }
 
+// ---- the save's switch ----
+
+std::int16_t save_switch(std::span<const rt::Value> args) {
+    if (args.empty())
+        return 0;
+    if (args.front().is_null())
+        return 1;
+    return rt::to_integer(args.front());
+}
+
 // ---- new complaint ----
 
 void start_new_complaint(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& toolbar, rt::Transaction& sqlca,

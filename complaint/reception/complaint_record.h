@@ -20,6 +20,7 @@
 
 namespace rt {
 class DataWindowControl;
+class Object;
 struct Font;
 class StaticText;
 class Transaction;
@@ -77,6 +78,17 @@ std::string single_card_prefix(const rt::DateTime& server_time); // "TS" + yyyym
 std::optional<std::int64_t> single_card_serial_of(std::string_view number, std::string_view prefix);
 NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& server_time,
                                      std::int16_t random_part);
+
+// ---- the save's switch ----
+
+// The abswitch of a ue_save raised by name: a null argument asks for the interactive save, as 1
+// does; no argument at all is 0, the silent save.
+std::int16_t save_switch(std::span<const rt::Value> args);
+
+// The ue_save entry of a complaint window, so that a null abswitch reaches the save as 1.
+template <class W> rt::Value run_save_event(rt::Object& window, std::span<const rt::Value> args) {
+    return rt::Value(static_cast<W&>(window).ue_save(save_switch(args)));
+}
 
 // ---- new complaint ----
 

@@ -8,6 +8,7 @@
 #include "host/global_functions.h"
 #include "runtime/object/event_dispatch.h"
 #include "runtime/sql/embedded.h"
+#include "runtime/ui/color.h"
 #include "shell/structures.h"
 #include "shell/system_window_test.h"
 
@@ -197,6 +198,13 @@ TEST_F(ReceptionTest, ReceptionOpensWithServerTimeAndNewFillsTheReceptionist) {
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(w.dw_button->caption(i), captions[i - 1]);
     EXPECT_EQ(w.dw_button->event_name(1), "Ue_insert");
+    // The frame of the lines: Arial 9 point, the system's text colour on its button face.
+    EXPECT_EQ(w.gb_4->text(), "投诉、解决方案");
+    EXPECT_EQ(w.gb_4->font().face, "Arial");
+    EXPECT_EQ(w.gb_4->font().size, -9);
+    EXPECT_EQ(w.gb_4->font().weight, 400);
+    EXPECT_EQ(w.gb_4->text_color(), rt::color::window_text);
+    EXPECT_EQ(w.gb_4->back_color(), rt::color::button_face);
     EXPECT_EQ(w.dw_1->row_count(), 1);
     EXPECT_EQ(w.dw_2->row_count(), 1);
     EXPECT_EQ(rt::to_datetime(w.dw_1->item(1, "ts_date")), now);
@@ -239,6 +247,10 @@ TEST_F(ReceptionTest, ReceptionSaveNumbersHeaderAndKeepsOnlyLinesWithText) {
     EXPECT_TRUE(boxes().empty()) << "a silent save shows nothing";
     EXPECT_EQ(numbers(), (Strings{"TS2403160001"}));
     EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = 'TS2403160001'"), 3);
+    // A null switch asks for the interactive save, as 1 does.
+    w.dw_1->set_item(1, "fzr", Value("李四"));
+    EXPECT_EQ(rt::to_long(rt::trigger_event(w, "ue_save", {Value::null(rt::ValueType::Integer)})), 1);
+    EXPECT_EQ(boxes(), (Strings{"正在存盘.../存盘成功!"}));
 }
 
 TEST_F(ReceptionTest, ReceptionNumberTakesTheDateThatStoodBeforeThePendingEdit) {
@@ -556,6 +568,14 @@ TEST_F(ReceptionTest, SingleCardOpensReadyAndSavesWithItsOwnNumberOnce) {
     EXPECT_EQ(rt::to_long(rt::trigger_event(w, "ue_save", {Value(std::int16_t{0})})), 1);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(numbers(), (Strings{"TS2024031600017"}));
+    // A null switch asks the audit question as 1 does.
+    w.dw_1->set_item(1, "ts_phone", Value("13900000000"));
+    front.answer(2);
+    EXPECT_EQ(rt::to_long(rt::trigger_event(w, "ue_save", {Value::null(rt::ValueType::Integer)})), 1);
+    const Strings asked = boxes();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].rfind("正在存盘.../存盘成功!是否立即审核", 0), 0u);
+    EXPECT_EQ(asked[1], "提示/数据保存成功");
     press(*w.dw_button, "保存");
     EXPECT_EQ(boxes(), (Strings{"操作提示/没有修改数据，不能保存！"}));
     // A card the database refuses keeps no number and is not reported as saved.
@@ -578,10 +598,26 @@ TEST_F(ReceptionTest, SingleCardOpensReadyAndSavesWithItsOwnNumberOnce) {
     EXPECT_TRUE(w.st_sh->is_visible());
     for (int b : {2, 3, 6})
         EXPECT_FALSE(w.dw_button->is_button_enabled(b));
-    // New clears the stamp of the audited card.
+    // New unlocks the card and leaves the stamp and the audit button as they were.
     press(*w.dw_button, "新单");
-    EXPECT_FALSE(w.st_sh->is_visible());
+    EXPECT_TRUE(w.st_sh->is_visible());
+    EXPECT_EQ(w.st_sh->text(), "已 审 核");
     EXPECT_FALSE(w.dw_1->is_edit_protected());
+    for (int b : {2, 3, 4})
+        EXPECT_TRUE(w.dw_button->is_button_enabled(b));
+    EXPECT_FALSE(w.dw_button->is_button_enabled(6));
+    // The audit button enabled by a save answered No stays enabled; the unsaved card is not audited.
+    w.dw_1->set_item(1, "ts_name", Value("赵六"));
+    random_part = 5;
+    front.answer(2);
+    press(*w.dw_button, "保存");
+    boxes();
+    press(*w.dw_button, "新单");
+    EXPECT_TRUE(w.dw_button->is_button_enabled(6));
+    w.dw_1->set_item(1, "ts_name", Value("钱七"));
+    press(*w.dw_button, "审核");
+    EXPECT_EQ(boxes(), (Strings{"提示/请先保存单据！"}));
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 1);
 }
 
 TEST_F(ReceptionTest, SingleCardDeletesAComplaintWithoutLines) {

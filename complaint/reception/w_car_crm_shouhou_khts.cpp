@@ -14,6 +14,7 @@
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/ui/color.h"
 #include "runtime/ui/windows.h"
 
 #include <vector>
@@ -112,6 +113,13 @@ w_car_crm_shouhou_khts::w_car_crm_shouhou_khts() {
     gb_4->move(14, 1156);
     gb_4->resize(3954, 1168);
     gb_4->set_tab_order(30);
+    rt::Font box = gb_4->font();
+    box.face = "Arial";
+    box.size = -9;
+    box.weight = 400;
+    gb_4->set_font(box);
+    gb_4->set_text_color(rt::color::window_text);
+    gb_4->set_back_color(rt::color::button_face);
 }
 
 void w_car_crm_shouhou_khts::open() {
@@ -156,7 +164,6 @@ void w_car_crm_shouhou_khts::ue_find() {
 }
 
 std::int32_t w_car_crm_shouhou_khts::dw_2_ue_enter() {
-    dw_2->ue_enter();
     const long row = dw_2->current_row();
     const long columns = rt::to_long(rt::Value(dw_2->describe("DataWindow.Column.Count")));
     if (dw_2->current_column() == columns && row == dw_2->row_count()) {

@@ -63,12 +63,8 @@ void w_car_crm_shouhou_khts_toushu_add::ue_insert() {
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
     host::u_dw* const forms[] = {dw_1};
+    // The stamp and the audit button stay as they were; an unsaved card is refused by the audit.
     start_new_complaint(forms, *dw_button, sqlca, now, opername);
-    // A new card is not audited: no stamp of an earlier complaint, and nothing to audit before
-    // its first save.
-    st_sh->set_visible(false);
-    st_sh->set_text("未 审 核");
-    dw_button->of_setenabled("审核", false);
 }
 
 void w_car_crm_shouhou_khts_toushu_add::ue_find() {

@@ -2,9 +2,9 @@
 // A DataWindow on paper: the engine's page model (dw/pages.h) drawn band by band onto a painter,
 // and every page of it added to a print job. Band colours, texts, columns with their display
 // values, computed fields (page numbers and counts among them), lines, rectangles, ovals and
-// group boxes are drawn with their fonts, colours, borders and alignment; an object is clipped to
-// its band; a grid rules its header and detail cells. Buttons, pictures, graphs and nested reports
-// stay off the paper.
+// group boxes are drawn as the screen draws them (datawindow_draw.h, as paper shows them) with
+// their fonts, colours, borders and alignment; an object is clipped to its band; a grid rules its
+// header and detail cells. Buttons, pictures, graphs and nested reports stay off the paper.
 //
 // NOTE: this header names the painter and the print job only by declaration, so that the
 // DataWindow control (whose toolkit has a font type of its own) can include it.
