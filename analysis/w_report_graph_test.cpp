@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace {
 
 using analysis::WReportGraph;
@@ -408,6 +410,38 @@ TEST_F(GraphWizardTest, TheValueTipShowsTheValueOfAPositiveDataPoint) {
     EXPECT_EQ(front.print_jobs()[0].pages, std::optional<std::size_t>(1));
 }
 
+TEST_F(GraphWizardTest, AShownTipOutlivesARebuildAndAClickOnNoDataPointHidesIt) {
+    fill({{"A", 300, 1}, {"B", 200, 2}});
+    run_wizard([&](WReportGraph& w) {
+        walk(w, {1, 2}, "brand", {"amount"});
+        rt::StaticText& tip = *w.st_data;
+        driver.click_data_point(*w.gr_graph, 1, 2);
+        ASSERT_TRUE(tip.is_visible());
+        EXPECT_EQ(tip.text(), "200");
+        const std::int32_t x = tip.x();
+        const std::int32_t y = tip.y();
+        // Built again from other rows: the tip stays as it was until the next click.
+        driver.click(*w.uob_prior);
+        driver.click(*w.uob_prior);
+        driver.click(*w.uob_prior);
+        walk(w, {1}, "brand", {}, false);
+        ASSERT_EQ(w.tab_guide->selected_tab(), 4);
+        EXPECT_THAT(series(*w.gr_graph), ElementsAre("A"));
+        EXPECT_TRUE(tip.is_visible());
+        EXPECT_EQ(tip.text(), "200");
+        EXPECT_EQ(tip.x(), x);
+        EXPECT_EQ(tip.y(), y);
+        // A click where no data point lies reads no value: the tip hides.
+        int s = -1;
+        int p = -1;
+        w.gr_graph->hit_at(0, 0, s, p);
+        EXPECT_EQ(s, 0);
+        driver.click_at(*w.gr_graph, 0, 0);
+        EXPECT_FALSE(tip.is_visible());
+        EXPECT_EQ(tip.text(), "200");
+    });
+}
+
 TEST_F(GraphWizardTest, ClearingTheWizardsGridLeavesTheCallersRows) {
     fill_example();
     run_wizard([&](WReportGraph& w) {
@@ -445,6 +479,44 @@ TEST_F(GraphWizardTest, TheGridsMenuOpensTheWizardAndTheAbcDialogOnTheGrid) {
     EXPECT_THAT(seen, ElementsAre("wizard on 2 rows, parent w_caller", "abc on amount"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(grid.row_count(), 2);
+}
+
+TEST_F(GraphWizardTest, ControlsAndPagesAreMadeInTheirOrder) {
+    fill_example();
+    const auto names = [](const std::vector<rt::Control*>& controls) {
+        std::vector<std::string> result;
+        for (const rt::Control* c : controls)
+            result.push_back(c->name());
+        return result;
+    };
+    run_wizard([&](WReportGraph& w) {
+        std::vector<std::string> own = names(w.controls());
+        const auto first = std::find(own.begin(), own.end(), "st_1");
+        ASSERT_NE(first, own.end());
+        own.erase(own.begin(), first);
+        EXPECT_THAT(own, ElementsAre("st_1", "st_hint", "uo_print", "uob_exit", "uob_next", "uob_prior", "uo_line",
+                                     "tab_guide"));
+        EXPECT_THAT(names(w.tab_guide->controls()), ElementsAre("tabpage_1", "tabpage_2", "tabpage_3", "tabpage_4"));
+        EXPECT_THAT(names(w.tabpage_1->controls()), ElementsAre("dw_rep"));
+        EXPECT_THAT(names(w.tabpage_2->controls()), ElementsAre("dw_cat", "gb_1", "dw_series", "gb_2"));
+        EXPECT_THAT(names(w.tabpage_3->controls()), ElementsAre("rb_t1", "rb_t2", "uo_type", "gb_3"));
+        EXPECT_THAT(names(w.tabpage_4->controls()), ElementsAre("st_data", "gr_graph"));
+        EXPECT_THAT(names(w.uo_type->controls()), ElementsAre("p_gallery", "st_1", "cb_ok", "cb_cancel", "mle_1"));
+        EXPECT_THAT(names(w.uo_line->controls()), ElementsAre("ln_1", "ln_2"));
+        std::vector<std::string> tabs;
+        for (rt::TabPage* page : w.tab_guide->pages())
+            tabs.push_back(page->text());
+        EXPECT_THAT(tabs, ElementsAre("1.请选择数据行", "2.请选择分析项目", "3.请选择图表类型", "4.分析结果"));
+    });
+    run<analysis::WRepAbc>("w_rep_abc", [&](analysis::WRepAbc& w) {
+        std::vector<std::string> own = names(w.controls());
+        const auto first = std::find(own.begin(), own.end(), "uob_color3");
+        ASSERT_NE(first, own.end());
+        own.erase(own.begin(), first);
+        EXPECT_THAT(own, ElementsAre("uob_color3", "uob_color2", "uob_color1", "uob_cancel", "uob_ok", "rb_d", "rb_a",
+                                     "st_cc", "ddlb_1", "st_c", "st_b", "st_a", "st_6", "st_5", "st_4", "st_3", "st_2",
+                                     "st_1", "em_b", "em_a", "gb_3", "gb_2", "gb_1"));
+    });
 }
 
 TEST_F(GraphWizardTest, AnObjectWithoutColumnsIsRefused) {

@@ -5,6 +5,7 @@
 
 #include "desktop/control_adapter.h"
 #include "desktop/desktop_test_fixture.h"
+#include "desktop/lsan_suppressions.h"
 #include "desktop/main_frame.h"
 #include "desktop/window_view.h"
 #include "runtime/object/application.h"
@@ -36,12 +37,6 @@
 
 #include <cstdlib>
 #include <optional>
-
-// Fontconfig keeps caches for the life of the process, which the leak checker of the sanitizer
-// build would otherwise report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 namespace {
 

@@ -146,6 +146,54 @@ TEST(FollowUpAndComplaintObjects, FollowUpListHasNoNumericColumnForTheGraphWizar
     }
 }
 
+TEST(FollowUpAndComplaintObjects, EveryDetailObjectOfTheFollowUpGridsPaintsTheRowColour) {
+    // An object of its own opaque colour would hide a colour given to the band alone.
+    const std::string expected = "if(getrow()=currentRow(),RGB(102,147,251) ,rgb(255,255,255))";
+    for (const char* name : {"dw_car_crm_shouhou_list", "dw_car_crm_shouhou_genzong_main",
+                             "dw_car_crm_shouhou_xinxi_main", "dw_car_crm_shouhou_genzong_search"}) {
+        SCOPED_TRACE(name);
+        auto found = library().find(name);
+        ASSERT_NE(found.definition, nullptr) << found.error;
+        int painted = 0;
+        for (const auto& object : found.definition->objects()) {
+            if (object->band.kind != rt::dw::BandKind::Detail)
+                continue;
+            const rt::dw::Background* background = nullptr;
+            if (const auto* c = dynamic_cast<const rt::dw::ColumnObject*>(object.get()))
+                background = &c->background;
+            else if (const auto* k = dynamic_cast<const rt::dw::ComputeObject*>(object.get()))
+                background = &k->background;
+            if (background == nullptr)
+                continue;
+            ++painted;
+            EXPECT_EQ(background->mode.value, "2") << object->name;
+            EXPECT_EQ(background->color.expression, expected) << object->name;
+        }
+        EXPECT_GT(painted, 10);
+    }
+}
+
+TEST(FollowUpAndComplaintObjects, SummaryIsARuledTableWithEveryHeaderAndCellFramed) {
+    auto found = library().find("dw_car_crm_shouhou_genzong_search");
+    ASSERT_NE(found.definition, nullptr) << found.error;
+    int headers = 0;
+    int cells = 0;
+    for (const auto& object : found.definition->objects()) {
+        if (const auto* t = dynamic_cast<const rt::dw::TextObject*>(object.get())) {
+            if (t->band.kind != rt::dw::BandKind::Header)
+                continue;
+            ++headers;
+            EXPECT_EQ(t->border.value, "2") << t->name;
+        } else if (const auto* c = dynamic_cast<const rt::dw::ColumnObject*>(object.get())) {
+            ++cells;
+            EXPECT_EQ(c->border.value, "2") << c->name;
+        }
+    }
+    // Ten plain headers, five group captions and nineteen answer headers; ten columns and nineteen answers.
+    EXPECT_EQ(headers, 34);
+    EXPECT_EQ(cells, 28);
+}
+
 class FollowUpAndComplaintRetrieve : public db::test::DatabaseFixture {
 protected:
     std::string_view ddl() const override { return schema::ddl(); }

@@ -47,10 +47,10 @@ std::int32_t calendar_x(rt::DataWindowControl& form, std::string_view column, st
 std::int32_t calendar_y(rt::DataWindowControl& form, std::string_view column, std::int32_t height,
                         rt::Window* iw_parent);
 
-// ---- the pieces every calendar placement shares ----
+// ---- what every calendar placement shares ----
 // The complaint cards place their calendar by rules of their own (the pop-up made before it is
 // placed, a detail cell measured 0 high or at Y 0 unmeasurable, the describe texts read as the
-// numbers they spell); these pieces are the same for both.
+// numbers they spell); these functions are the same for both.
 
 // The sum of the x (or y) offsets of the containers between the form and its window.
 std::int32_t container_offset_x(rt::DataWindowControl& form);

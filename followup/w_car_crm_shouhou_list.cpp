@@ -214,8 +214,9 @@ std::int32_t w_car_crm_shouhou_list::ue_save() {
     }
     dw_main->accept_text();
     rt::Transaction& sqlca = customer::sqlca();
-    // A commit that fails is a failed save as well: nothing was written.
-    if (dw_main->update() == 1 && sqlca.commit() == 0) {
+    // A commit that fails is a failed save as well: nothing was written, so the update flags are
+    // cleared only once the commit has gone through.
+    if (dw_main->update(true, false) == 1 && sqlca.commit() == 0) {
         dw_main->reset_update();
         rt::message_box(k_notice, "分配跟踪人成功！", rt::Icon::Exclamation);
         dw_main->set_trans_object(&sqlca);

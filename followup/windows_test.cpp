@@ -135,6 +135,19 @@ TEST_F(FollowupAssignment, OpensOnTodaysUnassignedRowsWithTheTemplateButtonsHidd
     EXPECT_TRUE(w.dw_toolbar->is_button_visible(w.dw_toolbar->find("保存")));
 }
 
+TEST_F(FollowupAssignment, ResizeStretchesTheToolbarAndTheGridUnderTheQueryRow) {
+    auto& w = open_list();
+    w.dw_toolbar->move(20, 30);
+    w.resize(0, 5000, 2600);
+    EXPECT_EQ(w.dw_toolbar->x(), 0);
+    EXPECT_EQ(w.dw_toolbar->y(), 0);
+    EXPECT_EQ(w.dw_toolbar->width(), 5000);
+    EXPECT_EQ(w.dw_main->x(), 37);
+    EXPECT_EQ(w.dw_main->y(), 464);
+    EXPECT_EQ(w.dw_main->width(), 5000);
+    EXPECT_EQ(w.dw_main->height(), 2600 - w.dw_toolbar->height() - 300);
+}
+
 TEST_F(FollowupAssignment, AnEmptyOpeningLeavesButtonsTwoAndThreeDisabledForGood) {
     service({"W1", null_text(), Value("京A1"), DateTime(Date(2026, 3, 1), Time(8, 0, 0))});
     commit();
@@ -231,6 +244,19 @@ TEST_F(FollowupAssignment, AssignmentWritesTheTickedRowsOnlyAfterTheQuestion) {
     EXPECT_EQ(rt::to_long(db_value("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is not null")), 1);
     EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W1", "W3"}));
     EXPECT_EQ(column(*w.dw_main, "xz"), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(FollowupAssignment, TheAssignedNameIsTheDropDownTextWithoutItsBlanks) {
+    staff(" 王五  ", 0);
+    service({"W1", null_text(), Value("京A1"), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    driver.pick(*w.ddlb_1, " 王五  ");
+    w.dw_main->set_item(1, "xz", Value(std::int32_t{1}));
+    expect_box("提示", "你确定要分配给王五负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    EXPECT_EQ(rt::string_of(db_value("select by_1 from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'")), "王五");
 }
 
 TEST_F(FollowupAssignment, TickAllTicksEvenWhenTheBoxIsCleared) {
@@ -764,6 +790,14 @@ TEST_F(FollowupSummary, ListsEachFollowUpPairWithItsAnswersByFollowUpDate) {
     driver.click(*w.cb_1);
     EXPECT_EQ(rt::to_long(w.dw_report->item_number(1, "vq_kvrp_repair_shouhou_genzong_部分付费")), 1);
     EXPECT_EQ(rt::to_long(w.dw_report->item_number(1, "vq_kvrp_repair_shouhou_genzong_全部付费")), 0);
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_2', 1)"), "共1行数据");
+    // A first date after the last one: no lines, the notice, and the count line reads 0.
+    driver.type(*w.sle_1, "");
+    driver.pick(*w.uo_1, Date(2026, 3, 12));
+    expect_box("提示信息", "该条件范围内无数据！");
+    driver.click(*w.cb_1);
+    EXPECT_EQ(w.dw_report->row_count(), 0);
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_2', 0)"), "共0行数据");
 }
 
 } // namespace

@@ -50,6 +50,14 @@ w_repair_other_manager_search_report::w_repair_other_manager_search_report() {
     cb_2->resize(384, 108);
     cb_2->set_tab_order(30);
     cb_2->set_text("显示计算公式");
+    rt::Font face = cb_2->font();
+    face.face = "宋体";
+    face.size = -9;
+    face.weight = 400;
+    face.charset = 134;
+    face.pitch = 2;
+    cb_2->set_font(face);
+    cb_2->bring_to_top();
     cb_2->hide();
 
     dw_11 = &rt::add_control<rt::DataWindowControl>(*this, "dw_11");
@@ -58,6 +66,8 @@ w_repair_other_manager_search_report::w_repair_other_manager_search_report() {
     dw_11->set_tab_order(40);
     dw_11->set_hscroll_bar(true);
     dw_11->set_vscroll_bar(true);
+    dw_11->set_border(false);
+    dw_11->set_live_scroll(true);
     dw_11->set_data_object("dw_memo");
     dw_11->hide();
 }

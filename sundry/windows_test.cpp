@@ -640,6 +640,34 @@ TEST_F(ManagementSummary, TheFormulaToggleSwapsReportAndLegend) {
     EXPECT_FALSE(w.dw_11->is_visible());
     EXPECT_TRUE(w.dw_report->is_visible());
     EXPECT_EQ(w.cb_2->text(), "显示计算公式");
+    // Any other caption, none included, shows the report.
+    for (const char* caption : {"", "计算公式"}) {
+        SCOPED_TRACE(caption);
+        w.dw_11->show();
+        w.dw_report->hide();
+        w.cb_2->set_text(caption);
+        dispatch(w, "cb_2.clicked");
+        EXPECT_FALSE(w.dw_11->is_visible());
+        EXPECT_TRUE(w.dw_report->is_visible());
+        EXPECT_EQ(w.cb_2->text(), "显示计算公式");
+    }
+}
+
+TEST_F(ManagementSummary, TheFormulaToggleAndTheLegendAsCreated) {
+    auto& w = open_window<sundry::w_repair_other_manager_search_report>("w_repair_other_manager_search_report");
+    EXPECT_EQ(w.cb_2->font().face, "宋体");
+    EXPECT_EQ(w.cb_2->font().size, -9);
+    EXPECT_EQ(w.cb_2->font().weight, 400);
+    EXPECT_EQ(w.cb_2->font().charset, 134);
+    EXPECT_EQ(w.cb_2->font().pitch, 2);
+    EXPECT_GT(w.cb_2->z_order(), w.cb_1->z_order());
+    EXPECT_EQ(w.cb_2->tab_order(), 30);
+    EXPECT_EQ(w.dw_11->tab_order(), 40);
+    EXPECT_FALSE(w.dw_11->has_border());
+    EXPECT_TRUE(w.dw_11->has_live_scroll());
+    EXPECT_TRUE(w.dw_11->has_hscroll_bar());
+    EXPECT_TRUE(w.dw_11->has_vscroll_bar());
+    EXPECT_FALSE(w.dw_report->has_vscroll_bar());
 }
 
 // ---------------------------------------------------------------- the sundry-fee and tool reports
@@ -685,6 +713,51 @@ TEST_F(SundryWindows, SundryFeesFollowTheOrdersDate) {
     driver.pick(*w.uo_2, Date(2026, 2, 1));
     driver.click(*w.cb_1);
     EXPECT_EQ(w.dw_report->row_count(), 0);
+}
+
+TEST_F(SundryWindows, PeriodRowOfTheSundryFeeAndToolReports) {
+    struct Place {
+        std::int32_t x, y, width, height;
+    };
+    struct Case {
+        const char* window;
+        Place st_1, uo_1, st_2, uo_2, cb_1;
+        std::int32_t report_x, report_y;
+    };
+    const std::vector<Case> cases{
+        {"w_repair_other_free_search_report", {791, 280, 315, 76}, {1106, 264, 507, 100}, {1655, 288, 105, 76},
+         {1769, 264, 507, 100}, {2459, 264, 279, 104}, 0, 508},
+        {"w_repair_tool_lingyong_login_report", {791, 284, 315, 76}, {1147, 272, 640, 100}, {2491, 296, 105, 76},
+         {1888, 272, 645, 100}, {2560, 264, 279, 104}, 18, 436},
+        {"w_repair_tool_lingyong_mingxi_report", {517, 280, 315, 76}, {837, 264, 581, 100}, {1440, 288, 105, 76},
+         {1536, 264, 599, 100}, {2181, 264, 279, 104}, 18, 436},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto& w = open_window<host::w_report_class>(c.window);
+        const auto at = [](const rt::Control& control, const Place& p) {
+            SCOPED_TRACE(control.name());
+            EXPECT_EQ(control.x(), p.x);
+            EXPECT_EQ(control.y(), p.y);
+            EXPECT_EQ(control.width(), p.width);
+            EXPECT_EQ(control.height(), p.height);
+        };
+        at(*w.st_1, c.st_1);
+        at(*w.uo_1, c.uo_1);
+        at(*w.st_2, c.st_2);
+        at(*w.uo_2, c.uo_2);
+        at(*w.cb_1, c.cb_1);
+        EXPECT_EQ(w.st_1->text(), "开单日期从:");
+        EXPECT_EQ(w.cb_1->text(), "查询");
+        EXPECT_EQ(w.dw_report->x(), c.report_x);
+        EXPECT_EQ(w.dw_report->y(), c.report_y);
+        EXPECT_EQ(w.dw_button->x(), 18);
+        EXPECT_EQ(w.dw_button->y(), 20);
+        EXPECT_EQ(w.x(), 823);
+        EXPECT_EQ(w.y(), 364);
+        EXPECT_EQ(w.width(), 4101);
+        rt::close(w);
+    }
 }
 
 TEST_F(SundryWindows, ToolPurchaseReportFiltersEveryToolLineOnTheWorkstation) {

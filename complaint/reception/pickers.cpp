@@ -14,6 +14,7 @@
 #include "runtime/object/message.h"
 #include "runtime/object/object.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/ui/color.h"
 #include "runtime/ui/windows.h"
 
 namespace reception {
@@ -53,6 +54,7 @@ w_wtd_repair_query_wxkh::w_wtd_repair_query_wxkh() {
     ln_1->set_end_x(3104);
     ln_1->set_begin_y(1232);
     ln_1->set_end_y(1232);
+    ln_1->set_line_color(rt::color::window_text);
     ln_2 = &place<rt::Line>(*this, "ln_2", 0, 1236, 3104, 4);
     ln_2->set_begin_x(0);
     ln_2->set_end_x(3104);
@@ -77,8 +79,10 @@ w_wtd_repair_query_wxkh::w_wtd_repair_query_wxkh() {
     st_1->set_font(font);
     sle_cp = &place<rt::SingleLineEdit>(*this, "sle_cp", 800, 1396, 480, 84);
     sle_cp->set_font(font);
+    sle_cp->set_border_style(5);
     sle_1 = &place<rt::SingleLineEdit>(*this, "sle_1", 1820, 20, 480, 84);
     sle_1->set_font(font);
+    sle_1->set_border_style(5);
     st_2 = &place<rt::StaticText>(*this, "st_2", 1660, 36, 160, 64);
     st_2->set_text("单号：");
     st_2->set_disabled_look(true);
@@ -101,6 +105,9 @@ w_wtd_repair_query_wxkh::w_wtd_repair_query_wxkh() {
     st_9->set_text("使用说明 : 此处默认打开最近30天的数据，如果要查询全部，请选择时间进行查询，如果还不能满足可以点"
                    "万能条件过滤或者输入单号进行过滤，找出您要的记录。车牌号查询项目输入车牌号回车支持模糊查询");
     st_9->set_text_color(255);
+    rt::Font note = st_9->font();
+    note.face = "Arial";
+    st_9->set_font(note);
 }
 
 void w_wtd_repair_query_wxkh::open() {

@@ -473,6 +473,12 @@ TEST_F(ReceptionPick, PickerPeriodsFiltersAndAnswers) {
     Strings first, searched, filtered;
     driver.on_modal<reception::w_wtd_repair_query_wxkh>("w_wtd_repair_query_wxkh",
                                                         [&](reception::w_wtd_repair_query_wxkh& p) {
+                                                            EXPECT_EQ(p.sle_1->border_style(), 5);
+                                                            EXPECT_EQ(p.sle_cp->border_style(), 5);
+                                                            EXPECT_EQ(p.st_9->font().face, "Arial");
+                                                            EXPECT_EQ(p.st_9->text_color(), 255);
+                                                            EXPECT_EQ(p.ln_1->line_color(), rt::color::window_text);
+                                                            EXPECT_EQ(p.ln_2->line_color(), rt::color::white);
                                                             first = listed(*p.dw_1);
                                                             driver.click(*p.cb_5);
                                                             searched = listed(*p.dw_1);
