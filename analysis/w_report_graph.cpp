@@ -31,10 +31,6 @@ constexpr std::int32_t k_window_text = 33554432;
 constexpr std::int32_t k_button_face = 67108864;
 constexpr std::int32_t k_transparent = 536870912;
 
-rt::Transaction* sqlca() {
-    return rt::globals().object_as<rt::Transaction>("sqlca");
-}
-
 NDwFunction& dwfunction() {
     auto* service = rt::globals().object_as<NDwFunction>("gnu_dwfunction");
     if (service == nullptr)
@@ -293,7 +289,7 @@ void WReportGraph::ue_postopen() {
 
     const std::string dataobject = caller->data_object();
     dw_rep->set_data_object(dataobject);
-    dw_rep->set_trans_object(sqlca());
+    dw_rep->set_trans_object(rt::global_sqlca());
     caller->share_data(*dw_rep);
     dw_rep->modify("Datawindow.Selected.Mouse=No");
     dw_rep->modify("Datawindow.Row.Resize='0'");
@@ -313,7 +309,7 @@ void WReportGraph::ue_postopen() {
     }
     ids_report = rt::create_object_as<rt::DataStore>("datastore");
     ids_report->set_data_object(dataobject);
-    ids_report->set_trans_object(sqlca());
+    ids_report->set_trans_object(rt::global_sqlca());
     if (ii_maxrow == 0)
         ii_maxrow = 1000000;
 }

@@ -47,7 +47,7 @@ std::unique_ptr<shell::StrPrinttool>& last_print_request() {
 } // namespace
 
 rt::Transaction& sqlca() {
-    auto* transaction = rt::globals().has("sqlca") ? rt::globals().object_as<rt::Transaction>("sqlca") : nullptr;
+    rt::Transaction* transaction = rt::global_sqlca();
     if (transaction == nullptr)
         throw rt::RuntimeError("空对象引用: sqlca");
     return *transaction;

@@ -14,17 +14,6 @@
 
 #include <string>
 
-namespace {
-
-bool has_window_class(std::string_view name) {
-    if (!rt::Runtime::exists())
-        return false;
-    const rt::ClassInfo* info = rt::libraries().find_class(name);
-    return info != nullptr && info->is_creatable() && info->is_a("window");
-}
-
-} // namespace
-
 MPopupDataWindow::MPopupDataWindow() {
     set_text("m_popup_datawindow");
     m_pop = &add_item("m_pop", "pop");
@@ -51,8 +40,8 @@ MPopupDataWindow::MPopupDataWindow() {
     m_abc = &m_pop->add_item("m_abc分析", "ABC分析");
     // The analysis windows live in a library of their own; while no library holds one, its entry
     // is not offered (and the separator before them goes with the last of them).
-    m_graph->set_visible(has_window_class("w_report_graph"));
-    m_abc->set_visible(has_window_class("w_rep_abc"));
+    m_graph->set_visible(rt::has_window_class("w_report_graph"));
+    m_abc->set_visible(rt::has_window_class("w_rep_abc"));
     m_sep4->set_visible(m_graph->is_visible() || m_abc->is_visible());
 }
 

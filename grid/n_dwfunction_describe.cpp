@@ -52,8 +52,7 @@ std::int32_t NDwFunction::of_find(rt::dw::Engine& a_dw, std::string_view a_exp, 
     // row n is the buffer's row n.
     TemporaryStore store;
     store->set_definition(a_dw.definition(), a_dw.data_object());
-    if (rt::globals().has("sqlca"))
-        store->set_trans_object(rt::globals().object_as<rt::Transaction>("sqlca"));
+    store->set_trans_object(rt::global_sqlca());
     if (count > 0)
         a_dw.rows_copy(1, count, a_buf, *store, 0, rt::dw::Buffer::Primary);
     return static_cast<std::int32_t>(store->find(a_exp, a_start, a_end));

@@ -29,11 +29,6 @@ std::int32_t default_result() {
     return rt::to_long(rt::default_event_result());
 }
 
-// The system's transaction; null while the global holds none.
-rt::Transaction* sqlca() {
-    return rt::globals().object_as<rt::Transaction>("sqlca");
-}
-
 // A datastore for the length of one call.
 class TemporaryStore {
 public:
@@ -87,7 +82,7 @@ void UDataWindow::apply_settings() {
 
 void UDataWindow::of_setdataobject(std::string_view v_dw) {
     set_data_object(v_dw);
-    set_trans_object(sqlca());
+    set_trans_object(rt::global_sqlca());
     apply_settings();
 }
 
@@ -205,7 +200,7 @@ void UDataWindow::ue_searching() {
         // would read the whole table.
         TemporaryStore store;
         store->set_data_object(data_object());
-        store->set_trans_object(sqlca());
+        store->set_trans_object(rt::global_sqlca());
         const std::string defined = rt::upper(store->describe("DataWindow.Table.Select"));
         const std::string current = rt::upper(describe("DataWindow.Table.Select"));
         if (defined == current) {
@@ -223,7 +218,7 @@ void UDataWindow::ue_searching() {
 void UDataWindow::constructor() {
     if (!has_data_object())
         return;
-    set_trans_object(sqlca());
+    set_trans_object(rt::global_sqlca());
     apply_settings();
 }
 

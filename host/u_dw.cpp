@@ -264,7 +264,7 @@ std::int32_t u_dw::dberror(std::int32_t sqldbcode, std::string sqlerrtext, std::
 void u_dw::pfc_rowchanged() {}
 
 std::int32_t u_dw::open_dialog(std::string_view window_class) {
-    if (rt::libraries().find_class(window_class) == nullptr)
+    if (!rt::has_window_class(window_class))
         return 0;
     return rt::open_with_parm(window_class, rt::OpenParm(ref()), window());
 }

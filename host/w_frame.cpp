@@ -26,13 +26,9 @@ namespace {
 constexpr std::string_view assignment_list = "w_car_crm_shouhou_list";
 constexpr std::string_view stock_parameter = "str_kccx";
 
-bool has_window_class(std::string_view name) {
-    const rt::ClassInfo* info = rt::libraries().find_class(name);
-    return info != nullptr && info->is_creatable() && info->is_a("window");
-}
 
 bool is_offered(const FrameEntry& entry) {
-    if (!has_window_class(entry.window_class))
+    if (!rt::has_window_class(entry.window_class))
         return false;
     return entry.asks != FrameAsks::StockCodes || rt::libraries().find_class(stock_parameter) != nullptr;
 }
@@ -142,7 +138,7 @@ void w_frame::build_menu() {
                 menu_of_group = &bar.add_item(group.name, group.caption);
             add_command(*menu_of_group, "m_" + entry.window_class, entry.caption, [this, entry] { open_entry(entry); });
         }
-        if (group.name == "m_followup" && menu_of_group != nullptr && has_window_class(assignment_list)) {
+        if (group.name == "m_followup" && menu_of_group != nullptr && rt::has_window_class(assignment_list)) {
             add_command(*menu_of_group, "m_zbs", "重新应用限制", [] {
                 if (rt::Window* list = rt::window_instance(assignment_list))
                     rt::trigger_event(*list, "ue_zbs");

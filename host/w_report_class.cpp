@@ -20,10 +20,6 @@
 namespace host {
 namespace {
 
-bool class_exists(std::string_view name) {
-    return rt::Runtime::current().libraries().find_class(name) != nullptr;
-}
-
 std::string global_text(std::string_view name) {
     if (!rt::globals().has(name))
         return std::string();
@@ -31,10 +27,6 @@ std::string global_text(std::string_view name) {
     if (value.is_null() || value.type() != rt::ValueType::String)
         return std::string();
     return value.as<std::string>();
-}
-
-rt::Transaction* sqlca() {
-    return rt::globals().has("sqlca") ? rt::globals().object_as<rt::Transaction>("sqlca") : nullptr;
 }
 
 } // namespace
@@ -87,7 +79,7 @@ void w_report_class::dw_button_constructor() {
 }
 
 void w_report_class::open() {
-    dw_report->set_trans_object(sqlca());
+    dw_report->set_trans_object(rt::global_sqlca());
     rt::post_event(*this, "ue_open");
 }
 
@@ -103,7 +95,7 @@ void w_report_class::ue_print() {
         rt::message_box("提示", "无打印数据");
         return;
     }
-    if (!class_exists("w_printtool") || !class_exists("str_printtool"))
+    if (!rt::has_window_class("w_printtool") || rt::libraries().find_class("str_printtool") == nullptr)
         return;
     auto request = rt::create_object_as<shell::StrPrinttool>("str_printtool");
     request->str_dw = dw_report->ref();
@@ -120,7 +112,7 @@ void w_report_class::ue_print() {
 }
 
 void w_report_class::ue_daochu() {
-    if (class_exists("w_dw_export"))
+    if (rt::has_window_class("w_dw_export"))
         rt::open_with_parm("w_dw_export", dw_report->ref());
 }
 

@@ -26,7 +26,7 @@ std::int32_t open_window(std::string_view window_class) {
 }
 
 std::int32_t open_registered_window(std::string_view window_class) {
-    if (rt::libraries().find_class(window_class) == nullptr)
+    if (!rt::has_window_class(window_class))
         return -1;
     return rt::open(window_class);
 }

@@ -14,7 +14,7 @@
 namespace host::pick {
 
 rt::Transaction* sqlca() {
-    return rt::globals().has("sqlca") ? rt::globals().object_as<rt::Transaction>("sqlca") : nullptr;
+    return rt::global_sqlca();
 }
 
 std::string contains_filter(rt::DataWindowControl& grid, std::initializer_list<std::string_view> columns,

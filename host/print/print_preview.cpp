@@ -76,12 +76,6 @@ int titles_height(const std::vector<TitleLine>& lines) {
     return lines.empty() ? 0 : height + k_title_gap;
 }
 
-rt::Transaction* global_sqlca() {
-    if (!rt::Runtime::exists() || !rt::globals().has("sqlca"))
-        return nullptr;
-    return rt::globals().object_as<rt::Transaction>("sqlca");
-}
-
 } // namespace
 
 std::string title_line_text(std::string_view text, const rt::Date& today, long page, long pages) {
@@ -177,7 +171,7 @@ long retrieve_report(rt::dw::Engine& engine, const std::vector<std::string>& arg
     if (!engine.has_definition())
         return -1;
     if (engine.transaction() == nullptr)
-        engine.set_trans_object(global_sqlca());
+        engine.set_trans_object(rt::global_sqlca());
     const std::size_t declared = engine.definition().table().arguments.size();
     std::vector<rt::Value> values;
     for (std::size_t i = 0; i < std::min(declared, arguments.size()); ++i)
@@ -296,7 +290,7 @@ bool w_print_preview::show_object(std::string_view name) {
         rt::message_box("提示", "打印格式不存在：" + std::string(name), rt::Icon::Exclamation);
         return false;
     }
-    dw_1->engine().set_trans_object(global_sqlca());
+    dw_1->engine().set_trans_object(rt::global_sqlca());
     dw_1->engine().modify("datawindow.readonly=yes");
     return true;
 }

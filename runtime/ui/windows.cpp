@@ -276,6 +276,13 @@ std::int32_t open_with_parm(std::string_view window_class, const OpenParm& parm,
     return WindowLife::open(window_class, &parm, parent);
 }
 
+bool has_window_class(std::string_view window_class) {
+    if (!Runtime::exists())
+        return false;
+    const ClassInfo* info = libraries().find_class(window_class);
+    return info != nullptr && info->is_creatable() && info->is_a("window");
+}
+
 Window* window_instance(std::string_view window_class) {
     return ui_state().instance(window_class);
 }

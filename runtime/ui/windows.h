@@ -41,6 +41,10 @@ using OpenParm = std::variant<std::string, double, ObjectRef>;
 std::int32_t open(std::string_view window_class, Window* parent = nullptr);
 std::int32_t open_with_parm(std::string_view window_class, const OpenParm& parm, Window* parent = nullptr);
 
+// Whether a library holds a window class of that name that can be opened: what a command that
+// names a window checks before it offers or opens it (false without a runtime).
+bool has_window_class(std::string_view window_class);
+
 // The global reference of a window class: its open instance, or null when none is open.
 Window* window_instance(std::string_view window_class);
 template <class W> W* window_instance_as(std::string_view window_class) {
