@@ -147,8 +147,8 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
 
     const int card_result = dw_1->update(true, false);
     const int lines_result = dw_2->update(true, false);
-    if (card_result == 1 && lines_result == 1) {
-        tr.commit();
+    // A COMMIT that fails is a failed save like a failed update.
+    if (card_result == 1 && lines_result == 1 && tr.commit() == 0) {
         reception::settle_saved_forms(forms);
         reception::tell_saved(abswitch);
         return 1;

@@ -132,8 +132,8 @@ std::int32_t w_car_crm_shouhou_khts_toushu_edit::ue_save(std::int16_t abswitch) 
     const rt::Value old_flag = dw_1->item(row, "ischuli");
     dw_1->set_item(row, "ischuli", rt::Value(std::int32_t{1}));
     rt::Transaction& tr = sqlca();
-    if (dw_1->update(true, false) == 1) {
-        tr.commit();
+    // A COMMIT that fails is a failed save like a failed update.
+    if (dw_1->update(true, false) == 1 && tr.commit() == 0) {
         reception::settle_saved_forms(forms);
         reception::tell_saved(abswitch);
         return 1;

@@ -737,4 +737,66 @@ TEST_F(SearchWindow, HandlingNeedsAnAuditedComplaintAndViewingOpensAny) {
     EXPECT_EQ(front.answers_left(), 0u);
 }
 
+
+// ---- a COMMIT that fails ----
+
+// The database refuses the COMMIT (a deferred constraint) of any save that writes a complaint whose
+// responsible person is "refuse": every statement of the save succeeds, only the COMMIT fails.
+class HandlingCommitFails : public HandlingWindow {
+protected:
+    std::string ddl() const override {
+        return HandlingWindow::ddl() +
+               "CREATE TABLE commit_gate_parent ( id integer PRIMARY KEY );\n"
+               "CREATE TABLE commit_gate ( parent integer REFERENCES commit_gate_parent ( id ) DEFERRABLE INITIALLY "
+               "DEFERRED );\n"
+               "CREATE TRIGGER commit_gate_insert AFTER INSERT ON VQ_kvrp_repair_shouhou_tousu WHEN NEW.fzr = 'refuse' "
+               "BEGIN INSERT INTO commit_gate ( parent ) VALUES ( 1 ); END;\n"
+               "CREATE TRIGGER commit_gate_update AFTER UPDATE ON VQ_kvrp_repair_shouhou_tousu WHEN NEW.fzr = 'refuse' "
+               "BEGIN INSERT INTO commit_gate ( parent ) VALUES ( 1 ); END;\n";
+    }
+};
+
+TEST_F(HandlingCommitFails, HandlingWindowSaveIsAFailureAndKeepsEverything) {
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    card(w, "fzr", "refuse");
+    line_text(w, 1, "zy", Value("异响"));
+    line_text(w, 1, "jjfa", Value("换片"));
+    line_text(w, 2, "jjfa", Value("没有摘要的方案"));
+    expect_box("正在存盘...", "存盘失败，请稍后再存!");
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 0);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
+    // The card and every line as typed, no number claimed.
+    EXPECT_TRUE(handling::is_empty(w.dw_1->item_string(1, "yw_code")));
+    EXPECT_EQ(column(*w.dw_2, "zy")[0], "异响");
+    EXPECT_EQ(column(*w.dw_2, "jjfa"), (std::vector<std::string>{"换片", "没有摘要的方案"}));
+    EXPECT_GT(w.dw_1->modified_count(), 0);
+    // Mended, the same card saves.
+    card(w, "fzr", "李四");
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where zy = '异响'"), 1);
+}
+
+TEST_F(HandlingCommitFails, EntrySaveIsAFailureAndKeepsTheHandlingTyped) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    Edit& w = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", "TS261220OP0001");
+    w.dw_1->set_item(1, "fzr", Value("refuse"));
+    w.dw_1->set_item(1, "ts_jjfa", Value("更换刹车片"));
+    w.dw_1->set_item(1, "chulipsn", Value("李师傅"));
+    w.dw_1->set_item(1, "chulitime", Value(DateTime(Date(2026, 12, 26), Time(11, 0, 0))));
+    expect_box("正在存盘...", "存盘失败，请稍后再存!");
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(db_count("select ischuli from VQ_kvrp_repair_shouhou_tousu"), 0);
+    EXPECT_TRUE(db_value("select ts_jjfa from VQ_kvrp_repair_shouhou_tousu", {}).is_null());
+    EXPECT_EQ(w.dw_1->item_string(1, "ts_jjfa"), Value("更换刹车片"));
+    EXPECT_EQ(w.dw_1->item_string(1, "chulipsn"), Value("李师傅"));
+    w.dw_1->set_item(1, "fzr", Value("李四"));
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+    EXPECT_EQ(db_count("select ischuli from VQ_kvrp_repair_shouhou_tousu"), 1);
+}
+
 } // namespace
