@@ -28,6 +28,7 @@ void register_statdw(rt::Library& library) {
         .event("ue_searching", &UDataWindow::ue_searching);
     using M = MPopupDataWindow;
     library.add_class<M>("m_popup_datawindow", "menu")
+        .event("ue_popup_for", &M::ue_popup_for)
         .event("m_pop.m_filter.clicked", &M::m_filter_clicked)
         .event("m_pop.m_column.clicked", &M::m_column_clicked)
         .event("m_pop.m_sort.clicked", &M::m_sort_clicked)

@@ -5,6 +5,7 @@
 #include "grid/m_popup_datawindow.h"
 
 #include "grid/u_datawindow.h"
+#include "runtime/controls/datawindow_control.h"
 #include "runtime/core/error.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/message_box.h"
@@ -45,27 +46,61 @@ MPopupDataWindow::MPopupDataWindow() {
     m_sep4->set_visible(m_graph->is_visible() || m_abc->is_visible());
 }
 
-std::int16_t MPopupDataWindow::wf_setobject(UDataWindow* v_object) {
+std::int16_t MPopupDataWindow::wf_setobject(rt::DataWindowControl* v_object) {
     if (v_object == nullptr)
         return -1;
     idw_object = v_object->ref();
     return 0;
 }
 
-UDataWindow& MPopupDataWindow::grid() const {
-    auto* grid = dynamic_cast<UDataWindow*>(idw_object.get());
+rt::DataWindowControl& MPopupDataWindow::grid() const {
+    auto* grid = dynamic_cast<rt::DataWindowControl*>(idw_object.get());
     if (grid == nullptr)
         throw rt::RuntimeError("空对象引用：idw_object");
     return *grid;
 }
 
-void MPopupDataWindow::open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent) {
+void MPopupDataWindow::popup_for(rt::DataWindowControl& grid, bool multisel) {
+    wf_setobject(&grid);
+    if (!multisel) {
+        m_all->set_visible(false);
+        m_no->set_visible(false);
+        m_sep3->set_visible(false);
+    }
+    // The pointer is measured in the graph wizard when one is open, as the wizard's grid needs;
+    // otherwise in the grid's own window. The menu pops up in the window it was measured in.
+    rt::Window* at = rt::window_instance("w_report_graph");
+    if (at == nullptr)
+        at = grid.window();
+    if (at != nullptr) {
+        set_parent_window(at);
+        m_pop->pop_menu(at->pointer_x(), at->pointer_y());
+    }
+}
+
+void MPopupDataWindow::ue_popup_for(rt::DataWindowControl* grid, bool multisel) {
+    if (grid != nullptr)
+        popup_for(*grid, multisel);
+}
+
+void MPopupDataWindow::open_dialog(std::string_view window_class, rt::DataWindowControl& grid, rt::Window* parent) {
     rt::open_with_parm(window_class, rt::OpenParm(grid.ref()), parent);
 }
 
 void MPopupDataWindow::open_analysis(std::string_view window_class, const rt::Menu& item) {
     open_dialog(window_class, grid(), item.parent_window());
 }
+
+namespace {
+
+// Select all / none act on a grid control with row highlighting and multi-selection switched on;
+// other grids have neither flag.
+bool selects_rows(rt::DataWindowControl& dw) {
+    auto* control = dynamic_cast<UDataWindow*>(&dw);
+    return control != nullptr && control->ib_rowfocus && control->ib_multisel;
+}
+
+} // namespace
 
 // ---- the entries' clicks ----
 
@@ -92,7 +127,7 @@ void MPopupDataWindow::m_selcount_clicked() {
 }
 
 void MPopupDataWindow::m_clean_clicked() {
-    UDataWindow& dw = grid();
+    rt::DataWindowControl& dw = grid();
     // A grid that shows another DataWindow's rows (the graph wizard's grid shows its caller's)
     // ends the share first: it is emptied, the rows of the other one stay as they are.
     if (dw.engine().share_primary() != nullptr)
@@ -101,48 +136,48 @@ void MPopupDataWindow::m_clean_clicked() {
 }
 
 void MPopupDataWindow::m_showall_clicked() {
-    UDataWindow& dw = grid();
+    rt::DataWindowControl& dw = grid();
     dw.set_filter("");
     dw.filter();
 }
 
 void MPopupDataWindow::m_first_clicked() {
-    UDataWindow& dw = grid();
+    rt::DataWindowControl& dw = grid();
     if (dw.row_count() < 1)
         return;
     dw.scroll_to_row(0);
 }
 
 void MPopupDataWindow::m_prior_clicked() {
-    UDataWindow& dw = grid();
+    rt::DataWindowControl& dw = grid();
     if (dw.row_count() < 1)
         return;
     dw.scroll_prior_page();
 }
 
 void MPopupDataWindow::m_next_clicked() {
-    UDataWindow& dw = grid();
+    rt::DataWindowControl& dw = grid();
     if (dw.row_count() < 1)
         return;
     dw.scroll_next_page();
 }
 
 void MPopupDataWindow::m_last_clicked() {
-    UDataWindow& dw = grid();
+    rt::DataWindowControl& dw = grid();
     if (dw.row_count() < 1)
         return;
     dw.scroll_to_row(dw.row_count());
 }
 
 void MPopupDataWindow::m_all_clicked() {
-    UDataWindow& dw = grid();
-    if (dw.ib_rowfocus && dw.ib_multisel)
+    rt::DataWindowControl& dw = grid();
+    if (selects_rows(dw))
         dw.select_row(0, true);
 }
 
 void MPopupDataWindow::m_no_clicked() {
-    UDataWindow& dw = grid();
-    if (dw.ib_rowfocus && dw.ib_multisel)
+    rt::DataWindowControl& dw = grid();
+    if (selects_rows(dw))
         dw.select_row(0, false);
 }
 

@@ -5,7 +5,9 @@
 // four paging commands, selecting all or no rows, and the graph and ABC analyses of the grid.
 //
 // The grid makes the menu anew for each right click and destroys it when the pop-up closes; a
-// window an entry opens receives the grid, not the menu, and outlives it.
+// window an entry opens receives the grid, not the menu, and outlives it. The menu serves any
+// DataWindow control: the grid control u_datawindow with its flags, and the host's grids (which
+// reach it by class name and pop it up with the event "ue_popup_for").
 
 #include "runtime/core/object_ref.h"
 #include "runtime/ui/menu.h"
@@ -13,9 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
-class UDataWindow;
-
 namespace rt {
+class DataWindowControl;
 class Window;
 }
 
@@ -24,13 +25,21 @@ public:
     MPopupDataWindow();
 
     // Stores the grid the entries act on: 0; -1, keeping the grid held before, for none.
-    std::int16_t wf_setobject(UDataWindow* v_object);
+    std::int16_t wf_setobject(rt::DataWindowControl* v_object);
     // The grid the entries act on; a run-time error (null object) while none is held or it is gone.
-    UDataWindow& grid() const;
+    rt::DataWindowControl& grid() const;
+
+    // A right click on `grid`: gives the menu the grid, hides the selection entries without
+    // multi-selection, and pops it up at the pointer, measured in the open graph wizard or else in
+    // the grid's window. Returns once the person chose an entry (its action has run) or dismissed
+    // the pop-up. The caller destroys the menu afterwards.
+    void popup_for(rt::DataWindowControl& grid, bool multisel);
+    // The same for a caller that knows the menu by class name only: the event "ue_popup_for".
+    void ue_popup_for(rt::DataWindowControl* grid, bool multisel);
 
     // Opens `window_class` with `grid` as the open parameter and `parent` as parent; the outcome
     // is not examined. A class that no library holds is the runtime's run-time error.
-    static void open_dialog(std::string_view window_class, UDataWindow& grid, rt::Window* parent);
+    static void open_dialog(std::string_view window_class, rt::DataWindowControl& grid, rt::Window* parent);
 
     // ---- the entries' clicks ----
     void m_filter_clicked();

@@ -248,21 +248,7 @@ std::int32_t UDataWindow::rbuttondown(std::int32_t, std::int32_t, std::int32_t, 
     if (!ib_rmenu)
         return default_result();
     std::unique_ptr<MPopupDataWindow> menu = rt::create_object_as<MPopupDataWindow>("m_popup_datawindow");
-    menu->wf_setobject(this);
-    if (!ib_multisel) {
-        menu->m_all->set_visible(false);
-        menu->m_no->set_visible(false);
-        menu->m_sep3->set_visible(false);
-    }
-    // The pointer is measured in the graph wizard when one is open, as the wizard's grid needs;
-    // otherwise in the grid's own window. The menu pops up in the window it was measured in.
-    rt::Window* at = rt::window_instance("w_report_graph");
-    if (at == nullptr)
-        at = window();
-    if (at != nullptr) {
-        menu->set_parent_window(at);
-        menu->m_pop->pop_menu(at->pointer_x(), at->pointer_y());
-    }
+    menu->popup_for(*this, ib_multisel);
     rt::destroy_object(std::move(menu));
     return default_result();
 }

@@ -221,6 +221,20 @@ std::int32_t u_dw::buttonclicked(std::int32_t, std::int32_t, rt::DwObject*) {
     return 0;
 }
 
+std::int32_t u_dw::rbuttondown(std::int32_t, std::int32_t, std::int32_t, rt::DwObject*) {
+    // A holder with a right-click script of its own keeps its menu; every other grid offers the
+    // grid menu (filter, columns, sort, counts, paging, graph and ABC analysis), when a library
+    // holds it.
+    if (rt::find_event(*this, "rbuttondown").receiver != this)
+        return 0;
+    if (rt::libraries().find_class("m_popup_datawindow") == nullptr)
+        return 0;
+    std::unique_ptr<rt::Object> menu = rt::create_object("m_popup_datawindow");
+    rt::trigger_event(*menu, "ue_popup_for", {rt::Value(ref()), rt::Value(false)});
+    rt::destroy_object(std::move(menu));
+    return 0;
+}
+
 std::int32_t u_dw::itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data) {
     // The value goes into the row it was typed in whatever itemchanged_user answers: the engine
     // keeps the edited row itself, so rows the handler appends or a current row it moves do not

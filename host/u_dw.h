@@ -25,6 +25,8 @@
 //   dberror: one message box with the database's message, result 1; silent when the holder shows
 //     its own (ib_holder_reports_dberror).
 //   clicked: the header click sort above, when it is switched on.
+//   rbuttondown: pops up the grid menu "m_popup_datawindow" for this grid (without the selection
+//     entries), unless the holder declares "<grid>.rbuttondown" of its own.
 //   constructor, retrieveend, buttonclicked, doubleclicked, rowfocuschanged: empty.
 
 #include "host/dw_services.h"
@@ -75,6 +77,7 @@ public:
     std::int32_t clicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo) override;
     std::int32_t doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo) override;
     std::int32_t buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo) override;
+    std::int32_t rbuttondown(std::int32_t xpos, std::int32_t ypos, std::int32_t row, rt::DwObject* dwo) override;
     std::int32_t itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data) override;
     std::int32_t rowfocuschanged(std::int32_t currentrow) override;
     std::int32_t retrieveend(std::int32_t rowcount) override;

@@ -92,7 +92,7 @@ void check_round_trip(const Expression& tree)
 TEST(DataObjectExpressions, EveryExpressionParsesBindsAndEvaluates)
 {
     FixedClock clock(DateTime(Date(2026, 3, 15), Time(9, 30, 0)));
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "dataobject_expressions.txt");
+    std::ifstream in(std::filesystem::path(VQ_RUNTIME_SOURCE_DIR) / "dw" / "expr" / "dataobject_expressions.txt");
     ASSERT_TRUE(in.good());
     std::unique_ptr<fixture::TestTable> table;
     std::string object;

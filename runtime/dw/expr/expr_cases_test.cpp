@@ -46,7 +46,7 @@ struct Case {
     std::string expected;   // GBK
 };
 
-std::filesystem::path source_dir() { return std::filesystem::path(__FILE__).parent_path(); }
+std::filesystem::path source_dir() { return std::filesystem::path(VQ_RUNTIME_SOURCE_DIR) / "dw" / "expr"; }
 
 std::vector<Case> read_cases(const std::filesystem::path& path)
 {

@@ -15,7 +15,7 @@
 namespace rt::dw::test {
 
 inline std::filesystem::path testdata_dir() {
-    return std::filesystem::path(__FILE__).parent_path();
+    return std::filesystem::path(VQ_RUNTIME_SOURCE_DIR) / "dw" / "testdata";
 }
 
 // The UTF-8 text of testdata/<name>.
