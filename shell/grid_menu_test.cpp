@@ -96,8 +96,9 @@ TEST_F(GridMenuOnReports, EachAnalysisOpensOnTheReportGridWithItsWindowAsParent)
         ASSERT_EQ(shell::test::dialog_openings().size(), 1u);
         EXPECT_EQ(shell::test::dialog_openings()[0].window_class, c.window_class);
         EXPECT_EQ(shell::test::dialog_openings()[0].object_parm, &grid);
-        if (c.over_the_report)
+        if (c.over_the_report) {
             EXPECT_EQ(parent_noting_dialog::last_parent(), grid.window());
+        }
     }
     // The rows of the report are untouched by the menu itself.
     EXPECT_EQ(grid.row_count(), rows);
