@@ -405,6 +405,23 @@ void w_jhd_main::wf_delete_line() {
     dw_2->delete_row(row);
 }
 
+bool w_jhd_main::wf_book_payment(rt::Transaction& tr, const rt::Decimal& amount, const std::string& way) {
+    const long header = dw_1->current_row();
+    if (header < 1 || !has_column(*dw_1, "yw_code") || !has_column(*dw_1, "gys"))
+        return false;
+    // The ledger numbers its rows itself; the order's own write holds the database, so the next
+    // number cannot be taken by another writer before the commit.
+    rt::Value last = rt::Value::null(rt::ValueType::Long);
+    if (tr.select_into("select max ( xh ) from VQ_kvrp_repair_jiesuan_main", {}, {last}) != 0)
+        return false;
+    const std::int32_t number = last.is_null() ? 1 : static_cast<std::int32_t>(rt::to_long(last)) + 1;
+    return tr.execute("insert into VQ_kvrp_repair_jiesuan_main ( xh, yw_date, yw_code, kh, zt, qc, bcfse, bcsk, "
+                      "bcye, qm, rzfangshi, xszt ) values ( :xh, :day, :code, :party, 'jh', 0, :due, :paid, 0, 0, "
+                      ":way, 1 )",
+                      {rt::Value(number), rt::Value(rt::Clock::today()), dw_1->item_string(header, "yw_code"),
+                       dw_1->item_string(header, "gys"), rt::Value(amount), rt::Value(amount), rt::Value(way)}) == 0;
+}
+
 std::int32_t w_jhd_main::key(std::int32_t key, std::uint32_t keyflags) {
     if (keyflags != 0)
         return 0;

@@ -34,6 +34,8 @@
 //     identity xh the database gave them.
 //   ue_open, ue_aftersave, ue_find, ue_print, ue_fk and dw_2.doubleclicked do nothing here; ue_save
 //     writes nothing and answers 0; ue_close closes the window without asking.
+//   wf_book_payment: the settlement-ledger row of a paid order, for the descendant's save to write
+//     in the same transaction as the order's state.
 //
 // Order numbers are "GJ" + yyyymmdd (today) + a serial of four digits, five and more past 9999:
 // one more than the highest serial of that day read as a number, unique in the purchase header
@@ -52,6 +54,7 @@
 #include <string>
 
 namespace rt {
+class Decimal;
 class DwObject;
 class Transaction;
 } // namespace rt
@@ -106,6 +109,11 @@ public:
     void wf_switch_stock();
     // Deletes dw_2's current line (Delete); nothing on a read-only grid or without a current line.
     void wf_delete_line();
+    // Books the payment of the header's current order in the settlement ledger, where the cash
+    // journal reads it: a purchase payment (kind "jh") of `amount` to the order's supplier, dated
+    // today, paid in cash (`way` "1") or by cheque ("0"), settled in full. Runs on `tr` inside the
+    // caller's transaction and commits nothing; false when the row could not be written.
+    bool wf_book_payment(rt::Transaction& tr, const rt::Decimal& amount, const std::string& way);
 
 private:
     rt::Transaction* transaction() const;

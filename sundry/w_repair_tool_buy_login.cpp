@@ -36,6 +36,16 @@ bool posted(const std::string& state) {
     return state == "已入账" || state == "已入帐";
 }
 
+// Whether the order holds anything the database does not: an order never saved, or changed
+// lines or header.
+bool unsaved(rt::DataWindowControl& header, rt::DataWindowControl& lines) {
+    const long row = header.current_row();
+    const rt::dw::ItemStatus status = header.item_status(row, 0);
+    if (status == rt::dw::ItemStatus::New || status == rt::dw::ItemStatus::NewModified)
+        return true;
+    return header.modified_count() + header.deleted_count() + lines.modified_count() + lines.deleted_count() > 0;
+}
+
 bool read_only(rt::DataWindowControl& grid) {
     return rt::lower(grid.describe("DataWindow.ReadOnly")) == "yes";
 }
@@ -68,6 +78,16 @@ void w_repair_tool_buy_login::open() {
     dw_2->set_trans_object(rt::global_sqlca());
     rt::trigger_event(*this, "ue_open");
     rt::post_event(*this, "ue_insert");
+}
+
+void w_repair_tool_buy_login::ue_insert() {
+    host::w_jhd_main::ue_insert();
+    wf_posting_command();
+}
+
+void w_repair_tool_buy_login::ue_retrievedw1() {
+    host::w_jhd_main::ue_retrievedw1();
+    wf_posting_command();
 }
 
 std::int32_t w_repair_tool_buy_login::ue_save(std::int16_t) {
@@ -119,7 +139,10 @@ std::int32_t w_repair_tool_buy_login::ue_save(std::int16_t) {
     const int header_written = dw_1->update(true, false);
     const int lines_written = dw_2->update(true, false);
     rt::Transaction& sqlca = *rt::global_sqlca();
-    if (header_written == 1 && lines_written == 1) {
+    // A confirmed payment is booked with the order's posted state, in the same transaction.
+    const bool booked = !m_payment || (header_written == 1 && lines_written == 1 &&
+                                       wf_book_payment(sqlca, m_payment->amount, m_payment->way));
+    if (header_written == 1 && lines_written == 1 && booked) {
         if (sqlca.commit() == 0) {
             dw_1->reset_update();
             dw_2->reset_update();
@@ -158,6 +181,12 @@ void w_repair_tool_buy_login::ue_fk() {
         rt::beep(5);
         return;
     }
+    // The payment is booked with the order as it is stored: what is typed is saved first, so the
+    // payment window shows the total that is booked.
+    if (dw_1->accept_text() < 1 || dw_2->accept_text() < 1)
+        return;
+    if (unsaved(*dw_1, *dw_2) && rt::to_long(rt::trigger_event(*this, "ue_save", {rt::Value(std::int16_t{1})})) != 1)
+        return;
     auto request = rt::create_object_as<shell::StFk>("st_fk");
     const rt::Value number = dw_1->item_string(row, "yw_code");
     const rt::Value supplier = dw_1->item_string(row, "gys");
@@ -169,8 +198,30 @@ void w_repair_tool_buy_login::ue_fk() {
         return;
     rt::open_with_parm("w_jsjh_fk", request->ref(), this);
     const std::string answer = rt::message()->string_parm();
-    if (answer == "1" || answer == "0")
-        dw_1->set_item(row, "zt", rt::Value("已入帐"));
+    if (answer != "1" && answer != "0")
+        return;
+
+    // The mark and the payment reach the database together, or the card shows the order as it
+    // is stored.
+    const rt::Value earlier = dw_1->item_string(row, "zt");
+    const rt::dw::ItemStatus earlier_status = dw_1->item_status(row, "zt");
+    dw_1->set_item(row, "zt", rt::Value("已入帐"));
+    m_payment = Payment{answer, request->zje};
+    const rt::Value saved = rt::trigger_event(*this, "ue_save", {rt::Value(std::int16_t{1})});
+    m_payment.reset();
+    if (saved.is_null() || rt::to_long(saved) != 1) {
+        dw_1->set_item(row, "zt", earlier);
+        if (earlier_status == rt::dw::ItemStatus::NotModified)
+            dw_1->set_item_status(row, "zt", rt::dw::Buffer::Primary, earlier_status);
+        rt::message_box("入账", "入账没有保存，单据仍未入帐!", rt::Icon::StopSign, rt::Buttons::OK);
+    }
+    wf_posting_command();
+}
+
+void w_repair_tool_buy_login::wf_posting_command() {
+    const long row = dw_1->current_row();
+    const rt::Value state = row > 0 ? dw_1->item_string(row, "zt") : rt::Value::null(rt::ValueType::String);
+    dw_button->of_setenabled("入账", !state.is_null() && !posted(state.as_string()));
 }
 
 void w_repair_tool_buy_login::ue_prefind() {
@@ -194,6 +245,7 @@ void w_repair_tool_buy_login::ue_find() {
     dw_1->modify("DataWindow.ReadOnly=Yes");
     dw_2->modify("DataWindow.ReadOnly=Yes");
     dw_button->of_setenabled(1, false);
+    wf_posting_command();
 }
 
 std::int32_t w_repair_tool_buy_login::dw_2_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row,

@@ -16,6 +16,7 @@
 #include "host/w_jhd_main.h"
 #include "host/w_report_class.h"
 #include "runtime/controls/datawindow_control.h"
+#include "runtime/core/decimal.h"
 #include "runtime/core/value.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/line.h"
@@ -27,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sundry {
@@ -37,14 +39,30 @@ public:
     w_repair_tool_buy_login();
 
     void open() override;
+    void ue_insert() override;
+    void ue_retrievedw1() override;
     std::int32_t ue_save(std::int16_t abswitch) override;
     void ue_print() override;
     virtual void ue_zbs() {}
+    // The payment request. A confirmed payment is stored at once: the order's posted state and
+    // its payment in the settlement ledger are saved together, or neither is and the card shows
+    // the order unposted again. An order with unsaved changes is saved first.
     void ue_fk() override;
     virtual void ue_prefind();
     void ue_find() override;
     std::int32_t dw_2_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row,
                                     rt::DwObject* dwo) override;
+
+    // Offers 入账 only for a shown order that is not posted yet.
+    void wf_posting_command();
+
+private:
+    // The payment the person confirmed, booked by the save under way.
+    struct Payment {
+        std::string way; // "1" cash, "0" cheque
+        rt::Decimal amount;
+    };
+    std::optional<Payment> m_payment;
 };
 
 // ---- the cash journal ----

@@ -348,43 +348,145 @@ TEST_F(ToolOrder, PaymentRequestByStateTotalAndAnswer) {
         Value total;
         const char* answer;
         bool opens;
-        const char* after;
+        const char* after; // on the card and in the table
+        const char* booked; // the ledger row "way/amount", or nullptr for none
     };
     const Value null_total = Value::null(rt::ValueType::Decimal);
     const std::vector<Case> cases{
-        {"未入帐", Value(Decimal(100)), "1", true, "已入帐"},
-        {"未入帐", Value(Decimal(100)), "0", true, "已入帐"},
-        {"未入帐", Value(Decimal(100)), "", true, "未入帐"},
-        {"未入帐", Value(Decimal(100)), "2", true, "未入帐"},
-        {"已入账", Value(Decimal(100)), "1", false, "已入账"},
+        {"未入帐", Value(Decimal(100)), "1", true, "已入帐", "1/100"},
+        {"未入帐", Value(Decimal(100)), "0", true, "已入帐", "0/100"},
+        {"未入帐", Value(Decimal(100)), "", true, "未入帐", nullptr},
+        {"未入帐", Value(Decimal(100)), "2", true, "未入帐", nullptr},
+        {"已入账", Value(Decimal(100)), "1", false, "已入账", nullptr},
         // Either spelling of the posted state: a paid order is never paid twice.
-        {"已入帐", Value(Decimal(100)), "1", false, "已入帐"},
-        {nullptr, Value(Decimal(100)), "1", false, "<null>"},
-        {"未入帐", Value(Decimal(0)), "1", true, "已入帐"},
-        {"未入帐", null_total, "1", true, "已入帐"},
-        {"未入帐", Value(Decimal::parse("-0.01").value()), "1", false, "未入帐"},
+        {"已入帐", Value(Decimal(100)), "1", false, "已入帐", nullptr},
+        {nullptr, Value(Decimal(100)), "1", false, "<null>", nullptr},
+        // The amount booked is the one the payment window showed and the person confirmed.
+        {"未入帐", Value(Decimal(0)), "1", true, "已入帐", "1/0"},
+        {"未入帐", null_total, "1", true, "已入帐", "1/0"},
+        {"未入帐", Value(Decimal::parse("-0.01").value()), "1", false, "未入帐", nullptr},
     };
     auto& w = open_order();
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state ? c.state : "null") + " / " + c.answer);
+        const std::string code = "GJ2026030200" + std::to_string(10 + ++n);
+        saved_order(code.c_str(), c.state, c.total);
+        dialogs().locate_answer = code;
+        dispatch(w, "ue_find");
+        ASSERT_EQ(column(*w.dw_1, "yw_code"), Strings{code});
         dialogs().opened.clear();
         const std::size_t beeps_before = front.beeps().size();
-        w.dw_1->set_item(1, "zt", c.state ? Value(c.state) : Value::null(rt::ValueType::String));
-        w.dw_1->set_item(1, "zje", c.total);
-        w.dw_1->set_item(1, "gys", Value("五金商行"));
         dialogs().payment_answer = c.answer;
         dispatch(w, "ue_fk");
         EXPECT_EQ(dialogs().opened.size(), c.opens ? 1u : 0u);
         const bool refused_by_state = c.state == nullptr || std::string(c.state).rfind("已入", 0) == 0;
         const std::vector<int> beeps(front.beeps().begin() + static_cast<long>(beeps_before), front.beeps().end());
         EXPECT_EQ(beeps, refused_by_state ? std::vector<int>{5} : std::vector<int>{});
-        Value state = w.dw_1->item(1, "zt");
-        EXPECT_EQ(state.is_null() ? std::string("<null>") : state.as_string(), c.after);
+        EXPECT_EQ(column(*w.dw_1, "zt"), Strings{c.after});
+        EXPECT_EQ(db_text("select zt from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), c.after);
+        EXPECT_EQ(db_text("select rzfangshi || '/' || bcsk from VQ_kvrp_repair_jiesuan_main where yw_code = :c",
+                          {Value(code)}),
+                  c.booked ? c.booked : "");
         if (c.opens) {
             EXPECT_EQ(dialogs().khmc, "五金商行");
-            EXPECT_EQ(dialogs().yw_code, rt::string_of(w.dw_1->item(1, "yw_code")));
+            EXPECT_EQ(dialogs().yw_code, code);
         }
+        // 入账 is offered only while the order is not posted.
+        EXPECT_EQ(w.dw_button->is_button_enabled(w.dw_button->find("入账")),
+                  std::string(c.after) == "未入帐");
     }
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(ToolOrder, AConfirmedPaymentIsStoredAndReachesTheCashJournal) {
+    fix_clock(DateTime(Date(2026, 3, 5), Time(10, 0, 0)));
+    auto& w = open_order();
+    EXPECT_TRUE(w.dw_button->is_button_enabled(w.dw_button->find("入账")));
+    fill(w);
+    w.dw_2->set_item(1, "dj", Value(Decimal(150))); // 2 x 150
+    ASSERT_EQ(save(w), 1);
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+    dialogs().payment_answer = "1";
+    dispatch(w, "ue_fk");
+    EXPECT_EQ(dialogs().zje, Decimal(300));
+    EXPECT_EQ(column(*w.dw_1, "zt"), Strings{"已入帐"});
+    EXPECT_FALSE(w.dw_button->is_button_enabled(w.dw_button->find("入账")));
+    EXPECT_EQ(w.dw_1->modified_count(), 0);
+    EXPECT_EQ(db_text("select zt from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), "已入帐");
+    EXPECT_EQ(db_text("select zt || '/' || kh || '/' || rzfangshi || '/' || bcfse || '/' || bcsk || '/' || bcye || "
+                      "'/' || xszt || '/' || yw_date from VQ_kvrp_repair_jiesuan_main where yw_code = :c",
+                      {Value(code)}),
+              "jh/五金商行/1/300/300/0/1/2026-03-05 00:00:00");
+
+    // 刷新 and a new locate read the posted order back; 入账 stays off for it.
+    dispatch(w, "ue_retrievedw1");
+    EXPECT_EQ(column(*w.dw_1, "zt"), Strings{"已入帐"});
+    dispatch(w, "ue_insert");
+    EXPECT_TRUE(w.dw_button->is_button_enabled(w.dw_button->find("入账")));
+    dialogs().locate_answer = code;
+    dispatch(w, "ue_find");
+    EXPECT_EQ(column(*w.dw_1, "zt"), Strings{"已入帐"});
+    EXPECT_FALSE(w.dw_button->is_button_enabled(w.dw_button->find("入账")));
+    // F4 on it only beeps.
+    dialogs().opened.clear();
+    driver.press(w, static_cast<rt::Key>(rt::key_code(rt::Key::F1) + 3));
+    EXPECT_TRUE(dialogs().opened.empty());
+
+    // The cash journal of the day lists the payment as cash paid out.
+    auto& journal = open_window<sundry::w_repair_other_money_checkout_search>("w_repair_other_money_checkout_search");
+    driver.pick(*journal.uo_1, Date(2026, 3, 5));
+    driver.pick(*journal.uo_2, Date(2026, 3, 5));
+    driver.click(*journal.cb_1);
+    ASSERT_EQ(journal.dw_report->row_count(), 1);
+    EXPECT_EQ(column(*journal.dw_report, "lb"), Strings{"散件入库"});
+    EXPECT_EQ(rt::string_of(journal.dw_report->item(1, "xjzc")), "300");
+}
+
+TEST_F(ToolOrder, PaymentOfAnUnsavedOrderSavesTheOrderFirst) {
+    auto& w = open_order();
+    fill(w); // 2 x 15, not saved
+    dialogs().payment_answer = "0";
+    dispatch(w, "ue_fk");
+    // The payment window shows the total that is stored with the order.
+    ASSERT_EQ(dialogs().opened, Strings{"w_jsjh_fk"});
+    EXPECT_EQ(dialogs().zje, Decimal(30));
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+    EXPECT_EQ(db_text("select zt || '/' || zje from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}),
+              "已入帐/30");
+    EXPECT_EQ(db_text("select rzfangshi || '/' || bcsk from VQ_kvrp_repair_jiesuan_main where yw_code = :c",
+                      {Value(code)}),
+              "0/30");
+
+    // An order that cannot be saved is not paid: its own message, no payment window.
+    dispatch(w, "ue_insert");
+    w.dw_2->set_item(1, "pjbm", Value("T02"));
+    dialogs().opened.clear();
+    expect_box("正在存盘...", "'供应商' 字段不能为空!");
+    dispatch(w, "ue_fk");
+    EXPECT_TRUE(dialogs().opened.empty());
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(db_count("select count(*) from VQ_kvrp_repair_jiesuan_main"), 1);
+}
+
+TEST_F(ToolOrder, APaymentThatCannotBeBookedLeavesTheOrderUnposted) {
+    saved_order("GJ202603020001", "未入帐");
+    // The ledger refuses every new row.
+    run("create trigger no_ledger before insert on VQ_kvrp_repair_jiesuan_main begin select raise ( abort, 'locked' ); end");
+    commit();
+    auto& w = open_order();
+    dialogs().locate_answer = "GJ202603020001";
+    dispatch(w, "ue_find");
+    dialogs().payment_answer = "1";
+    expect_box("存盘失败...", "请检查输入是否正确!");
+    expect_box("入账", "入账没有保存，单据仍未入帐!");
+    dispatch(w, "ue_fk");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(column(*w.dw_1, "zt"), Strings{"未入帐"});
+    EXPECT_EQ(w.dw_1->modified_count(), 0);
+    EXPECT_TRUE(w.dw_button->is_button_enabled(w.dw_button->find("入账")));
+    EXPECT_EQ(db_text("select zt from VQ_kvrp_qipei_JH_Stock_main where yw_code = 'GJ202603020001'"), "未入帐");
+    EXPECT_EQ(db_count("select count(*) from VQ_kvrp_repair_jiesuan_main"), 0);
 }
 
 TEST_F(ToolOrder, LocateShowsTheOrderReadOnlyAndCancelChangesNothing) {
