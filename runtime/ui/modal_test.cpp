@@ -134,6 +134,9 @@ TEST_F(ModalTest, EveryWayOutLeavesItsOwnAnswerAndNeverAnEarlierOne) {
         pick([&](w_pick& w) { c.act(driver, w); });
         EXPECT_EQ(opener->answer, c.answer);
         EXPECT_EQ(opener->structure, c.structure);
+        // The opener is the active window again, its focus where it was, so the next key reaches it.
+        EXPECT_EQ(rt::ui_state().active_window(), opener);
+        EXPECT_EQ(opener->focused(), opener->cb_pick);
     }
 }
 

@@ -195,11 +195,13 @@ struct WindowLife {
         } catch (...) {
             error = std::current_exception();
         }
+        // A modal window leaves the modal stack first: while it is on it, its opener counts as
+        // blocked and could not come to the front.
+        ui.pop_modal(self);
         const bool was_active = ui.active_window() == &w;
         Window* front = was_active ? next_active(ui, w) : nullptr;
         FrontEnd& fe = Runtime::current().front_end();
         fe.hide_window(w);
-        ui.pop_modal(self);
         if (was_active)
             ui.set_active(front);
         std::unique_ptr<Window> owned = ui.release(w);
