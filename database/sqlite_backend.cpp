@@ -289,6 +289,7 @@ public:
         return m_prepared ? m_prepared->parameters.at(static_cast<size_t>(index)) : std::string();
     }
     bool returns_rows() const override { return m_prepared && !m_prepared->columns.empty(); }
+    bool changes_data() const override { return m_prepared && !sqlite3_stmt_readonly(m_prepared->stmt); }
     int column_count() const override { return m_prepared ? static_cast<int>(m_prepared->columns.size()) : 0; }
     const ColumnInfo& column(int index) const override { return m_prepared->columns.at(static_cast<size_t>(index)); }
 
@@ -501,7 +502,9 @@ public:
     }
 
     bool in_transaction() const override { return sqlite3_get_autocommit(m_core->db) == 0; }
-    Status begin() override { return exec("BEGIN"); }
+    // The write lock is taken at once, not at the first write: two connections saving at the same
+    // moment wait for each other here (the busy timeout) instead of one failing later.
+    Status begin() override { return exec("BEGIN IMMEDIATE"); }
     Status commit() override { return exec("COMMIT"); }
     Status rollback() override { return exec("ROLLBACK"); }
 

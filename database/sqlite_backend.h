@@ -5,7 +5,10 @@
 //
 // A connection runs with a busy wait of about two seconds (then the statement fails with
 // SQLDBCode 1222), write-ahead logging and full synchronisation, so a committed transaction
-// survives a crash of the process and an uncommitted one leaves nothing behind.
+// survives a crash of the process and an uncommitted one leaves nothing behind. A write
+// transaction takes the write lock when it begins; a statement that only reads, outside one,
+// reads the latest committed state and lets go of it when it is done, so no view of the database
+// outlives its statement and the log can be checkpointed behind it.
 
 #include "runtime/core/decimal.h"
 #include "runtime/sql/backend.h"

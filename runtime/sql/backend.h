@@ -85,6 +85,10 @@ public:
     // (Status rows 0); any other statement runs to its end and reports the rows it changed.
     virtual Status execute(std::span<const Value> args) = 0;
     virtual bool returns_rows() const = 0;
+    // Whether running the statement may change the database (INSERT, UPDATE, DELETE, DDL). A
+    // statement that only reads runs outside any write transaction; a backend that cannot tell
+    // answers true.
+    virtual bool changes_data() const { return true; }
 
     virtual int column_count() const = 0;
     virtual const ColumnInfo& column(int index) const = 0;
@@ -121,7 +125,13 @@ public:
     // before and hands one back when the same text comes again.
     virtual Status prepare(std::string_view sql, std::unique_ptr<Statement>& out) = 0;
 
+    // Whether a write transaction is open. Outside one every statement sees what other
+    // connections have committed before it started; a statement that reads holds its view of
+    // the database only while it runs.
     virtual bool in_transaction() const = 0;
+    // Opens a write transaction: waits (up to the backend's timeout) while another connection
+    // writes, then holds the right to write until commit() or rollback(), so what is read inside
+    // it stays true until then. Past the timeout it fails with dbcode::lock_timeout.
     virtual Status begin() = 0;
     virtual Status commit() = 0;
     virtual Status rollback() = 0;

@@ -103,6 +103,12 @@ std::int32_t Transaction::disconnect() {
     return record(std::move(s));
 }
 
+std::int32_t Transaction::begin_write() {
+    if (!require_connection() || !ensure_transaction())
+        return m_status.code;
+    return record(sql::Status::ok());
+}
+
 std::int32_t Transaction::commit() {
     if (!require_connection())
         return m_status.code;
@@ -133,7 +139,7 @@ std::unique_ptr<sql::Statement> Transaction::prepare(std::string_view sql) {
 }
 
 std::int32_t Transaction::run(sql::Statement& statement, std::span<const Value> args) {
-    if (!require_connection() || !ensure_transaction())
+    if (!require_connection() || (statement.changes_data() && !ensure_transaction()))
         return m_status.code;
     return record(statement.execute(args));
 }

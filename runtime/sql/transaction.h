@@ -7,9 +7,14 @@
 // Every operation records its outcome in the status fields and answers SQLCode (0 success, 100 no
 // row / nothing changed, -1 error); nothing a database reports is thrown.
 //
-// Commit mode: with AutoCommit false (the default) the first statement after CONNECT, COMMIT or
-// ROLLBACK opens a transaction that stays open until the next COMMIT or ROLLBACK; DISCONNECT commits
-// what is open, then closes. With AutoCommit true every statement commits by itself.
+// Commit mode: with AutoCommit false (the default) the first statement that changes data after
+// CONNECT, COMMIT or ROLLBACK opens a write transaction that stays open until the next COMMIT or
+// ROLLBACK; DISCONNECT commits what is open, then closes. A statement that only reads opens
+// nothing: outside a write transaction it sees what every connection has committed when it
+// starts (a cursor keeps that view while it is open); inside one it also sees this transaction's
+// own changes. Opening the write transaction waits while another connection writes (a few
+// seconds at most, then SQLCode -1 with SQLDBCode 1222). With AutoCommit true every statement
+// commits by itself.
 //
 // It is a runtime object of class "transaction" (a non-visual object; sql_classes.h registers it),
 // so the system global `sqlca` holds one; code may also make one of its own as a plain C++ object.
@@ -81,6 +86,12 @@ public:
     std::int32_t commit();
     std::int32_t rollback();
     bool is_connected() const { return m_connection != nullptr; }
+    // Opens the write transaction now, before anything is changed, when none is open (nothing in
+    // AutoCommit mode): what is read from here to COMMIT or ROLLBACK cannot be changed by another
+    // connection meanwhile, so a number read as free stays free until this transaction uses it.
+    std::int32_t begin_write();
+    // Whether a write transaction is open.
+    bool in_write() const { return m_connection != nullptr && m_connection->in_transaction(); }
 
     // ---- embedded SQL (host variables are written :name in the text) ----
     // Singleton SELECT ... INTO: `args` bind the statement's host variables in the order of their
@@ -96,8 +107,8 @@ public:
     // ---- statements for the DataWindow engine ----
     // A statement to run on this transaction, or null (status recorded) when it cannot be prepared.
     std::unique_ptr<sql::Statement> prepare(std::string_view sql);
-    // Runs a prepared statement (opening the transaction first in manual commit mode) and records
-    // the outcome; answers SQLCode.
+    // Runs a prepared statement (opening the write transaction first, in manual commit mode, when
+    // the statement changes data) and records the outcome; answers SQLCode.
     std::int32_t run(sql::Statement& statement, std::span<const Value> args);
     // The identity value (`xh` unless told) that the last INSERT gave its row in `table`.
     std::int32_t identity(std::string_view table, Value& out, std::string_view column = "xh");
@@ -106,7 +117,7 @@ private:
     std::shared_ptr<sql::Backend> backend() const;
     // Records `s` and answers its code.
     std::int32_t record(sql::Status s);
-    // Opens the transaction in manual commit mode; false (status recorded) on failure.
+    // Opens the write transaction in manual commit mode; false (status recorded) on failure.
     bool ensure_transaction();
     bool require_connection();
 

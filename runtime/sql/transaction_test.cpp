@@ -31,6 +31,7 @@ public:
         return Status::ok(m_sql.rfind("delete", 0) == 0 ? 0 : 3);
     }
     bool returns_rows() const override { return m_sql.rfind("select", 0) == 0; }
+    bool changes_data() const override { return !returns_rows(); }
     int column_count() const override { return returns_rows() ? 1 : 0; }
     const ColumnInfo& column(int) const override { return m_column; }
     Status next() override {
@@ -122,6 +123,29 @@ TEST_F(TransactionTest, ManualCommitOpensATransactionBeforeTheFirstStatement) {
                                                     "execute update t set a = :a args=1", "commit", "begin",
                                                     "execute delete from t where a = :a args=1", "commit"}));
     EXPECT_FALSE(sqlca.is_connected());
+}
+
+TEST_F(TransactionTest, ReadsOpenNothingTheFirstChangeOpensTheWriteTransaction) {
+    ASSERT_EQ(sqlca.connect(), 0);
+    std::int32_t n = 0;
+    script.rows = {Value(1), Value(2), Value(3)};
+    EXPECT_EQ(sqlca.select_into("select c", {}, {n}), 0);
+    EXPECT_FALSE(sqlca.in_write());
+    ASSERT_EQ(sqlca.execute("update t set a = :a", {Value(1)}), 0);
+    EXPECT_TRUE(sqlca.in_write());
+    EXPECT_EQ(sqlca.select_into("select c", {}, {n}), 0); // inside the write: no second begin
+    ASSERT_EQ(sqlca.commit(), 0);
+    // Asked for before anything changes, the write transaction opens at once, and only once.
+    ASSERT_EQ(sqlca.begin_write(), 0);
+    ASSERT_EQ(sqlca.begin_write(), 0);
+    EXPECT_EQ(sqlca.select_into("select c", {}, {n}), 0);
+    ASSERT_EQ(sqlca.rollback(), 0);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"connect C:\\w\\autodsn100.db u", "execute select c args=0",
+                                                    "begin", "execute update t set a = :a args=1",
+                                                    "execute select c args=0", "commit", "begin",
+                                                    "execute select c args=0", "rollback"}));
+    Transaction unconnected;
+    EXPECT_EQ(unconnected.begin_write(), -1);
 }
 
 TEST_F(TransactionTest, AutoCommitOpensNothing) {
