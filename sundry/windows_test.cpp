@@ -5,6 +5,7 @@
 #include "sundry/windows.h"
 
 #include "host/print/win_report_bz.h"
+#include "host/print/win_report_retrieve.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "runtime/object/event_dispatch.h"
@@ -121,9 +122,9 @@ protected:
         lib.add_class<payment_stand_in>("w_jsjh_fk", "window");
         lib.add_class<locator_stand_in>("w_query", "window");
         lib.add_class<picker_stand_in>("w_car_part_select_jcsp", "window");
-        shell::test::add_stand_ins<print_stand_in>(lib, {"win_report_retrieve", "w_set_dwfilter", "w_set_dwsort"});
+        shell::test::add_stand_ins<print_stand_in>(lib, {"w_set_dwfilter", "w_set_dwsort"});
         if (!host_report_print())
-            lib.add_class<print_stand_in>("win_report_bz", "window");
+            shell::test::add_stand_ins<print_stand_in>(lib, {"win_report_bz", "win_report_retrieve"});
     }
 
     // An event as the toolbar or a key raises it, with the posted events after it.
@@ -299,6 +300,36 @@ TEST_F(ToolOrder, AFailedHeaderUpdateStillTriesTheLinesThenRollsBackBoth) {
     w.dw_1->set_item(1, "fphm", Value("FP-1"));
     EXPECT_EQ(save(w), 1);
     EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_detail"), "1");
+}
+
+TEST_F(ToolOrder, TheDropDownsTakeTypedValuesInAnEmptyShop) {
+    // No supplier, warehouse, part, car type, currency or unit is listed yet: what is typed is
+    // taken and saved as typed.
+    auto& w = open_order();
+    struct Cell {
+        rt::DataWindowControl* grid;
+        const char* column;
+        const char* text;
+    };
+    const std::vector<Cell> cells{
+        {w.dw_1, "gys", "永盛五金工具店"}, {w.dw_1, "ck", "主仓库"}, {w.dw_2, "pjbm", "T001"},
+        {w.dw_2, "pjmc", "扭力扳手"},      {w.dw_2, "by_1", "通用"}, {w.dw_2, "bz", "人民币"},
+        {w.dw_2, "dw", "把"},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.column);
+        driver.click_object(*c.grid, c.column, 1);
+        driver.type_cell(*c.grid, c.text);
+        EXPECT_EQ(c.grid->accept_text(), 1);
+        EXPECT_EQ(rt::string_of(c.grid->item(1, c.column)), c.text);
+    }
+    EXPECT_TRUE(front.boxes().empty());
+    w.dw_2->set_item(1, "sl", Value(Decimal(2)));
+    w.dw_2->set_item(1, "dj", Value(Decimal(150)));
+    ASSERT_EQ(save(w), 1);
+    EXPECT_EQ(db_text("select gys || '/' || ck || '/' || zje from VQ_kvrp_qipei_JH_Stock_main"), "永盛五金工具店/主仓库/300");
+    EXPECT_EQ(db_text("select pjbm || '/' || pjmc || '/' || by_1 || '/' || bz || '/' || dw from VQ_kvrp_qipei_JH_Stock_detail"),
+              "T001/扭力扳手/通用/人民币/把");
 }
 
 TEST_F(ToolOrder, APendingEditTheColumnRefusesEndsTheSaveWithFiveBeeps) {
@@ -1030,13 +1061,13 @@ TEST_F(SundryWindows, NonOperatingListTextsAndTheQueryButtonsFace) {
     EXPECT_FALSE(w.p_1->is_enabled());
 }
 
-class NonOperatingPrint : public SundryWindows {
+class HostPrint : public SundryWindows {
 protected:
     static void SetUpTestSuite() { host_report_print() = true; }
     static void TearDownTestSuite() { host_report_print() = false; }
 };
 
-TEST_F(NonOperatingPrint, ThePrintLayoutReceivesTheShownRowsByName) {
+TEST_F(HostPrint, ThePrintLayoutReceivesTheShownRowsByName) {
     run("insert into qt_yywsz ( yw_date, zy, srje, zcje, jsr, xszt ) values ( '2026-03-01', '房租', 100, 0, '王', 1 )");
     run("insert into qt_yywsz ( yw_date, zy, srje, zcje, jsr, xszt ) values ( '2026-03-09', '罚款', 0, 20, '李', 1 )");
     commit();
@@ -1058,6 +1089,44 @@ TEST_F(NonOperatingPrint, ThePrintLayoutReceivesTheShownRowsByName) {
     EXPECT_EQ(amounts, Strings{"20"});
     EXPECT_EQ(handlers, Strings{"李"});
     EXPECT_EQ(day, "2026-03-09");
+}
+
+TEST_F(HostPrint, TheToolOrderSlipShowsItsNumberAndCountsItsLines) {
+    // Lines saved before: the new order's lines get identities far from 1.
+    run("insert into VQ_kvrp_qipei_JH_Stock_detail ( xh, yw_code, pjbm, pjmc, sl ) values ( 690, 'GJ-OLD', 'X', 'x', 1 )");
+    commit();
+    auto& w = open_window<sundry::w_repair_tool_buy_login>("w_repair_tool_buy_login");
+    w.dw_1->set_item(1, "gys", Value("五金商行"));
+    w.dw_1->set_item(1, "ck", Value("工具库"));
+    const char* codes[] = {"T01", "T02"};
+    for (long r = 1; r <= 2; ++r) {
+        if (r > 1)
+            w.dw_2->insert_row(0);
+        w.dw_2->set_item(r, "pjbm", Value(codes[r - 1]));
+        w.dw_2->set_item(r, "pjmc", Value("扳手"));
+        w.dw_2->set_item(r, "sl", Value(Decimal(1)));
+    }
+    ASSERT_EQ(rt::to_long(dispatch(w, "ue_save", {Value(std::int16_t{1})})), 1);
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+    driver.on_modal<host::win_report_retrieve>("win_report_retrieve", [&](host::win_report_retrieve& print) {
+        driver.click(*print.cb_print);
+        driver.click(*print.cb_close);
+    });
+    dispatch(w, "ue_print");
+    ASSERT_EQ(front.print_jobs().size(), 1u);
+    ASSERT_EQ(front.print_jobs()[0].printed.size(), 1u);
+    const Strings texts = front.print_jobs()[0].printed[0].texts();
+    const auto after = [&](const std::string& text) {
+        auto at = std::find(texts.begin(), texts.end(), text);
+        return at == texts.end() || at + 1 == texts.end() ? std::string("<none>") : *(at + 1);
+    };
+    const auto before = [&](const std::string& text) {
+        auto at = std::find(texts.begin(), texts.end(), text);
+        return at == texts.end() || at == texts.begin() ? std::string("<none>") : *(at - 1);
+    };
+    EXPECT_EQ(after("单号："), code);
+    EXPECT_EQ(before("T01"), "1");
+    EXPECT_EQ(before("T02"), "2");
 }
 
 } // namespace
