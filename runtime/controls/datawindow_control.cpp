@@ -36,19 +36,6 @@ bool same_band(const dw::BandRef& ref, const dw::BandPlacement& band) {
     return true;
 }
 
-// The text cut to at most `limit` bytes, never inside a double-byte character.
-std::string cut_to_limit(std::string_view text, int limit) {
-    if (limit <= 0 || static_cast<int>(text.size()) <= limit)
-        return std::string(text);
-    std::size_t end = 0;
-    while (end < text.size()) {
-        std::size_t next = end + gbk::char_length_at(text, end);
-        if (next > static_cast<std::size_t>(limit))
-            break;
-        end = next;
-    }
-    return std::string(text.substr(0, end));
-}
 
 const std::string view_paths[] = {
     "datawindow.firstrowonpage",          "datawindow.lastrowonpage",
@@ -744,6 +731,14 @@ bool DataWindowControl::can_type() {
 }
 
 bool DataWindowControl::user_type(std::string_view text) {
+    return take_input(text, InputKind::Typed);
+}
+
+bool DataWindowControl::user_paste(std::string_view text) {
+    return take_input(text, InputKind::Pasted);
+}
+
+bool DataWindowControl::take_input(std::string_view text, InputKind kind) {
     if (!accepts_input() || !can_type())
         return false;
     if (!has_focus()) {
@@ -753,7 +748,8 @@ bool DataWindowControl::user_type(std::string_view text) {
             return true;
     }
     const dw::ColumnObject* object = m_engine.definition().column_object(m_engine.current_column());
-    return m_engine.set_text(cut_to_limit(text, object->edit.limit)) == 1;
+    std::optional<std::string> kept = fit_input(text, object->edit.limit, kind);
+    return kept && m_engine.set_text(*kept) == 1;
 }
 
 bool DataWindowControl::accept_for_move() {

@@ -40,6 +40,7 @@
 #include "runtime/controls/dw_object.h"
 #include "runtime/paint/geometry.h"
 #include "runtime/ui/control.h"
+#include "runtime/ui/edit_control.h"
 #include "runtime/ui/keys.h"
 
 #include <cstdint>
@@ -172,9 +173,12 @@ public:
     bool can_type();
     // Types `text` over the current cell's content (the focus comes here first); the edit is
     // accepted when the person moves on (another cell, Tab, Enter) or leaves the grid. A column's
-    // limit stops the typing, never inside a double-byte character. False when the cell takes no
-    // typing.
+    // limit stops the typing, never inside a double-byte character, with a beep. False when the
+    // cell takes no typing.
     bool user_type(std::string_view text);
+    // The person pastes `text` into the current cell: as typing, but a text over the column's limit
+    // is refused with a message and the cell keeps its text (false).
+    bool user_paste(std::string_view text);
     // A key pressed while the grid has the focus, through the window's routing: Tab and
     // Shift+Tab move between the editable columns (handles_key / own_key, after the user event
     // bound to the key-down notification); Enter reaches the grid's Enter handling (key_enter).
@@ -212,6 +216,8 @@ protected:
 private:
     class Adapter;
     friend class Adapter;
+
+    bool take_input(std::string_view text, InputKind kind);
 
     // What lies under a point: the row of the band there and the object (null for none).
     struct Hit {

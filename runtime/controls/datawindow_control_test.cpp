@@ -269,6 +269,11 @@ TEST_F(DataWindowControlTest, TypingIsRefusedWhereTheCellTakesNoInput) {
     driver.click_object(*dw, "cp", 1);
     driver.type_cell(*dw, "ABCDEFGHIJKLMN");
     EXPECT_EQ(dw->edit_text(), "ABCDEFGHIJ") << "the column's limit of 10 bytes stops the typing";
+    EXPECT_EQ(front.beeps().size(), 1u);
+    front.answer(rt::ScriptedAnswer{1, std::string("提示"), std::nullopt});
+    driver.paste_cell(*dw, "12345678901");
+    EXPECT_EQ(dw->edit_text(), "ABCDEFGHIJ") << "a pasted text over the limit is refused, not cut";
+    EXPECT_EQ(front.boxes().size(), 1u);
     dw->set_edit_text(rt::test::from_u8(u8"京A1234"));
     dw->accept_text();
 

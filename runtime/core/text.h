@@ -26,6 +26,20 @@ inline std::size_t char_length_at(std::string_view text, std::size_t i) {
     return 1;
 }
 
+// The longest beginning of `text` that holds whole characters within `bytes` bytes.
+inline std::string_view whole_chars_within(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + char_length_at(text, end);
+        if (next > bytes)
+            break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
 } // namespace gbk
 
 // Number of bytes.

@@ -3,6 +3,8 @@
 #include "runtime/ui/edit_control.h"
 
 #include "runtime/core/text.h"
+#include "runtime/object/message_box.h"
+#include "runtime/ui/dialogs.h"
 
 namespace rt {
 
@@ -46,7 +48,27 @@ void EditControl::set_typed_text(std::string text) {
     m_pending = true;
 }
 
+std::optional<std::string> fit_input(std::string_view text, std::int32_t limit, InputKind kind) {
+    if (limit <= 0 || static_cast<std::int32_t>(text.size()) <= limit)
+        return std::string(text);
+    if (kind == InputKind::Pasted) {
+        message_box("提示", "粘贴的内容超过了这一栏的输入限制（最多 " + std::to_string(limit) + " 个字节），没有粘贴。",
+                    Icon::Exclamation);
+        return std::nullopt;
+    }
+    beep(1);
+    return std::string(gbk::whole_chars_within(text, static_cast<std::size_t>(limit)));
+}
+
 bool EditControl::user_type(std::string_view text) {
+    return take_input(text, InputKind::Typed);
+}
+
+bool EditControl::user_paste(std::string_view text) {
+    return take_input(text, InputKind::Pasted);
+}
+
+bool EditControl::take_input(std::string_view text, InputKind kind) {
     if (!accepts_input() || m_display_only)
         return false;
     if (!has_focus()) {
@@ -58,19 +80,10 @@ bool EditControl::user_type(std::string_view text) {
     std::optional<std::string> typed = accept_typing(text);
     if (!typed)
         return false;
-    std::string kept = std::move(*typed);
-    if (m_limit > 0 && static_cast<std::int32_t>(kept.size()) > m_limit) {
-        // Cut at the last whole character within the limit.
-        std::size_t end = 0;
-        while (end < kept.size()) {
-            std::size_t next = end + gbk::char_length_at(kept, end);
-            if (next > static_cast<std::size_t>(m_limit))
-                break;
-            end = next;
-        }
-        kept.resize(end);
-    }
-    set_typed_text(std::move(kept));
+    std::optional<std::string> kept = fit_input(*typed, m_limit, kind);
+    if (!kept)
+        return false;
+    set_typed_text(std::move(*kept));
     return true;
 }
 

@@ -14,6 +14,15 @@
 
 namespace rt {
 
+// How a text reaches an input field.
+enum class InputKind { Typed, Pasted };
+
+// What the person's input leaves within a byte limit (0: none). Typing stops at the limit, never
+// inside a double-byte character, with a beep, as keys do once the field is full; a pasted text
+// over the limit is refused whole with a message, and nothing changes (no text). Nothing is ever
+// cut without the person noticing.
+std::optional<std::string> fit_input(std::string_view text, std::int32_t limit, InputKind kind);
+
 class EditControl : public Control {
 public:
     bool set_text(std::string_view text) override;
@@ -39,8 +48,12 @@ public:
     // The person puts the focus here (when it is elsewhere) and types `text` over the whole
     // content. False when the control takes no input, is display only, or refuses the text.
     bool user_type(std::string_view text);
+    // The person pastes `text` over the whole content: as typing, but a text over the limit is
+    // refused with a message and the content stays as it was (false).
+    bool user_paste(std::string_view text);
 
 protected:
+    bool take_input(std::string_view text, InputKind kind);
     // The text as the person can type it (a mask's filter), or nothing when it cannot be typed.
     virtual std::optional<std::string> accept_typing(std::string_view text);
     // The text a commit leaves (an edit mask writes a number in its mask).

@@ -173,7 +173,20 @@ TEST_F(EditTest, LimitStopsTypingAtAWholeCharacter) {
     EXPECT_EQ(w->sle_1->text(), "ab汉"); // 4 bytes: the next character would pass the limit
     driver.type(*w->sle_1, "abcdefg");
     EXPECT_EQ(w->sle_1->text(), "abcde");
+    EXPECT_EQ(front.beeps().size(), 2u) << "each time the limit stops the typing, the person hears it";
+    driver.type(*w->sle_1, "abc");
+    EXPECT_EQ(front.beeps().size(), 2u);
     EXPECT_FALSE(w->sle_1->set_limit(-1));
+
+    // A pasted text over the limit is refused whole, with a message; one within it is taken.
+    front.answer(rt::ScriptedAnswer{1, std::string("提示"), std::nullopt});
+    driver.paste(*w->sle_1, "abcdef");
+    EXPECT_EQ(w->sle_1->text(), "abc");
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_NE(front.boxes()[0].request.text.find("5 个字节"), std::string::npos);
+    driver.paste(*w->sle_1, "ab汉");
+    EXPECT_EQ(w->sle_1->text(), "ab汉");
+    EXPECT_EQ(front.boxes().size(), 1u);
 
     w->sle_1->set_display_only(true);
     EXPECT_THROW(driver.type(*w->sle_1, "x"), rt::DriverError);

@@ -158,6 +158,13 @@ void TestDriver::type(EditControl& edit, std::string_view text) {
     deliver("type", [&] { edit.user_type(text); });
 }
 
+void TestDriver::paste(EditControl& edit, std::string_view text) {
+    check_reachable(edit, "paste");
+    if (edit.is_display_only())
+        throw DriverError("paste: " + who(edit) + " is display only");
+    deliver("paste", [&] { edit.user_paste(text); });
+}
+
 void TestDriver::spin(EditMask& mask, int steps) {
     check_reachable(mask, "spin");
     if (!mask.has_spin() || mask.mask_kind() != MaskKind::Number)

@@ -92,6 +92,8 @@ public:
     // Types `text` over the edit's content (the focus comes there first). The change is
     // committed (modified) when the focus leaves or Enter is pressed.
     void type(EditControl& edit, std::string_view text);
+    // Pastes `text` over the edit's content (a text over its limit is refused with a message).
+    void paste(EditControl& edit, std::string_view text);
     void spin(EditMask& mask, int steps);
     void pick(DropDownListBox& list, std::int32_t index);
     void pick(DropDownListBox& list, std::string_view entry);
@@ -134,6 +136,14 @@ public:
         if (!grid.can_type())
             throw DriverError("type: the current cell of " + name_of(grid) + " takes no typing");
         deliver("type", [&] { grid.user_type(text); });
+    }
+    // Pastes over the grid's current cell: as type_cell, but a text over the column's limit is
+    // refused with a message and the cell keeps its text.
+    template <class Grid> void paste_cell(Grid& grid, std::string_view text) {
+        check_reachable(grid, "paste");
+        if (!grid.can_type())
+            throw DriverError("paste: the current cell of " + name_of(grid) + " takes no typing");
+        deliver("paste", [&] { grid.user_paste(text); });
     }
     // A key pressed in the grid, which must have the focus: Tab moves between its columns, Enter
     // takes the grid's Enter handling, other keys the window's routing.
