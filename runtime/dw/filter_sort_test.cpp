@@ -73,6 +73,23 @@ TEST_F(FilterSortTest, FilterMovesRowsBothWaysKeepingTheirOrder) {
     EXPECT_CONSISTENT(engine);
 }
 
+TEST_F(FilterSortTest, RowsComeBackInTheOrderTheBuffersHeldThem) {
+    // Rows that pass keep the primary ones first, then those brought back; rows that fail keep
+    // those already filtered first, then those newly filtered out; clearing the filter appends the
+    // filter buffer in its order.
+    ASSERT_EQ(engine.set_filter("amount = 10"), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    ASSERT_THAT(column_texts(engine, "code", Buffer::Filter), ElementsAre("A1", "A3"));
+    ASSERT_EQ(engine.set_filter("code = 'A3' or code = 'A5'"), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A5", "A3"));
+    EXPECT_THAT(column_texts(engine, "code", Buffer::Filter), ElementsAre("A1", "A2", "A4"));
+    ASSERT_EQ(engine.set_filter(""), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("A5", "A3", "A1", "A2", "A4"));
+    EXPECT_CONSISTENT(engine);
+}
+
 TEST_F(FilterSortTest, AnInvalidFilterIsRefusedAndTheOldOneStays) {
     ASSERT_EQ(engine.set_filter("amount > 15"), 1);
     for (const char* bad : {"amount >", "nosuch = 1", "amount + 1", "'abc'", "left(owner)"}) {
