@@ -38,12 +38,12 @@ protected:
 
     // Per row after a classification: the amount, the rank, the share, the cumulative share (as
     // the grid shows them) and the row's colour.
-    std::vector<std::string> classified() {
+    std::vector<std::string> classified(const char* column = "amount") {
         std::vector<std::string> rows;
         const std::string color = dw->describe("datawindow.detail.color");
         const std::string expression = color.substr(color.find('\t') + 1);
         for (long r = 1; r <= dw->row_count(); ++r) {
-            std::string line = rt::string_of(dw->item(r, "amount"));
+            std::string line = rt::string_of(dw->item(r, column));
             for (const char* name : {"percent_order", "percent_current", "percent_cumulative"}) {
                 const rt::dw::Object* object = dw->engine().definition().find_object(name);
                 line += " " + (object != nullptr ? dw->engine().object_text(*object, r) : std::string("none"));
@@ -244,6 +244,36 @@ TEST_F(AbcTest, ARowOnAClassBoundTakesTheEarlierClass) {
     run_abc([&](WRepAbc& w) { driver.click(*w.uob_ok); });
     EXPECT_THAT(classified(), ElementsAre("50 1 50.00% 50.00% 255", "20 2 20.00% 70.00% 255",
                                           "20 3 20.00% 90.00% 65535", "10 4 10.00% 100.00% 16777215"));
+}
+
+TEST_F(AbcTest, TheClassOfARowOnABoundAgreesWithTheShareItShowsForEveryNumericType) {
+    // Amounts whose sums as doubles miss the bounds (0.7 + 0.2 + 0.1 is not 1 in doubles, and the
+    // first share came out 0.7000000000000001: shown as 70.00% but coloured as B).
+    struct Case {
+        const char* column;
+        int pick; // its place in the dialog's list
+        std::vector<double> values;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"n1", 1, {0.7, 0.2, 0.1}, {"0.7 1 70.00% 70.00% 255", "0.2 2 20.00% 90.00% 65535", "0.1 3 10.00% 100.00% 16777215"}},
+        {"n1", 1, {2.1, 0.6, 0.3}, {"2.1 1 70.00% 70.00% 255", "0.6 2 20.00% 90.00% 65535", "0.3 3 10.00% 100.00% 16777215"}},
+        {"n2", 2, {2.1, 0.6, 0.3}, {"2.1 1 70.00% 70.00% 255", "0.6 2 20.00% 90.00% 65535", "0.3 3 10.00% 100.00% 16777215"}},
+        {"n3", 3, {7, 2, 1}, {"7 1 70.00% 70.00% 255", "2 2 20.00% 90.00% 65535", "1 3 10.00% 100.00% 16777215"}},
+        {"n5", 5, {0.7, 0.2, 0.1}, {"0.7 1 70.00% 70.00% 255", "0.2 2 20.00% 90.00% 65535", "0.1 3 10.00% 100.00% 16777215"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.values[0]));
+        dw->set_data_object("d_tags");
+        for (double v : c.values)
+            dw->set_item(dw->insert_row(0), c.column, rt::Value(v));
+        dw->reset_update();
+        run_abc([&](WRepAbc& w) {
+            driver.pick(*w.ddlb_1, c.pick);
+            driver.click(*w.uob_ok);
+        });
+        EXPECT_EQ(classified(c.column), c.expected);
+    }
 }
 
 TEST_F(AbcTest, AscendingOrderPutsTheSmallestValuesInClassA) {

@@ -38,6 +38,7 @@ public:
     struct Entry {
         Value total;                // the aggregate's value over the range (the sum, for percent)
         std::vector<Value> running; // cumulativepercent: the running sum at each row of the range
+        bool floating = false;      // reals or doubles were summed: shares are doubles
     };
 
     const Entry* find(const Key& key) const;

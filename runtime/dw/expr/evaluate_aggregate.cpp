@@ -1,6 +1,7 @@
 // Runs aggregates over their range of rows (all rows, the row's group, the row's page) and keeps
 // the result in the context's cache, so an aggregate in a per-row expression is computed once
-// per range. Sums stay exact: whole numbers are added in 64 bits, decimals as decimals.
+// per range. Sums stay exact: whole numbers are added in 64 bits, decimals as decimals, and reals
+// and doubles as the decimals they show wherever that decimal is exactly the stored number.
 
 #include "runtime/dw/expr/evaluate_aggregate.h"
 
@@ -9,6 +10,7 @@
 #include "runtime/core/operations.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt::expr {
 
@@ -19,6 +21,8 @@ bool is_whole(ValueType t)
     return t == ValueType::Integer || t == ValueType::UInt || t == ValueType::Long || t == ValueType::ULong ||
            t == ValueType::LongLong;
 }
+
+bool is_floating(ValueType t) { return t == ValueType::Real || t == ValueType::Double; }
 
 // A value as a term of a sum: whole numbers in 64 bits, a real as a double.
 Value widen(const Value& v, const char* function)
@@ -32,16 +36,67 @@ Value widen(const Value& v, const char* function)
     return v;
 }
 
-Value widen_or_null(const Value& v) { return v.is_null() ? v : widen(v, "percent"); }
-
-Value zero_for(ValueType argument)
+// The decimal a real or double shows, when reading that decimal back gives the very same number
+// (the double nearest 0.7 is the decimal 0.7); nothing for a number that has no such decimal.
+std::optional<Decimal> shown_decimal(const Value& v)
 {
-    if (argument == ValueType::Decimal)
-        return Value(Decimal(0));
-    if (argument == ValueType::Real || argument == ValueType::Double)
-        return Value(0.0);
-    return Value(std::int64_t{0});
+    const double d = to_double(v);
+    if (!std::isfinite(d) || std::fabs(d) >= 1e17)
+        return std::nullopt;
+    const Decimal x = to_dec(v);
+    const bool same = v.type() == ValueType::Real ? static_cast<float>(x.to_double()) == v.as<float>()
+                                                  : x.to_double() == d;
+    if (!same)
+        return std::nullopt;
+    return x;
 }
+
+// A running sum. A real or double adds as the decimal it shows, so 0.7 + 0.2 + 0.1 is 1 and the
+// share of the first is exactly 0.7, as the grid shows it; one term without such a decimal turns
+// the sum into a double. Results over reals and doubles are doubles.
+class Sum {
+public:
+    explicit Sum(ValueType argument)
+        : m_sum(is_whole(argument) || argument == ValueType::None ? Value(std::int64_t{0}) : Value(Decimal(0))),
+          m_floating(is_floating(argument))
+    {
+    }
+
+    // Adds a non-null term; answers whether the sum went over from decimals to a double.
+    bool add(const Value& v, const char* function)
+    {
+        Value term = widen(v, function);
+        if (!is_floating(v.type())) {
+            m_sum = rt::add(m_sum, term);
+            return false;
+        }
+        m_floating = true;
+        if (m_sum.type() != ValueType::Double) {
+            if (std::optional<Decimal> x = shown_decimal(v)) {
+                m_sum = Value(to_dec(m_sum) + *x);
+                return false;
+            }
+            m_sum = Value(to_double(m_sum) + to_double(term));
+            return true;
+        }
+        m_sum = rt::add(m_sum, term);
+        return false;
+    }
+
+    const Value& value() const { return m_sum; }
+    bool floating() const { return m_floating; }
+    // A result computed from the sum, as a double where reals or doubles were summed.
+    Value result(Value v) const
+    {
+        if (m_floating && !v.is_null() && v.type() != ValueType::Double)
+            return Value(to_double(v));
+        return v;
+    }
+
+private:
+    Value m_sum;
+    bool m_floating;
+};
 
 const char* function_name(AggregateFunction f)
 {
@@ -78,13 +133,29 @@ bool distinct_equal(const Value& a, const Value& b)
     return c && *c == 0;
 }
 
-Value share(const Value& part, const Value& total)
+// A part's share of the range's sum: exact where the sum is, a double where reals or doubles were
+// summed.
+Value share(const Value& part, const EvalCache::Entry& sum)
 {
+    const Value& total = sum.total;
     if (part.is_null() || total.is_null())
         return Value();
     if (is_true(equals(total, Value(std::int32_t{0}))))
         return Value();
-    return divide(part, total);
+    Value q = divide(part, total);
+    return sum.floating && q.type() != ValueType::Double ? Value(to_double(q)) : q;
+}
+
+// A row's own value as a term of the sum it is a share of (a real or double as the decimal it
+// shows while the sum is exact).
+Value term_of(const Value& v, const EvalCache::Entry& sum)
+{
+    if (v.is_null())
+        return v;
+    if (is_floating(v.type()) && sum.total.type() != ValueType::Double)
+        if (std::optional<Decimal> x = shown_decimal(v))
+            return Value(*x);
+    return widen(v, "percent");
 }
 
 RowRange range_for(const AggregateRange& r, EvalContext& context, long row)
@@ -109,7 +180,7 @@ EvalCache::Entry compute(const BoundAggregate& node, const RowRange& range,
     bool summing = node.function == AggregateFunction::Sum || node.function == AggregateFunction::Avg ||
                    node.function == AggregateFunction::Percent || cumulative;
     bool collect = node.range.distinct || node.function == AggregateFunction::Min || node.function == AggregateFunction::Max;
-    Value sum = zero_for(node.argument->type);
+    Sum sum(node.argument->type);
     std::int64_t count = 0;
     if (cumulative)
         entry.running.reserve(static_cast<std::size_t>(range.size()));
@@ -121,12 +192,13 @@ EvalCache::Entry compute(const BoundAggregate& node, const RowRange& range,
                 values.push_back(std::move(v));
             } else {
                 ++count;
-                if (summing)
-                    sum = add(sum, widen(v, name));
+                if (summing && sum.add(v, name))
+                    for (Value& earlier : entry.running) // the running sums go over to doubles with it
+                        earlier = Value(to_double(earlier));
             }
         }
         if (cumulative)
-            entry.running.push_back(sum);
+            entry.running.push_back(sum.value());
     }
 
     if (node.range.distinct) {
@@ -136,10 +208,11 @@ EvalCache::Entry compute(const BoundAggregate& node, const RowRange& range,
             count = static_cast<std::int64_t>(values.size());
             if (summing)
                 for (const Value& v : values)
-                    sum = add(sum, widen(v, name));
+                    sum.add(v, name);
         }
     }
 
+    entry.floating = sum.floating();
     switch (node.function) {
     case AggregateFunction::Count:
         entry.total = Value(static_cast<std::int32_t>(count));
@@ -161,10 +234,13 @@ EvalCache::Entry compute(const BoundAggregate& node, const RowRange& range,
         break;
     }
     case AggregateFunction::Avg:
-        entry.total = count == 0 ? Value() : divide(sum, Value(count));
+        entry.total = count == 0 ? Value() : sum.result(divide(sum.value(), Value(count)));
         break;
-    default:
-        entry.total = sum;
+    case AggregateFunction::Sum:
+        entry.total = sum.result(sum.value());
+        break;
+    default: // percent and cumulativepercent divide by the sum as it was added
+        entry.total = sum.value();
         break;
     }
     return entry;
@@ -185,11 +261,11 @@ Value evaluate_aggregate(const BoundAggregate& node, EvalContext& context, std::
     case AggregateFunction::Percent:
         if (!range.contains(row))
             return Value();
-        return share(widen_or_null(evaluate_argument(*node.argument, row)), entry->total);
+        return share(term_of(evaluate_argument(*node.argument, row), *entry), *entry);
     case AggregateFunction::CumulativePercent:
         if (!range.contains(row))
             return Value();
-        return share(entry->running[static_cast<std::size_t>(row - range.first)], entry->total);
+        return share(entry->running[static_cast<std::size_t>(row - range.first)], *entry);
     default:
         return entry->total;
     }

@@ -11,6 +11,7 @@
 #include "runtime/dw/expr/parser.h"
 #include "runtime/dw/expr/select.h"
 
+#include "runtime/core/convert.h"
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
 #include "runtime/test/gbk_printing.h"
@@ -281,26 +282,74 @@ TEST(ExprEvaluator, AnAggregateIsComputedOncePerRangeNotOncePerRow)
 
 TEST(ExprEvaluator, CumulativeShareOverTheSortedRowsMatchesTheClassBounds)
 {
-    // Values 50, 30, 10, 6, 4 in descending order with shares A 70 and B 20: the bounds 0.7 and
-    // 0.9 arrive as text and the row on a bound takes the earlier class.
-    TestTable table;
-    table.add_column("value", ValueType::Decimal,
-                     {Value(Decimal(50)), Value(Decimal(30)), Value(Decimal(10)), Value(Decimal(6)), Value(Decimal(4))});
-    table.add_computed("percent_cumulative", "cumulativepercent(value for all)", fixture::test_registry());
-    table.add_computed("percent_current", "percent(value for all)", fixture::test_registry());
-    std::string per1 = string_of(Value(70.0 / 100));
-    std::string per2 = string_of(Value(static_cast<double>(70 + 20) / 100));
-    BoundExpr colour = compile_ok("Case(percent_cumulative when is<=" + per1 + " then 255 when is<=" + per2 +
-                                      " then 65535 Else 16777215)",
-                                  table);
-    std::vector<std::int32_t> expected = {255, 65535, 65535, 16777215, 16777215};
-    std::vector<std::string> shares = {"50.00%", "30.00%", "10.00%", "6.00%", "4.00%"};
-    for (long row = 1; row <= 5; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(evaluate(colour, table, row), Value(expected[static_cast<std::size_t>(row - 1)]));
-        EXPECT_EQ(format(evaluate(compile_ok("percent_current", table), table, row), "0.00%"),
-                  shares[static_cast<std::size_t>(row - 1)]);
+    // Shares A 70 and B 20: the bounds 0.7 and 0.9 arrive as text and the row on a bound takes
+    // the earlier class, whatever the column's type. Sums of doubles such as 0.7 + 0.2 + 0.1 or
+    // 2.1 + 0.6 + 0.3 must not make a share that shows 70.00% fall into B.
+    struct Case {
+        const char* name;
+        ValueType type;
+        std::vector<double> values;
+        std::vector<std::int32_t> classes;
+        std::vector<std::string> shown; // each row's share and cumulative share
+    };
+    const std::vector<Case> cases = {
+        {"decimal", ValueType::Decimal, {50, 30, 10, 6, 4}, {255, 65535, 65535, 16777215, 16777215},
+         {"50.00% 50.00%", "30.00% 80.00%", "10.00% 90.00%", "6.00% 96.00%", "4.00% 100.00%"}},
+        {"decimal on the bounds", ValueType::Decimal, {0.7, 0.2, 0.1}, {255, 65535, 16777215},
+         {"70.00% 70.00%", "20.00% 90.00%", "10.00% 100.00%"}},
+        {"number", ValueType::Double, {0.7, 0.2, 0.1}, {255, 65535, 16777215},
+         {"70.00% 70.00%", "20.00% 90.00%", "10.00% 100.00%"}},
+        {"number, thirds", ValueType::Double, {2.1, 0.6, 0.3}, {255, 65535, 16777215},
+         {"70.00% 70.00%", "20.00% 90.00%", "10.00% 100.00%"}},
+        {"real", ValueType::Real, {0.7, 0.2, 0.1}, {255, 65535, 16777215},
+         {"70.00% 70.00%", "20.00% 90.00%", "10.00% 100.00%"}},
+        {"real, thirds", ValueType::Real, {2.1, 0.6, 0.3}, {255, 65535, 16777215},
+         {"70.00% 70.00%", "20.00% 90.00%", "10.00% 100.00%"}},
+        {"long", ValueType::Long, {7, 2, 1}, {255, 65535, 16777215},
+         {"70.00% 70.00%", "20.00% 90.00%", "10.00% 100.00%"}},
+    };
+    const std::string per1 = string_of(Value(70.0 / 100));
+    const std::string per2 = string_of(Value(static_cast<double>(70 + 20) / 100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Value> values;
+        for (double v : c.values)
+            values.push_back(convert_to(Value(v), c.type));
+        TestTable table;
+        table.add_column("value", c.type, std::move(values));
+        table.add_computed("percent_cumulative", "cumulativepercent(value for all)", fixture::test_registry());
+        table.add_computed("percent_current", "percent(value for all)", fixture::test_registry());
+        BoundExpr colour = compile_ok("Case(percent_cumulative when is<=" + per1 + " then 255 when is<=" + per2 +
+                                          " then 65535 Else 16777215)",
+                                      table);
+        BoundExpr current = compile_ok("percent_current", table);
+        BoundExpr cumulative = compile_ok("percent_cumulative", table);
+        for (long row = 1; row <= static_cast<long>(c.values.size()); ++row) {
+            SCOPED_TRACE(row);
+            const std::size_t i = static_cast<std::size_t>(row - 1);
+            EXPECT_EQ(evaluate(colour, table, row), Value(c.classes[i]));
+            EXPECT_EQ(format(evaluate(current, table, row), "0.00%") + " " +
+                          format(evaluate(cumulative, table, row), "0.00%"),
+                      c.shown[i]);
+        }
     }
+}
+
+TEST(ExprEvaluator, SumsOfNumbersThatShowAsDecimalsAreExact)
+{
+    TestTable table;
+    table.add_column("d", ValueType::Double, {Value(0.7), Value(0.2), Value(0.1)});
+    table.add_column("r", ValueType::Real, {Value(0.7f), Value(0.2f), Value(0.1f)});
+    table.add_column("t", ValueType::Double, {Value(1.0 / 3), Value(1.0 / 3), Value(1.0 / 3)});
+    EXPECT_EQ(evaluate(compile_ok("sum(d for all)", table), table, 1), Value(1.0));
+    EXPECT_EQ(evaluate(compile_ok("sum(r for all)", table), table, 1), Value(1.0));
+    EXPECT_EQ(evaluate(compile_ok("avg(d for all)", table), table, 1), Value(1.0 / 3));
+    EXPECT_EQ(evaluate(compile_ok("cumulativepercent(d for all)", table), table, 1), Value(0.7));
+    EXPECT_EQ(evaluate(compile_ok("percent(r for all)", table), table, 2), Value(0.2));
+    // A third has no decimal of its own: such a column sums as doubles, as before.
+    EXPECT_EQ(evaluate(compile_ok("sum(t for all)", table), table, 1), Value(1.0 / 3 + 1.0 / 3 + 1.0 / 3));
+    EXPECT_EQ(evaluate(compile_ok("cumulativepercent(t for all)", table), table, 2),
+              Value((1.0 / 3 + 1.0 / 3) / (1.0 / 3 + 1.0 / 3 + 1.0 / 3)));
 }
 
 TEST(ExprEvaluator, AggregatesOfNoRows)
