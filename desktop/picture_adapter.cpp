@@ -1,5 +1,6 @@
 // Pictures: the control's bitmap at its own size or scaled to the control's; the person's click
-// and double click raise the control's events, with the pointer where the person pointed.
+// and double click raise the control's events, with the pointer where the person pointed. A
+// disabled picture lets the pointer through to the control under it.
 
 #include "desktop/control_adapter.h"
 #include "desktop/widgets.h"
@@ -28,6 +29,10 @@ protected:
         }
         if (property.empty() || property == "border" || property == "borderstyle")
             m_label->setFrameStyle(c.has_border() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        // A disabled picture takes no click: the click reaches what lies under it, as a button
+        // whose face is a disabled picture expects.
+        if (property.empty() || property == "enabled")
+            m_label->setAttribute(Qt::WA_TransparentForMouseEvents, !c.is_enabled());
     }
 
 private:

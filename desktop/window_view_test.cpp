@@ -17,6 +17,7 @@
 #include "runtime/ui/line.h"
 #include "runtime/ui/group_box.h"
 #include "runtime/ui/multi_line_edit.h"
+#include "runtime/ui/picture.h"
 #include "runtime/ui/picture_button.h"
 #include "runtime/ui/radio_button.h"
 #include "runtime/ui/single_line_edit.h"
@@ -701,6 +702,61 @@ TEST_F(ControlLooksTest, AGroupBoxInFrontOfAnEditLetsTheEditShowThrough) {
     EXPECT_EQ(image.pixelColor(edit->geometry().center() + QPoint(edit->width() / 4, 0)), QColor(255, 255, 0));
     // The caption stands on the frame's top line, above the edit.
     EXPECT_LT(box->y() + QFontMetrics(box->font()).height(), edit->y() + edit->height());
+}
+
+} // namespace
+
+
+namespace {
+
+// A query button whose face is a disabled picture lying on it.
+class w_face : public rt::Window {
+public:
+    w_face() {
+        set_size(2400, 1200);
+        cb_1 = &rt::add_control<rt::CommandButton>(*this, "cb_1");
+        cb_1->move(1801, 280);
+        cb_1->resize(114, 100);
+        p_1 = &rt::add_control<rt::Picture>(*this, "p_1");
+        p_1->move(1824, 296);
+        p_1->resize(73, 60);
+        p_1->set_enabled(false);
+    }
+    void cb_1_clicked() { note("cb_1"); }
+    void p_1_clicked() { note("p_1"); }
+
+    rt::CommandButton* cb_1;
+    rt::Picture* p_1;
+};
+
+class PictureFaceTest : public desktop::test::DesktopTest {};
+
+TEST_F(PictureFaceTest, AClickOnADisabledPictureReachesTheButtonUnderIt) {
+    classes([](rt::Library& lib) {
+        lib.add_class<w_face>("w_face", "window")
+            .event("cb_1.clicked", &w_face::cb_1_clicked)
+            .event("p_1.clicked", &w_face::p_1_clicked);
+    });
+    front.deliver("open", [] { rt::open("w_face"); });
+    auto* w = rt::window_instance_as<w_face>("w_face");
+    ASSERT_NE(w, nullptr);
+    desktop::WindowView* view = front.view(*w);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->outer()));
+    QWidget* area = view->workspace();
+    const QPoint centre = view->adapter(*w->p_1)->widget()->geometry().center();
+    QWidget* hit = area->childAt(centre);
+    ASSERT_NE(hit, nullptr);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(area, centre));
+    EXPECT_EQ(desktop::test::event_log(), std::vector<std::string>{"cb_1"});
+
+    // Enabled, the picture takes its own click.
+    desktop::test::event_log().clear();
+    w->p_1->set_enabled(true);
+    hit = area->childAt(centre);
+    ASSERT_NE(hit, nullptr);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(area, centre));
+    EXPECT_EQ(desktop::test::event_log(), std::vector<std::string>{"p_1"});
 }
 
 } // namespace

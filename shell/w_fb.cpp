@@ -12,6 +12,16 @@
 #include "runtime/ui/windows.h"
 
 namespace shell {
+namespace {
+
+// Whether the list's DataWindow object names a table its changes are written to.
+bool can_write(host::u_dw& list) {
+    const std::string table = list.describe("DataWindow.Table.UpdateTable");
+    return !table.empty() && table != "?" && table != "!";
+}
+
+} // namespace
+
 w_fb::w_fb() {
     set_size(3785, 1616);
     set_title_bar(true);
@@ -51,6 +61,11 @@ void w_fb::ue_delete() {
     const long row = dw_1->current_row();
     if (row < 1 || row > rows)
         return;
+    // A list that writes nowhere would only hide the row until the next retrieve.
+    if (!can_write(*dw_1)) {
+        rt::message_box("删除确认...", "此列表只供查看，不能删除!", rt::Icon::Information, rt::Buttons::OK);
+        return;
+    }
     if (rt::message_box("删除确认...", "真的要删除这一行吗?", rt::Icon::Question, rt::Buttons::YesNo) == 1)
         dw_1->delete_row(row);
 }
@@ -68,10 +83,12 @@ std::int32_t w_fb::ue_save() {
         return -1;
     if (dw_1->modified_count() + dw_1->deleted_count() < 1)
         return 0;
-    // A list without an update table (a read-only list) has nothing it could write.
-    if (dw_1->describe("DataWindow.Table.UpdateTable").empty() ||
-        dw_1->describe("DataWindow.Table.UpdateTable") == "?")
-        return 0;
+    // Changes to a list that writes nowhere cannot be saved: saying so keeps them from looking
+    // saved.
+    if (!can_write(*dw_1)) {
+        rt::message_box("关闭", "此列表只供查看，所做的改变不能保存!", rt::Icon::StopSign, rt::Buttons::OK);
+        return -1;
+    }
     if (rt::to_long(rt::trigger_event(*this, "ue_beforesave")) != 1)
         return -1;
     rt::Transaction* sqlca = rt::global_sqlca();

@@ -10,6 +10,9 @@
 // edit, `ue_beforesave` must answer 1, update, COMMIT, then `ue_aftersave`), so that Yes never
 // throws the changes away; a descendant may replace it. The window closes after Yes only when the
 // save did not fail (an answer of 0 or more); after a failure it stays open with every change.
+// A list whose DataWindow object names no update table writes nowhere: `ue_delete` says that it
+// only shows its rows and deletes nothing, and `ue_save` refuses changes made to it by code, so
+// that nothing is reported as saved that was not.
 
 #include "host/toolbar.h"
 #include "host/u_dw.h"

@@ -169,15 +169,40 @@ TEST_F(WFbTest, YesWithAFailingSaveShowsTheOneMessageAndKeepsTheWindowAndItsChan
     EXPECT_EQ(db_text("SELECT mc FROM t_fb WHERE code = 'A2'"), "two");
 }
 
-TEST_F(WFbTest, AListWithoutAnUpdateTableClosesAfterYesWithNothingWritten) {
+TEST_F(WFbTest, AListWithoutAnUpdateTableDeletesNothingAndNeverReportsASave) {
     w->dw_1->modify("DataWindow.Table.UpdateTable=''");
     retrieve();
+    // The delete says that the list only shows its rows; the row stays.
     front.answer(1);
     command("ue_delete");
-    front.clear();
-    front.answer(1); // Yes to the close question
-    command("ue_close");
     ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(front.boxes()[0].request.title, "删除确认...");
+    EXPECT_EQ(front.boxes()[0].request.text, "此列表只供查看，不能删除!");
+    EXPECT_EQ(w->dw_1->row_count(), 2);
+    EXPECT_EQ(w->dw_1->deleted_count(), 0);
+    front.clear();
+    command("ue_close");
+    EXPECT_TRUE(front.boxes().empty());
+    EXPECT_EQ(rt::window_instance("w_fb_list"), nullptr);
+
+    // A change made by code: Yes to the close question is refused, the window stays with it;
+    // No closes.
+    rt::open("w_fb_list");
+    w = rt::window_instance_as<w_fb_list>("w_fb_list");
+    w->dw_1->modify("DataWindow.Table.UpdateTable=''");
+    retrieve();
+    w->dw_1->delete_row(1);
+    front.answer(1); // Yes
+    front.answer(1); // OK
+    command("ue_close");
+    ASSERT_EQ(front.boxes().size(), 2u);
+    EXPECT_EQ(front.boxes()[1].request.title, "关闭");
+    EXPECT_EQ(front.boxes()[1].request.text, "此列表只供查看，所做的改变不能保存!");
+    ASSERT_NE(rt::window_instance("w_fb_list"), nullptr);
+    EXPECT_EQ(w->dw_1->deleted_count(), 1);
+    front.clear();
+    front.answer(2); // No
+    command("ue_close");
     EXPECT_EQ(rt::window_instance("w_fb_list"), nullptr);
     EXPECT_EQ(db_text("SELECT count(*) FROM t_fb"), "2");
 }

@@ -9,6 +9,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "runtime/object/event_dispatch.h"
+#include "runtime/paint/text_metrics.h"
 #include "runtime/ui/keys.h"
 #include "shell/structures.h"
 #include "shell/system_window_test.h"
@@ -1035,6 +1036,42 @@ TEST_F(SundryWindows, NonOperatingListLaysOutWithItsWorkSpaceOnANullSize) {
         EXPECT_EQ(w.dw_1->x(), 50);
         EXPECT_EQ(w.dw_1->y(), 456);
     }
+}
+
+TEST_F(SundryWindows, NonOperatingListShowsItsHeadingOnceAndWholeDates) {
+    run("insert into qt_yywsz ( yw_date, zy, srje, zcje, xszt ) values ( '2026-12-28', '房租', 10, 0, 1 )");
+    commit();
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    // The window's caption is the heading; the list under it does not repeat it.
+    for (const auto& object : w.dw_1->engine().definition().objects()) {
+        if (const auto* text = dynamic_cast<const rt::dw::TextObject*>(object.get())) {
+            EXPECT_NE(text->text, w.st_1->text()) << object->name;
+        }
+    }
+    // A date in the list's own format fits its column.
+    rt::Font font;
+    font.face = w.dw_1->describe("yw_date.font.face");
+    font.size = static_cast<int>(rt::to_long(Value(w.dw_1->describe("yw_date.font.height"))));
+    const std::string shown = w.dw_1->engine().display_text(1, "yw_date");
+    EXPECT_EQ(shown, "2026-12-28");
+    EXPECT_LE(rt::text_width_units(font, shown) + 16, rt::to_long(Value(w.dw_1->describe("yw_date.width"))));
+}
+
+TEST_F(SundryWindows, NonOperatingListDeletesNothingItCannotSave) {
+    run("insert into qt_yywsz ( yw_date, zy, srje, zcje, xszt ) values ( '2026-03-01', '房租', 10, 0, 1 )");
+    commit();
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    ASSERT_EQ(w.dw_1->row_count(), 1);
+    expect_box("删除确认...", "此列表只供查看，不能删除!");
+    dispatch(w, "ue_delete");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(w.dw_1->row_count(), 1);
+    // Nothing to save, so closing asks nothing, and the entry is where it was.
+    const std::size_t boxes = front.boxes().size();
+    dispatch(w, "ue_close");
+    EXPECT_EQ(front.boxes().size(), boxes);
+    EXPECT_EQ(rt::window_instance("w_repair_other_free_login_out_report"), nullptr);
+    EXPECT_EQ(db_count("select count(*) from qt_yywsz"), 1);
 }
 
 TEST_F(SundryWindows, NonOperatingListTextsAndTheQueryButtonsFace) {
