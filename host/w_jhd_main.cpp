@@ -17,6 +17,7 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -281,9 +282,44 @@ void w_jhd_main::ue_insert() {
 }
 
 void w_jhd_main::ue_presave() {
+    if (std::optional<std::string> failure = number_order())
+        throw rt::RuntimeError(*failure);
+}
+
+std::int32_t w_jhd_main::dw_1_updatestart() {
+    rt::Transaction* tr = transaction();
+    if (tr == nullptr)
+        return 0;
+    // The number is made again inside the write transaction: from here to the commit no other
+    // desk can save, so a number found free here is still free when the header is written.
+    std::optional<std::string> failure;
+    if (tr->begin_write() != 0)
+        failure = tr->sql_err_text();
+    else
+        failure = number_order();
+    m_header_refused = failure.has_value();
+    if (!failure)
+        return 0;
+    rt::trigger_event(*dw_1, "dberror",
+                      {rt::Value(tr->sql_db_code()), rt::Value(*failure), rt::Value(std::string()),
+                       rt::Value(static_cast<std::int32_t>(rt::dw::Buffer::Primary)),
+                       rt::Value(static_cast<std::int32_t>(std::max<long>(dw_1->current_row(), 0)))});
+    return 1;
+}
+
+std::int32_t w_jhd_main::dw_2_updatestart() {
+    // The lines of a header that was refused are not written either: the refusal was reported
+    // once, and the lines would only wait for the same lock again.
+    const bool refused = m_header_refused;
+    m_header_refused = false;
+    rt::Transaction* tr = transaction();
+    return refused && tr != nullptr && !tr->in_write() ? 1 : 0;
+}
+
+std::optional<std::string> w_jhd_main::number_order() {
     const long header = dw_1->current_row();
     if (header < 1 || !has_column(*dw_1, "yw_code"))
-        return;
+        return std::nullopt;
     rt::Value code = dw_1->item_string(header, "yw_code");
     bool renumber = is_blank(code);
     rt::Transaction* tr = transaction();
@@ -291,19 +327,19 @@ void w_jhd_main::ue_presave() {
         // Another window may have saved this number since it was given.
         const std::optional<bool> used = tr != nullptr ? code_in_use(*tr, code.as_string()) : std::nullopt;
         if (!used)
-            throw rt::RuntimeError("无法检查进货单号: " + (tr != nullptr ? tr->sql_err_text() : std::string()));
+            return "无法检查进货单号: " + (tr != nullptr ? tr->sql_err_text() : std::string());
         renumber = *used;
     }
     if (renumber) {
         const std::optional<std::string> fresh = wf_new_code(rt::Clock::today());
         if (!fresh)
-            throw rt::RuntimeError("无法生成进货单号: " + (tr != nullptr ? tr->sql_err_text() : std::string()));
+            return "无法生成进货单号: " + (tr != nullptr ? tr->sql_err_text() : std::string());
         dw_1->set_item(header, "yw_code", rt::Value(*fresh));
         code = rt::Value(*fresh);
     }
 
     if (!has_column(*dw_2, "yw_code"))
-        return;
+        return std::nullopt;
     // Every line carries its header's number; a line nobody typed into stays untouched.
     rt::dw::Engine& lines = dw_2->engine();
     for (rt::dw::Buffer buffer : {rt::dw::Buffer::Primary, rt::dw::Buffer::Filter}) {
@@ -318,6 +354,7 @@ void w_jhd_main::ue_presave() {
                 lines.set_item_status(row, 0, buffer, rt::dw::ItemStatus::New);
         }
     }
+    return std::nullopt;
 }
 
 void w_jhd_main::ue_sum() {
@@ -462,6 +499,8 @@ void register_jhd_main(rt::Library& library) {
         .event("ue_fk", &w_jhd_main::ue_fk)
         .event("ue_find", &w_jhd_main::ue_find)
         .event("ue_close", &w_jhd_main::ue_close)
+        .event("dw_1.updatestart", &w_jhd_main::dw_1_updatestart)
+        .event("dw_2.updatestart", &w_jhd_main::dw_2_updatestart)
         .event("dw_2.doubleclicked", &w_jhd_main::dw_2_doubleclicked);
 }
 

@@ -26,6 +26,11 @@
 //     any header without a number, gets a new one; then the header's number is copied onto every
 //     line (untouched new lines stay untouched). A number that cannot be made stops the save with
 //     a run-time error, before anything is written.
+//   dw_1.updatestart: the write transaction of the save is opened and the same is done again
+//     inside it, so an order another desk saved meanwhile does not keep the number it took; when
+//     the transaction cannot be opened (another desk kept the database locked past the wait) or
+//     the number cannot be made, dw_1's dberror reports it and the header is not written; the
+//     next update of dw_2 (the same save's lines) is then refused too, without a second wait.
 //   ue_sum: each line's amount je = quantity sl x unit price dj (a missing factor counts as 0),
 //     rounded to cents, and the header's total zje = the sum of the lines' amounts. Untouched new
 //     lines are not written and do not count.
@@ -98,6 +103,8 @@ public:
     virtual void ue_fk() {}
     virtual void ue_find() {}
     virtual void ue_close();
+    virtual std::int32_t dw_1_updatestart();
+    virtual std::int32_t dw_2_updatestart();
     virtual std::int32_t dw_2_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row,
                                             rt::DwObject* dwo);
     std::int32_t key(std::int32_t key, std::uint32_t keyflags) override;
@@ -120,6 +127,11 @@ private:
     // Whether `code` is the number of a row of the purchase header table; nothing when the table
     // cannot be read.
     std::optional<bool> code_in_use(rt::Transaction& tr, const std::string& code);
+    // What ue_presave and dw_1.updatestart do: a new number where it is due, copied onto the lines.
+    // Answers the text of what failed, or nothing.
+    std::optional<std::string> number_order();
+
+    bool m_header_refused{false}; // dw_1's last update was refused at its start
 };
 
 void register_jhd_main(rt::Library& library);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ public:
             return 0;
         rt::trigger_event(*this, "ue_presave");
         rt::trigger_event(*this, "ue_sum");
+        if (before_update)
+            before_update();
         rt::Transaction& sqlca = *rt::global_sqlca();
         const int header = dw_1->update(true, false);
         const int lines = dw_2->update(true, false);
@@ -140,6 +143,8 @@ public:
         dw_1->modify("DataWindow.ReadOnly=yes");
         return 1;
     }
+    // What another desk does while this one saves, between the number and the writing.
+    std::function<void()> before_update;
     void ue_print() override { note("ue_print"); }
     void ue_fk() override { note("ue_fk"); }
     void ue_find() override {
@@ -193,7 +198,14 @@ protected:
 
     static Value amount(host::u_dw& dw, long row, const char* column) { return dw.item_decimal(row, column); }
 
+    // A second desk on the same database file.
+    bool connect_other() {
+        db::test::configure(other, (m_dir / "autodsn100.db").string());
+        return other.connect() == 0;
+    }
+
     rt::FixedClock clock;
+    rt::Transaction other;
 };
 
 TEST_F(JhdMain, MembersToolbarAndShortcutLine) {
@@ -348,6 +360,55 @@ TEST_F(JhdMain, PresaveCopiesTheNumberAndRenumbersAUsedOne) {
     EXPECT_EQ(code_of(*w.dw_1), "GJ202403050002");
     EXPECT_EQ(code_of(*w.dw_2, 1), "GJ202403050002");
     EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(JhdMain, ANumberAnotherDeskSavedDuringTheSaveIsMadeAgainInsideIt) {
+    ASSERT_TRUE(connect_other());
+    w_tool_order& w = open_order();
+    w.dw_1->set_item(1, "gys", Value("S"));
+    w.dw_2->set_item(1, "pjbm", Value("P1"));
+    w.before_update = [&] {
+        ASSERT_EQ(other.execute("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, gys, ck, zje, zt, xszt ) "
+                                "values ( 'GJ202403050001', '2024-03-05 00:00:00', 'T', 'W', 0, 'x', 2 )"),
+                  0);
+        ASSERT_EQ(other.commit(), 0);
+    };
+    ASSERT_EQ(dispatch(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{1}));
+    EXPECT_TRUE(front.boxes().empty());
+    EXPECT_EQ(code_of(*w.dw_1), "GJ202403050002");
+    rt::Value n;
+    ASSERT_EQ(other.select_into("select count ( distinct yw_code ) from VQ_kvrp_qipei_JH_Stock_main", {}, {n}), 0);
+    EXPECT_EQ(rt::to_long(n), 2);
+    rt::Value line_code{std::string()};
+    ASSERT_EQ(other.select_into("select yw_code from VQ_kvrp_qipei_JH_Stock_detail", {}, {line_code}), 0);
+    EXPECT_EQ(line_code, Value("GJ202403050002"));
+}
+
+TEST_F(JhdMain, ASaveThatWaitsPastTheLockFailsAndKeepsTheOrderAsTyped) {
+    ASSERT_TRUE(connect_other());
+    w_tool_order& w = open_order();
+    w.dw_1->set_item(1, "gys", Value("S"));
+    w.dw_2->set_item(1, "pjbm", Value("P1"));
+    w.dw_2->set_item(1, "sl", Value(decimal("2")));
+    ASSERT_EQ(other.begin_write(), 0); // another desk's long save
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(dispatch(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_NE(front.boxes()[0].request.text.find("锁定"), std::string::npos)
+        << rt::gbk_to_utf8(front.boxes()[0].request.text);
+    EXPECT_FALSE(sqlca->in_write());
+    EXPECT_EQ(code_of(*w.dw_1), "GJ202403050001");
+    EXPECT_EQ(w.dw_1->item_status(1, 0), ItemStatus::NewModified);
+    EXPECT_EQ(w.dw_1->item_string(1, "gys"), Value("S"));
+    EXPECT_EQ(w.dw_2->item_string(1, "pjbm"), Value("P1"));
+    EXPECT_EQ(w.dw_2->item_status(1, 0), ItemStatus::NewModified);
+
+    // The other desk is done: the same order saves as it stands.
+    ASSERT_EQ(other.rollback(), 0);
+    ASSERT_EQ(dispatch(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{1}));
+    rt::Value n;
+    ASSERT_EQ(other.select_into("select count ( * ) from VQ_kvrp_qipei_JH_Stock_detail where pjbm = 'P1'", {}, {n}), 0);
+    EXPECT_EQ(rt::to_long(n), 1);
 }
 
 TEST_F(JhdMain, PresaveKeepsTheNumberOfASavedOrder) {
