@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -946,6 +947,103 @@ TEST_F(SundryWindows, ToolIssueReportRunsToTheFirstInstantAfterTheLastDay) {
     Strings codes = column(*w.dw_report, "vq_kvrp_qipei_gj_outstore_main_yw_code");
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (Strings{"O1", "O2"}));
+    EXPECT_TRUE(front.boxes().empty());
+}
+
+TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
+    // One set of rows for every report, at the edges of the period 2026-03-01 to 2026-03-31: the
+    // last second before it, 00:00:00 of the first day, the last second of the last day, 00:00:00
+    // of the day after and a second later (the last only where the column holds a time).
+    struct Moment {
+        const char* tag;
+        DateTime at;
+        int amount; // a bit of its own, so a sum tells which rows it took in
+    };
+    const std::vector<Moment> moments{
+        {"B", DateTime(Date(2026, 2, 28), Time(23, 59, 59)), 16}, {"F", DateTime(Date(2026, 3, 1), Time(0, 0, 0)), 1},
+        {"L", DateTime(Date(2026, 3, 31), Time(23, 59, 59)), 2},  {"A", DateTime(Date(2026, 4, 1), Time(0, 0, 0)), 4},
+        {"A1", DateTime(Date(2026, 4, 1), Time(0, 0, 1)), 8},
+    };
+    for (const Moment& m : moments) {
+        const Value tag(m.tag);
+        const Value at(m.at);
+        const Value amount(Decimal(m.amount));
+        // Datetime columns: purchase receipts, tool issues, repair orders.
+        run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, gys ) values ( :t, :d, '商行' )", {tag, at});
+        run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, pjbm, sl, je ) values ( :t, 2, :t, 1, :j )",
+            {tag, amount});
+        run("insert into VQ_kvrp_qipei_GJ_outstore_main ( yw_code, rq, lyr ) values ( :t, :d, '王师傅' )", {tag, at});
+        run("insert into VQ_kvrp_qipei_GJ_outstore_detail ( yw_code, pjbm, sl, je ) values ( :t, :t, 1, 5 )", {tag});
+        run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date ) values ( :t, :d )", {tag, at});
+        run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je ) values ( :t, '2026-03-15', :t, 1 )",
+            {tag});
+        if (m.at.time() != Time(0, 0, 0))
+            continue;
+        // Date columns: settlements, non-operating entries, vouchers.
+        const Value day(m.at.date());
+        run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, kh, zt, rzfangshi, bcsk, xszt ) values "
+            "( :d, :t, 'xs', '1', 10, 1 )",
+            {day, tag});
+        run("insert into qt_yywsz ( yw_date, zy, srje, zcje, by_2, xszt ) values ( :d, :z, 1, 0, 1, 1 )",
+            {day, Value(std::string("E") + m.tag)});
+        run("insert into vq_kvrp_pzgl_detail ( pz_date, pz_sr, pz_zc ) values ( :d, :s, 0 )", {day, amount});
+    }
+    // The days before and after as dates too, for the date columns.
+    for (const auto& [tag, day, amount] : {std::tuple{"B", Date(2026, 2, 28), 16}, std::tuple{"L", Date(2026, 3, 31), 2}}) {
+        run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, kh, zt, rzfangshi, bcsk, xszt ) values "
+            "( :d, :t, 'xs', '1', 10, 1 )",
+            {Value(day), Value(tag)});
+        run("insert into qt_yywsz ( yw_date, zy, srje, zcje, by_2, xszt ) values ( :d, :z, 1, 0, 1, 1 )",
+            {Value(day), Value(std::string("E") + tag)});
+        run("insert into vq_kvrp_pzgl_detail ( pz_date, pz_sr, pz_zc ) values ( :d, :s, 0 )",
+            {Value(day), Value(Decimal(amount))});
+    }
+    commit();
+
+    const auto sorted = [](Strings texts) {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    struct Report {
+        const char* window;
+        const char* column; // the listed tags
+        Strings listed;     // the period's own bounds
+    };
+    const std::vector<Report> reports{
+        // From the first day to the last, both days whole.
+        {"w_repair_tool_lingyong_login_report", "vq_kvrp_qipei_jh_stock_detail_pjbm", {"F", "L"}},
+        {"w_repair_other_money_checkout_search", "xm", {"EF", "EL", "F", "L"}},
+        // Up to and including 00:00:00 of the day after the last.
+        {"w_repair_tool_lingyong_mingxi_report", "vq_kvrp_qipei_gj_outstore_main_yw_code", {"A", "F", "L"}},
+        {"w_repair_other_free_search_report", "fymc", {"A", "F", "L"}},
+    };
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.window);
+        auto& w = open_window<host::w_report_class>(r.window);
+        driver.pick(*w.uo_1, Date(2026, 3, 1));
+        driver.pick(*w.uo_2, Date(2026, 3, 31));
+        driver.click(*w.cb_1);
+        EXPECT_EQ(sorted(column(*w.dw_report, r.column)), r.listed);
+        rt::close(w);
+    }
+
+    // The management summary counts to the day after the last, that day's dates included: the
+    // tool purchases (a datetime column) and the vouchers (a date column).
+    auto& summary =
+        open_window<sundry::w_repair_other_manager_search_report>("w_repair_other_manager_search_report");
+    driver.pick(*summary.uo_1, Date(2026, 3, 1));
+    driver.pick(*summary.uo_2, Date(2026, 3, 31));
+    driver.click(*summary.cb_1);
+    EXPECT_EQ(rt::string_of(summary.dw_report->item(1, "a8")), "7");  // F + L + A
+    EXPECT_EQ(rt::string_of(summary.dw_report->item(1, "a10")), "7"); // F + L + A
+    rt::close(summary);
+
+    // The non-operating list: both days whole, on the workstation.
+    auto& list = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    driver.pick(*list.uo_1, Date(2026, 3, 1));
+    driver.pick(*list.uo_2, Date(2026, 3, 31));
+    driver.click(*list.cb_1);
+    EXPECT_EQ(sorted(column(*list.dw_1, "zy")), (Strings{"EF", "EL"}));
     EXPECT_TRUE(front.boxes().empty());
 }
 
