@@ -2,15 +2,15 @@
 
 #include "desktop/colors.h"
 
-#include "runtime/ui/color.h"
+#include "runtime/paint/color.h"
 
 namespace desktop {
 
 std::optional<QColor> qt_color(std::int32_t value) {
-    const rt::ResolvedColor resolved = rt::resolve_color(value);
-    if (resolved.transparent)
+    const std::optional<rt::Rgb> rgb = rt::resolve_color(value);
+    if (!rgb)
         return std::nullopt;
-    return QColor(resolved.rgb & 0xFF, (resolved.rgb >> 8) & 0xFF, (resolved.rgb >> 16) & 0xFF);
+    return QColor(rgb->r, rgb->g, rgb->b);
 }
 
 std::int32_t runtime_color(const QColor& color) {

@@ -12,7 +12,7 @@
 #include "runtime/object/event_dispatch.h"
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
-#include "runtime/ui/color.h"
+#include "runtime/paint/color.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/input_state.h"

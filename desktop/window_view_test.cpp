@@ -9,7 +9,7 @@
 #include "runtime/object/message.h"
 #include "runtime/core/format.h"
 #include "runtime/paint/units.h"
-#include "runtime/ui/color.h"
+#include "runtime/paint/color.h"
 #include "runtime/ui/check_box.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/drop_down_list_box.h"

@@ -14,7 +14,7 @@
 #include "runtime/object/message.h"
 #include "runtime/object/object.h"
 #include "runtime/sql/transaction.h"
-#include "runtime/ui/color.h"
+#include "runtime/paint/color.h"
 #include "runtime/ui/windows.h"
 
 namespace reception {
@@ -54,7 +54,7 @@ w_wtd_repair_query_wxkh::w_wtd_repair_query_wxkh() {
     ln_1->set_end_x(3104);
     ln_1->set_begin_y(1232);
     ln_1->set_end_y(1232);
-    ln_1->set_line_color(rt::color::window_text);
+    ln_1->set_line_color(rt::color::WindowText);
     ln_2 = &place<rt::Line>(*this, "ln_2", 0, 1236, 3104, 4);
     ln_2->set_begin_x(0);
     ln_2->set_end_x(3104);

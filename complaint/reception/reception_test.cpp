@@ -8,7 +8,7 @@
 #include "host/global_functions.h"
 #include "runtime/object/event_dispatch.h"
 #include "runtime/sql/embedded.h"
-#include "runtime/ui/color.h"
+#include "runtime/paint/color.h"
 #include "shell/structures.h"
 #include "shell/system_window_test.h"
 
@@ -203,8 +203,8 @@ TEST_F(ReceptionTest, ReceptionOpensWithServerTimeAndNewFillsTheReceptionist) {
     EXPECT_EQ(w.gb_4->font().face, "Arial");
     EXPECT_EQ(w.gb_4->font().size, -9);
     EXPECT_EQ(w.gb_4->font().weight, 400);
-    EXPECT_EQ(w.gb_4->text_color(), rt::color::window_text);
-    EXPECT_EQ(w.gb_4->back_color(), rt::color::button_face);
+    EXPECT_EQ(w.gb_4->text_color(), rt::color::WindowText);
+    EXPECT_EQ(w.gb_4->back_color(), rt::color::ButtonFace);
     EXPECT_EQ(w.dw_1->row_count(), 1);
     EXPECT_EQ(w.dw_2->row_count(), 1);
     EXPECT_EQ(rt::to_datetime(w.dw_1->item(1, "ts_date")), now);
@@ -477,8 +477,8 @@ TEST_F(ReceptionPick, PickerPeriodsFiltersAndAnswers) {
                                                             EXPECT_EQ(p.sle_cp->border_style(), 5);
                                                             EXPECT_EQ(p.st_9->font().face, "Arial");
                                                             EXPECT_EQ(p.st_9->text_color(), 255);
-                                                            EXPECT_EQ(p.ln_1->line_color(), rt::color::window_text);
-                                                            EXPECT_EQ(p.ln_2->line_color(), rt::color::white);
+                                                            EXPECT_EQ(p.ln_1->line_color(), rt::color::WindowText);
+                                                            EXPECT_EQ(p.ln_2->line_color(), rt::color::White);
                                                             first = listed(*p.dw_1);
                                                             driver.click(*p.cb_5);
                                                             searched = listed(*p.dw_1);

@@ -14,7 +14,7 @@
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
 #include "runtime/sql/transaction.h"
-#include "runtime/ui/color.h"
+#include "runtime/paint/color.h"
 #include "runtime/ui/windows.h"
 
 #include <vector>
@@ -118,8 +118,8 @@ w_car_crm_shouhou_khts::w_car_crm_shouhou_khts() {
     box.size = -9;
     box.weight = 400;
     gb_4->set_font(box);
-    gb_4->set_text_color(rt::color::window_text);
-    gb_4->set_back_color(rt::color::button_face);
+    gb_4->set_text_color(rt::color::WindowText);
+    gb_4->set_back_color(rt::color::ButtonFace);
 }
 
 void w_car_crm_shouhou_khts::open() {

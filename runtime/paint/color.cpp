@@ -25,6 +25,8 @@ std::optional<Rgb> resolve_color(long color) {
         return Rgb{240, 240, 240};
     case color::GalleryBackground:
         return Rgb{128, 152, 176};
+    case color::WindowBackground:
+        return Rgb{255, 255, 255};
     case color::WindowText:
     default:
         return Rgb{0, 0, 0};

@@ -16,6 +16,7 @@ inline constexpr long ButtonFaceAlt = 79741120;            // the same colour, a
 inline constexpr long GalleryBackground = 78682240;        // background of the chart-type gallery
 inline constexpr long Transparent = 536870912;             // no background: what lies below shows
 inline constexpr long TransparentInDataWindow = 553648127; // the same inside a DataWindow
+inline constexpr long WindowBackground = 1073741824;       // background of windows and edits
 inline constexpr long Black = 0;
 inline constexpr long White = 16777215;
 } // namespace color
@@ -32,8 +33,9 @@ constexpr long rgb(int r, int g, int b) {
 }
 
 bool is_transparent(long color);
-// The colour to paint with, nothing for a transparent colour. System codes resolve to the fixed
-// colours of our runtime's look; a code we do not know draws as window text, so that it is seen.
+// The colour to paint with, nothing for a transparent colour: the one palette of the screen, the
+// page and the toolkit. System codes resolve to the fixed colours of our runtime's look; a code we
+// do not know draws as window text, so that it is seen.
 std::optional<Rgb> resolve_color(long color);
 // An RGB colour `factor` times as bright (0.7 darker, 1.3 lighter, clamped); codes resolve first.
 // A transparent colour stays transparent.

@@ -37,6 +37,8 @@ TEST(Color, CodesResolveOnlyAtTheDevice) {
     EXPECT_EQ(resolve_color(65535), (Rgb{255, 255, 0}));
     EXPECT_EQ(resolve_color(color::WindowText), (Rgb{0, 0, 0}));
     EXPECT_EQ(resolve_color(color::ButtonFace), resolve_color(color::ButtonFaceAlt));
+    EXPECT_EQ(resolve_color(color::WindowBackground), (Rgb{255, 255, 255}));
+    EXPECT_EQ(rgb(255, 243, 228), 15004671);
     EXPECT_FALSE(resolve_color(color::Transparent));
     EXPECT_FALSE(resolve_color(color::TransparentInDataWindow));
     EXPECT_EQ(shade(rgb(200, 100, 0), 0.5), rgb(100, 50, 0));

@@ -5,7 +5,6 @@
 #include "runtime/ui/input_state.h"
 
 #include "runtime/paint/units.h"
-#include "runtime/ui/color.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/environment.h"
@@ -176,14 +175,5 @@ TEST(UnitsTest, PixelsComeBackFromUnitsOnBothAxes) {
     EXPECT_EQ(rt::pixels_to_units(7, rt::Axis::Horizontal), 32);
 }
 
-TEST(ColorTest, SystemCodesResolveToThePalette) {
-    EXPECT_EQ(rt::rgb(255, 243, 228), 15004671);
-    EXPECT_EQ(rt::resolve_color(255), (rt::ResolvedColor{false, 255}));
-    EXPECT_EQ(rt::resolve_color(rt::color::transparent), (rt::ResolvedColor{true, 0}));
-    EXPECT_EQ(rt::resolve_color(rt::color::transparent_in_grid), (rt::ResolvedColor{true, 0}));
-    EXPECT_EQ(rt::resolve_color(rt::color::window_text), (rt::ResolvedColor{false, 0}));
-    EXPECT_EQ(rt::resolve_color(79741120), (rt::ResolvedColor{false, rt::rgb(192, 192, 192)}));
-    EXPECT_EQ(rt::resolve_color(rt::color::window_background), (rt::ResolvedColor{false, rt::color::white}));
-}
 
 } // namespace
