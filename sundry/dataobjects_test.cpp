@@ -9,7 +9,10 @@
 #include "runtime/dw/syntax_parser.h"
 #include "runtime/dw/syntax_writer.h"
 
+#include "runtime/controls/datawindow_print.h"
 #include "runtime/core/format.h"
+#include "runtime/print/print_job.h"
+#include "runtime/print/print_sink.h"
 
 #include "database/database_fixture.h"
 #include "schema/schema.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 void register_dw_objects_vq_othertool(rt::dw::ObjectLibrary& library);
@@ -302,6 +306,42 @@ TEST_F(SundryDataObjectsOnShop, ToolReportsKeepToolLinesOfTheirPeriods) {
     ASSERT_EQ(issues->retrieve({Value(Date(2024, 3, 1)), Value(Date(2024, 3, 11))}), 1);
     EXPECT_EQ(rt::string_of(issues->item(1, "vq_kvrp_qipei_gj_outstore_main_lyr")), "张三");
     EXPECT_EQ(issues->display_text(1, "vq_kvrp_qipei_gj_outstore_main_rq"), "2024-03-10");
+}
+
+TEST_F(SundryDataObjectsOnShop, ToolIssueReportHeadsEachPrintedPageWithItsFirstRowsRecipient) {
+    exec("delete from VQ_kvrp_qipei_GJ_outstore_detail");
+    exec("delete from VQ_kvrp_qipei_GJ_outstore_main");
+    exec("insert into VQ_kvrp_qipei_GJ_outstore_main ( yw_code, rq, lyr ) values ( 'LY1', '2024-03-10 09:00:00', '张三' )");
+    exec("insert into VQ_kvrp_qipei_GJ_outstore_main ( yw_code, rq, lyr ) values ( 'LY2', '2024-03-10 10:00:00', '李四' )");
+    // Enough lines of the first issue to fill more than a page, then the second's.
+    for (int n = 1; n <= 90; ++n)
+        exec("insert into VQ_kvrp_qipei_GJ_outstore_detail ( yw_code, pjbm, sl, je ) values ( :c, :p, 1, 1 )",
+             {Value(n <= 60 ? "LY1" : "LY2"), Value("T" + std::to_string(n))});
+    ASSERT_EQ(sqlca.commit(), 0);
+    auto issues = engine("dw_repair_tool_recive_huizong_report");
+    ASSERT_EQ(issues->retrieve({Value(Date(2024, 3, 1)), Value(Date(2024, 3, 11))}), 90);
+    ASSERT_EQ(issues->set_sort("vq_kvrp_qipei_gj_outstore_main_yw_code A, vq_kvrp_qipei_gj_outstore_detail_pjbm A"), 1);
+    ASSERT_EQ(issues->sort(), 1);
+    rt::RecordingPrintSink sink;
+    rt::PrintSpooler spooler(sink);
+    ASSERT_EQ(rt::print_datawindow(*issues, spooler), 1);
+    ASSERT_EQ(sink.jobs().size(), 1u);
+    const auto& pages = sink.jobs()[0].pages;
+    ASSERT_GE(pages.size(), 2u);
+    // Each page names the recipient of its own first row, and only that one.
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const std::vector<std::string> texts = pages[page].texts();
+        const bool zhang = std::count(texts.begin(), texts.end(), std::string("张三")) > 0;
+        const bool li = std::count(texts.begin(), texts.end(), std::string("李四")) > 0;
+        EXPECT_NE(zhang, li);
+        const auto first_line = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() > 1 && t[0] == 'T' && std::isdigit(static_cast<unsigned char>(t[1]));
+        });
+        ASSERT_NE(first_line, texts.end());
+        // Lines T1 to T60 are the first issue's.
+        EXPECT_EQ(zhang, std::stoi(first_line->substr(1)) <= 60) << *first_line;
+    }
 }
 
 TEST_F(SundryDataObjectsOnShop, ToolPurchaseOrderSavesHeaderAndLinesAndProtectsASavedWarehouse) {

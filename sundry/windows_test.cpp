@@ -975,8 +975,8 @@ TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
         run("insert into VQ_kvrp_qipei_GJ_outstore_main ( yw_code, rq, lyr ) values ( :t, :d, '王师傅' )", {tag, at});
         run("insert into VQ_kvrp_qipei_GJ_outstore_detail ( yw_code, pjbm, sl, je ) values ( :t, :t, 1, 5 )", {tag});
         run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date ) values ( :t, :d )", {tag, at});
-        run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je ) values ( :t, '2026-03-15', :t, 1 )",
-            {tag});
+        run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je ) values ( :t, :d, :t, 1 )",
+            {tag, Value(m.at.date())});
         if (m.at.time() != Time(0, 0, 0))
             continue;
         // Date columns: settlements, non-operating entries, vouchers.
@@ -1004,18 +1004,28 @@ TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
         std::sort(texts.begin(), texts.end());
         return texts;
     };
+    // The headers give the earliest and the latest date of the listed rows (not the picked
+    // period): the day after shows where the period takes it in.
     struct Report {
         const char* window;
         const char* column; // the listed tags
         Strings listed;     // the period's own bounds
+        const char* first;  // the header's range and what it shows
+        const char* last;
+        const char* first_shown;
+        const char* last_shown;
     };
     const std::vector<Report> reports{
         // From the first day to the last, both days whole.
-        {"w_repair_tool_lingyong_login_report", "vq_kvrp_qipei_jh_stock_detail_pjbm", {"F", "L"}},
-        {"w_repair_other_money_checkout_search", "xm", {"EF", "EL", "F", "L"}},
+        {"w_repair_tool_lingyong_login_report", "vq_kvrp_qipei_jh_stock_detail_pjbm", {"F", "L"}, "compute_1",
+         "compute_2", "2026-03-01", "2026-03-31"},
+        {"w_repair_other_money_checkout_search", "xm", {"EF", "EL", "F", "L"}, "compute_1", "compute_2", "2026-03-01",
+         "2026-03-31"},
         // Up to and including 00:00:00 of the day after the last.
-        {"w_repair_tool_lingyong_mingxi_report", "vq_kvrp_qipei_gj_outstore_main_yw_code", {"A", "F", "L"}},
-        {"w_repair_other_free_search_report", "fymc", {"A", "F", "L"}},
+        {"w_repair_tool_lingyong_mingxi_report", "vq_kvrp_qipei_gj_outstore_main_yw_code", {"A", "F", "L"}, "compute_2",
+         "compute_3", "2026-03-01 00:00:00", "2026-04-01 00:00:00"},
+        {"w_repair_other_free_search_report", "fymc", {"A", "F", "L"}, "compute_1", "compute_2", "2026-03-01",
+         "2026-04-01"},
     };
     for (const Report& r : reports) {
         SCOPED_TRACE(r.window);
@@ -1024,6 +1034,8 @@ TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
         driver.pick(*w.uo_2, Date(2026, 3, 31));
         driver.click(*w.cb_1);
         EXPECT_EQ(sorted(column(*w.dw_report, r.column)), r.listed);
+        EXPECT_EQ(w.dw_report->describe(std::string("Evaluate('") + r.first + "', 1)"), r.first_shown);
+        EXPECT_EQ(w.dw_report->describe(std::string("Evaluate('") + r.last + "', 1)"), r.last_shown);
         rt::close(w);
     }
 
