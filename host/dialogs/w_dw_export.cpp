@@ -3,9 +3,12 @@
 #include "host/dialogs/w_dw_export.h"
 
 #include "host/dialogs/grid_dialog_support.h"
+#include "host/dialogs/save_file.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/encoding.h"
+#include "runtime/core/text.h"
+#include "runtime/paint/units.h"
 #include "runtime/dw/export.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/message_box.h"
@@ -14,11 +17,14 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/radio_button.h"
 #include "runtime/ui/static_text.h"
+#include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 namespace host {
@@ -51,6 +57,42 @@ bool write_file(const std::string& path, const std::string& bytes) {
     return !out.fail();
 }
 
+// What the workbook needs of one column: the cell format of its values.
+struct SheetColumn {
+    enum class Kind { Text, Number, Date } kind{Kind::Text};
+    lxw_format* format{nullptr};
+};
+
+bool is_date_kind(rt::dw::ColumnTypeKind kind) {
+    using K = rt::dw::ColumnTypeKind;
+    return kind == K::Date || kind == K::DateTime || kind == K::Timestamp;
+}
+
+// A date or datetime the spreadsheet can hold (it counts days from 1900).
+std::optional<lxw_datetime> sheet_datetime(const rt::Value& value) {
+    rt::Date day;
+    rt::Time time;
+    if (value.type() == rt::ValueType::Date) {
+        day = value.as<rt::Date>();
+    } else if (value.type() == rt::ValueType::DateTime) {
+        day = value.as<rt::DateTime>().date();
+        time = value.as<rt::DateTime>().time();
+    } else {
+        return std::nullopt;
+    }
+    if (day.year() < 1900 || day.year() > 9999)
+        return std::nullopt;
+    return lxw_datetime{day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                        static_cast<double>(time.second())};
+}
+
+// The grid's width in its units as a spreadsheet column width (characters of the default font,
+// about seven pixels each).
+double sheet_width(int units) {
+    const int pixels = rt::units_to_pixels(units, rt::Axis::Horizontal);
+    return std::clamp((pixels - 5) / 7.0, 4.0, 80.0);
+}
+
 bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const std::string& path) {
     const std::string file = rt::host_path(path).string();
     lxw_workbook* workbook = workbook_new(file.c_str());
@@ -58,25 +100,60 @@ bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     bool ok = sheet != nullptr;
+    lxw_format* header = workbook_add_format(workbook);
+    format_set_bold(header);
+    std::vector<SheetColumn> columns(table.columns.size());
+    for (std::size_t c = 0; ok && c < table.columns.size(); ++c) {
+        SheetColumn& column = columns[c];
+        if (!table.looked_up[c] && table.numeric[c])
+            column.kind = SheetColumn::Kind::Number;
+        else if (!table.looked_up[c] && is_date_kind(table.kinds[c]))
+            column.kind = SheetColumn::Kind::Date;
+        const std::string number_format = sheet_number_format(table.kinds[c], table.formats[c], table.decimals[c]);
+        if (column.kind != SheetColumn::Kind::Text && !number_format.empty()) {
+            column.format = workbook_add_format(workbook);
+            format_set_num_format(column.format, number_format.c_str());
+        } else if (column.kind == SheetColumn::Kind::Text) {
+            // Codes and phone numbers stay text, leading zeros and all.
+            column.format = workbook_add_format(workbook);
+            format_set_num_format(column.format, "@");
+        }
+        ok = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                  sheet_width(table.widths[c]), nullptr) == LXW_NO_ERROR;
+    }
     for (std::size_t c = 0; ok && c < table.headers.size(); ++c)
         ok = worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), rt::gbk_to_utf8(table.headers[c]).c_str(),
-                                    nullptr) == LXW_NO_ERROR;
+                                    header) == LXW_NO_ERROR;
     for (std::size_t r = 0; ok && r < table.rows.size(); ++r) {
         const auto sheet_row = static_cast<lxw_row_t>(r + 1);
         for (std::size_t c = 0; ok && c < table.columns.size(); ++c) {
             const auto sheet_col = static_cast<lxw_col_t>(c);
-            if (table.numeric[c]) {
+            const SheetColumn& column = columns[c];
+            if (column.kind != SheetColumn::Kind::Text) {
                 const rt::Value value = grid.item(static_cast<long>(r + 1), table.columns[c]);
-                if (!value.is_null())
-                    ok = worksheet_write_number(sheet, sheet_row, sheet_col, rt::to_double(value), nullptr) ==
+                if (value.is_null())
+                    continue;
+                if (column.kind == SheetColumn::Kind::Number) {
+                    ok = worksheet_write_number(sheet, sheet_row, sheet_col, rt::to_double(value), column.format) ==
                          LXW_NO_ERROR;
-                continue;
+                    continue;
+                }
+                if (std::optional<lxw_datetime> when = sheet_datetime(value)) {
+                    ok = worksheet_write_datetime(sheet, sheet_row, sheet_col, &*when, column.format) == LXW_NO_ERROR;
+                    continue;
+                }
             }
             const std::string& text = table.rows[r][c];
             if (!text.empty())
-                ok = worksheet_write_string(sheet, sheet_row, sheet_col, rt::gbk_to_utf8(text).c_str(), nullptr) ==
+                ok = worksheet_write_string(sheet, sheet_row, sheet_col, rt::gbk_to_utf8(text).c_str(),
+                                            column.kind == SheetColumn::Kind::Text ? column.format : nullptr) ==
                      LXW_NO_ERROR;
         }
+    }
+    if (ok && !table.columns.empty()) {
+        worksheet_freeze_panes(sheet, 1, 0);
+        ok = worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()),
+                                  static_cast<lxw_col_t>(table.columns.size() - 1)) == LXW_NO_ERROR;
     }
     // The workbook is written (or fails to be) only when it is closed.
     const bool closed = workbook_close(workbook) == LXW_NO_ERROR;
@@ -85,12 +162,48 @@ bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const
 
 } // namespace
 
+std::string sheet_number_format(rt::dw::ColumnTypeKind kind, const std::string& dw_format, int decimals) {
+    using K = rt::dw::ColumnTypeKind;
+    const std::string format = rt::trim(dw_format);
+    const bool general = format.empty() || rt::lower(format) == "[general]";
+    if (!general) {
+        if (rt::lower(format) == "[shortdate]")
+            return "yyyy-mm-dd";
+        if (rt::lower(format) == "[time]")
+            return "hh:mm:ss";
+        // The grid's picture formats read the same in a spreadsheet (#,##0.00, yyyy-mm-dd, ...).
+        if (format.front() != '[')
+            return rt::gbk_to_utf8(format);
+    }
+    switch (kind) {
+    case K::Date: return "yyyy-mm-dd";
+    case K::DateTime:
+    case K::Timestamp: return "yyyy-mm-dd hh:mm:ss";
+    case K::Decimal: return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+    default: return "";
+    }
+}
+
+std::string document_title(rt::DataWindowControl& grid) {
+    if (rt::Window* window = grid.window(); window != nullptr && !rt::trim(window->title()).empty())
+        return window->title();
+    return grid.data_object();
+}
+
 ExportTable export_table(rt::DataWindowControl& grid, bool with_rows) {
     ExportTable table;
+    const rt::dw::Definition& definition = grid.engine().definition();
     for (const dialogs::GridColumn& column : dialogs::grid_columns(grid, true)) {
         table.headers.push_back(column.header);
         table.numeric.push_back(dialogs::is_numeric(column.kind) && !column.looked_up);
         table.columns.push_back(column.id);
+        table.kinds.push_back(column.kind);
+        table.looked_up.push_back(column.looked_up);
+        const rt::dw::ColumnObject* object = definition.column_object(column.id);
+        table.formats.push_back(object != nullptr && object->format ? *object->format : std::string());
+        table.widths.push_back(object != nullptr ? object->box.width : 0);
+        const rt::dw::TableColumn& declared = definition.table().columns.at(static_cast<std::size_t>(column.id - 1));
+        table.decimals.push_back(declared.type.kind == rt::dw::ColumnTypeKind::Decimal ? declared.type.size : 0);
     }
     const long rows = with_rows ? grid.row_count() : 0;
     for (long row = 1; row <= rows; ++row) {
@@ -145,15 +258,14 @@ void w_dw_export::cb_ok_clicked() {
                             : rb_csv_gbk->is_checked() ? ExportKind::CsvGbk
                                                        : ExportKind::CsvUtf8;
     const bool xlsx = kind == ExportKind::Xlsx;
-    const std::string extension = xlsx ? "xlsx" : "csv";
-    std::string path = (grid->data_object().empty() ? std::string("export") : grid->data_object()) + "." + extension;
-    std::string file;
-    if (rt::get_file_save_name("导出", path, file, extension,
-                               xlsx ? "Excel 工作簿 (*.xlsx),*.xlsx" : "CSV 文件 (*.csv),*.csv") != 1 ||
-        path.empty()) {
+    const std::optional<std::string> chosen =
+        ask_save_path("导出", document_title(*grid), xlsx ? "xlsx" : "csv",
+                      xlsx ? "Excel 工作簿 (*.xlsx),*.xlsx" : "CSV 文件 (*.csv),*.csv");
+    if (!chosen) {
         dialogs::record(*this, grid, "no file");
         return;
     }
+    const std::string& path = *chosen;
     if (!write_export(*grid, kind, path)) {
         dialogs::record(*this, grid, "failed", path);
         rt::message_box("导出", "导出失败，无法写入文件：" + path, rt::Icon::StopSign);

@@ -11,6 +11,7 @@
 // close box answer "".
 
 #include "host/dialogs/grid_dialog_support.h"
+#include "runtime/dw/definition.h"
 
 #include <string>
 #include <vector>
@@ -27,14 +28,28 @@ namespace host {
 enum class ExportKind { CsvUtf8, CsvGbk, Xlsx };
 
 // The grid as shown: the header texts, then (when asked) one line of display texts per primary
-// row; and which columns hold numbers.
+// row; and for each column what a spreadsheet needs to show it alike: whether it holds numbers or
+// dates (a column shown through a code table is text), its display format and its width.
 struct ExportTable {
     std::vector<std::string> headers;
     std::vector<bool> numeric;
     std::vector<int> columns;
+    std::vector<rt::dw::ColumnTypeKind> kinds;
+    std::vector<bool> looked_up;
+    std::vector<std::string> formats; // the column's display format, "" for none
+    std::vector<int> decimals;        // the declared places of a decimal column
+    std::vector<int> widths;          // in the grid's units
     std::vector<std::vector<std::string>> rows;
 };
+
+// The spreadsheet number format that shows a column as the grid does: its own display format
+// (UTF-8), else yyyy-mm-dd for dates, yyyy-mm-dd hh:mm:ss for datetimes, the declared places for
+// decimals (0.00 for money); "" for the spreadsheet's general format.
+std::string sheet_number_format(rt::dw::ColumnTypeKind kind, const std::string& dw_format, int decimals);
 ExportTable export_table(rt::DataWindowControl& grid, bool with_rows = true);
+
+// The title a file of the grid is named after: its window's title, else its DataWindow object.
+std::string document_title(rt::DataWindowControl& grid);
 
 // Writes the grid to `path` (GBK, as the application writes paths): true when the whole file was
 // written.

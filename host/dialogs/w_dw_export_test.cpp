@@ -5,7 +5,11 @@
 #include "host/dialogs/w_dw_export.h"
 
 #include "host/dialogs/grid_dialogs_test_support.h"
+#include "host/dialogs/save_file.h"
+#include "runtime/core/clock.h"
 #include "runtime/core/encoding.h"
+#include "runtime/core/format.h"
+#include "runtime/sys/files.h"
 #include "runtime/ui/radio_button.h"
 
 #include <gmock/gmock.h>
@@ -87,10 +91,12 @@ protected:
 
     // The person picks the format, 导出, and gives the file; the message that follows is expected.
     void export_as(rt::RadioButton* w_dw_export::*format, const std::string& path, const std::string& box_text,
-                   bool then_cancel = false) {
-        run<w_dw_export>("w_dw_export", [&, format, then_cancel](w_dw_export& d) {
+                   bool then_cancel = false, bool replace = false) {
+        run<w_dw_export>("w_dw_export", [&, format, then_cancel, replace](w_dw_export& d) {
             driver.click(*(d.*format));
             driver.front_end().answer_file(rt::FileAnswer{path, path.substr(path.rfind('/') + 1)});
+            if (replace)
+                driver.answer(rt::ScriptedAnswer{1, std::string("导出"), std::nullopt});
             driver.answer(rt::ScriptedAnswer{1, std::string("导出"), box_text});
             driver.click(*d.cb_ok);
             if (then_cancel)
@@ -141,7 +147,7 @@ TEST_F(ExportTest, CsvKeepsTheFilter) {
                                                      "沪C003,O'Brien,7,20.00,2024-05-03,已结算,\r\n"));
 }
 
-TEST_F(ExportTest, WorkbookHoldsNumbersAndTexts) {
+TEST_F(ExportTest, WorkbookHoldsNumbersDatesAndTextsAsTheGridShowsThem) {
     const std::string path = path_of("list.xlsx");
     export_as(&w_dw_export::rb_xlsx, path, "已导出到文件：" + path);
     const std::string zip = read_bytes(dir / "list.xlsx");
@@ -151,7 +157,7 @@ TEST_F(ExportTest, WorkbookHoldsNumbersAndTexts) {
     ASSERT_TRUE(entries.count("xl/sharedStrings.xml"));
     ASSERT_TRUE(entries.count("xl/worksheets/sheet1.xml"));
     const std::string& strings = entries.at("xl/sharedStrings.xml");
-    for (const char* text : {"车牌号", "结算日期", "京A001", "O'Brien", "已结算", "2024-05-01", "say \"hi\""}) {
+    for (const char* text : {"车牌号", "结算日期", "京A001", "O'Brien", "已结算", "say \"hi\""}) {
         std::string escaped = rt::gbk_to_utf8(text);
         for (std::size_t p = 0; (p = escaped.find('"', p)) != std::string::npos; p += 6)
             escaped.replace(p, 1, "&quot;");
@@ -161,11 +167,46 @@ TEST_F(ExportTest, WorkbookHoldsNumbersAndTexts) {
             << text;
     }
     EXPECT_EQ(strings.find(rt::gbk_to_utf8("编号")), std::string::npos) << "the hidden column is not written";
-    const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
-    // 金额 (column D) and 数量 (C) are numbers: no shared-string type on their cells.
-    EXPECT_NE(sheet.find("<c r=\"D2\"><v>0.1</v></c>"), std::string::npos) << sheet;
-    EXPECT_NE(sheet.find("<c r=\"C2\"><v>3</v></c>"), std::string::npos);
-    EXPECT_NE(sheet.find("<c r=\"A2\" t=\"s\">"), std::string::npos);
+    // Read back by a reader that is not ours: each cell of the first data row with its kind and
+    // number format, the header's font, the frozen row, the filter and the column widths.
+    const fs::path script = dir / "read.py";
+    std::ofstream(script) << R"(import sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+styles = ET.fromstring(z.read('xl/styles.xml'))
+fmts = {n.get('numFmtId'): n.get('formatCode') for n in styles.iter('{%s}numFmt' % ns['m'])}
+fmts.setdefault('0', 'General'); fmts.setdefault('49', '@')
+xfs = styles.find('m:cellXfs', ns).findall('m:xf', ns)
+fonts = styles.find('m:fonts', ns).findall('m:font', ns)
+sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+for c in sheet.iter('{%s}c' % ns['m']):
+    if c.get('r') not in ('A1', 'A2', 'B2', 'C2', 'D2', 'E2', 'F2'): continue
+    xf = xfs[int(c.get('s', '0'))]
+    bold = fonts[int(xf.get('fontId', '0'))].find('m:b', ns) is not None
+    print(c.get('r'), c.get('t', 'n'), fmts.get(xf.get('numFmtId', '0'), xf.get('numFmtId')), 'bold' if bold else '-')
+pane = sheet.find('.//m:pane', ns)
+print('frozen', pane.get('state'), pane.get('ySplit'))
+print('filter', sheet.find('m:autoFilter', ns).get('ref'))
+print('widths', all(float(col.get('width')) > 4 for col in sheet.find('m:cols', ns)))
+)";
+    const std::string command = "python3 " + script.string() + " " + (dir / "list.xlsx").string() + " 2>&1";
+    std::string read;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            read += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_EQ(read, "A1 s General bold\n"
+                    "A2 s @ -\n"     // 车牌号: text, kept as typed
+                    "B2 s @ -\n"     // 客户名称
+                    "C2 n General -\n" // 数量: a whole number
+                    "D2 n #,##0.00 -\n" // 金额 with the grid's format
+                    "E2 n yyyy-mm-dd -\n" // 结算日期: a date the spreadsheet can sort
+                    "F2 s @ -\n"     // 状态: the code table's text
+                    "frozen frozen 1\n"
+                    "filter A1:G5\n"
+                    "widths True\n");
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
@@ -192,10 +233,52 @@ TEST_F(ExportTest, ACancelledFileChooserWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir));
     ASSERT_EQ(front.file_requests().size(), 1u);
     EXPECT_TRUE(front.file_requests()[0].save);
-    EXPECT_EQ(front.file_requests()[0].path, "d_test_grid.csv");
+    EXPECT_EQ(front.file_requests()[0].path, rt::current_directory() + "/d_test_grid_" +
+                                                 rt::format(rt::Value(rt::Clock::today()), "yyyy-mm-dd") + ".csv")
+        << "a window without a title names the file after its DataWindow object";
     EXPECT_EQ(host->answer, "");
     EXPECT_EQ(actions(), (std::vector<std::string>{"w_dw_export dw_1 open", "w_dw_export dw_1 no file",
                                                    "w_dw_export dw_1 cancel"}));
+}
+
+TEST_F(ExportTest, TheFileIsNamedAfterTheWindowAndTheDayInTheFolderLastUsedAndNeverReplacedUnasked) {
+    rt::Clock::set_fixed(rt::DateTime(rt::Date(2027, 1, 4)));
+    host->set_title("客户生日提醒");
+    const std::string first = path_of("客户生日提醒_2027-01-04.xlsx");
+    export_as(&w_dw_export::rb_xlsx, first, "已导出到文件：" + first);
+    ASSERT_EQ(front.file_requests().size(), 1u);
+    EXPECT_EQ(front.file_requests()[0].path, rt::current_directory() + "/客户生日提醒_2027-01-04.xlsx")
+        << "the working directory the first time";
+    EXPECT_EQ(front.file_requests()[0].extension, "xlsx");
+
+    // The next export opens in the folder chosen last; the existing file is replaced only after a
+    // Yes, and a No writes nothing and keeps the dialog open.
+    const std::string before = read_bytes(dir / rt::gbk_to_utf8("客户生日提醒_2027-01-04.xlsx"));
+    run<w_dw_export>("w_dw_export", [&](w_dw_export& d) {
+        driver.click(*d.rb_csv_gbk);
+        driver.front_end().answer_file(rt::FileAnswer{first, "客户生日提醒_2027-01-04.xlsx"});
+        driver.answer(rt::ScriptedAnswer{2, std::string("导出"), std::nullopt});
+        driver.click(*d.cb_ok);
+        EXPECT_TRUE(d.is_open());
+        driver.close_box(d);
+    });
+    ASSERT_EQ(front.file_requests().size(), 2u);
+    EXPECT_EQ(front.file_requests()[1].path, rt::utf8_to_gbk(dir.string()) + "/客户生日提醒_2027-01-04.csv");
+    EXPECT_NE(front.boxes().back().request.text.find("已经存在"), std::string::npos);
+    EXPECT_EQ(read_bytes(dir / rt::gbk_to_utf8("客户生日提醒_2027-01-04.xlsx")), before);
+
+    export_as(&w_dw_export::rb_csv_gbk, first, "已导出到文件：" + first, false, true);
+    EXPECT_EQ(read_bytes(dir / rt::gbk_to_utf8("客户生日提醒_2027-01-04.xlsx")).substr(0, 6), "\xB3\xB5\xC5\xC6\xBA\xC5")
+        << "replaced by the CSV after the person agreed";
+    rt::Clock::clear_fixed();
+}
+
+TEST(ProposedFileName, KeepsTheTitleAndDropsWhatAFileNameCannotHold) {
+    rt::Clock::set_fixed(rt::DateTime(rt::Date(2027, 1, 4)));
+    EXPECT_EQ(proposed_file_name(" 客户生日提醒 ", "xlsx"), "客户生日提醒_2027-01-04.xlsx");
+    EXPECT_EQ(proposed_file_name("工具/附料:进货*报表?", "pdf"), "工具_附料_进货_报表__2027-01-04.pdf");
+    EXPECT_EQ(proposed_file_name("", "csv"), "导出_2027-01-04.csv");
+    rt::Clock::clear_fixed();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "host/print/print_preview.h"
 
+#include "host/dialogs/save_file.h"
+
 #include "host/u_dw.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/controls/datawindow_print.h"
@@ -21,6 +23,7 @@
 #include "runtime/paint/pdf_writer.h"
 #include "runtime/print/print_job.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/sys/files.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
@@ -333,18 +336,16 @@ void w_print_preview::cb_print_clicked() {
 void w_print_preview::cb_pdf_clicked() {
     if (m_report.pages.empty())
         return;
-    rt::FileRequest request;
-    request.save = true;
-    request.title = "存为PDF文件";
-    request.path = (m_document.empty() ? std::string("report") : m_document) + ".pdf";
-    request.extension = "pdf";
-    request.filter = "PDF文件 (*.pdf),*.pdf";
-    const std::optional<rt::FileAnswer> answer = rt::Runtime::current().front_end().choose_file(request);
-    if (!answer || answer->path.empty())
+    // Named after the report (the second title line is the report's own title; the first is the
+    // shop's), else the document.
+    const std::string& report_title = !m_titles.line2.empty() && m_titles.line2 != "todaypage" ? m_titles.line2
+                                      : !m_document.empty()                                   ? m_document
+                                                                                              : m_titles.line1;
+    const std::optional<std::string> path = ask_save_path("存为PDF文件", report_title, "pdf", "PDF文件 (*.pdf),*.pdf");
+    if (!path)
         return;
-    const std::filesystem::path file(rt::gbk_to_utf8(answer->path));
-    if (!rt::write_pdf_file(file, m_report.pages, paper())) {
-        rt::message_box("提示", "文件保存失败：" + answer->path, rt::Icon::Exclamation);
+    if (!rt::write_pdf_file(rt::host_path(*path), m_report.pages, paper())) {
+        rt::message_box("提示", "文件保存失败：" + *path, rt::Icon::Exclamation);
         return;
     }
     m_printed = true;
