@@ -650,9 +650,14 @@ TEST_F(GraphWizardTest, TheLayoutFollowsTheWindowsSize) {
         EXPECT_EQ(w.uob_prior->x(), 1593);
         EXPECT_EQ(w.dw_rep->x(), 0);
         EXPECT_EQ(w.dw_rep->y(), 8);
-        EXPECT_EQ(w.dw_rep->width(), w.tabpage_1->width());
-        EXPECT_EQ(w.dw_rep->height(), 1700 - 0 - w.tabpage_1->y() - 8 - 8);
-        EXPECT_EQ(w.gr_graph->height(), w.dw_rep->height());
+        // The page under its tab strip: 3008 wide, from y 96 of the tab; the grid and the graph
+        // fill it from 8 down to 8 above the line at 1700: 1700 - 96 - 8 - 8.
+        ASSERT_EQ(w.tabpage_1->y(), 96);
+        ASSERT_EQ(w.tabpage_1->width(), 3008);
+        EXPECT_EQ(w.dw_rep->width(), 3008);
+        EXPECT_EQ(w.dw_rep->height(), 1588);
+        EXPECT_EQ(w.gr_graph->width(), 3008);
+        EXPECT_EQ(w.gr_graph->height(), 1588);
     });
 }
 

@@ -232,20 +232,26 @@ TEST_F(DataObjectRetrieve, SpendingRankingStandsByOrderCountHighestFirst) {
     EXPECT_EQ(engine.describe("compute_2.band"), "summary");
 }
 
+// Only a stored mileage that is a number by the runtime's own test passes a bound, compared as a
+// number; an empty bound lets every order through.
 TEST_F(DataObjectRetrieve, MaintenanceMileageBoundComparesAsANumber) {
     clear("VQ_kvrp_wtd_repair_main");
-    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cx, jclc, js_date ) values ( :c, 'P', 'X', :m, "
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cx, jclc, js_date ) values ( :c, :p, 'X', :m, "
                          "'2023-02-01 10:00:00' )";
-    run(insert, {Value("A"), Value("9000")});
-    run(insert, {Value("B"), Value("12000")});
-    run(insert, {Value("C"), Value("abc")});
-    run(insert, {Value("D"), Value()});
+    int order = 0;
+    for (const char* mileage : {"9000", "12000", " 9500 ", "1e4", "+10500", "abc", "1.2.3", ".", "9000km", ""})
+        run(insert, {Value("W" + std::to_string(++order)), Value(mileage), Value(mileage)});
+    run(insert, {Value("W0"), Value("null"), Value()});
     commit();
     struct Case {
         const char* bound;
-        std::vector<std::string> orders;
+        std::vector<std::string> mileages; // as stored, in text order
     };
-    for (const Case& c : {Case{"10000", {"B"}}, Case{"9000", {"A", "B"}}, Case{"", {"A", "B", "C", "D"}}}) {
+    for (const Case& c : {Case{"10000", {"+10500", "12000", "1e4"}},
+                          Case{"9000", {" 9500 ", "+10500", "12000", "1e4", "9000"}},
+                          Case{"9500.5", {"+10500", "12000", "1e4"}},
+                          Case{"0", {" 9500 ", "+10500", "12000", "1e4", "9000"}},
+                          Case{"", {"", " 9500 ", "+10500", ".", "1.2.3", "12000", "1e4", "9000", "9000km", "abc", "null"}}}) {
         SCOPED_TRACE(c.bound);
         Engine engine;
         show(engine, "dw_car_crm_khcar_khby");
@@ -253,11 +259,9 @@ TEST_F(DataObjectRetrieve, MaintenanceMileageBoundComparesAsANumber) {
             << sqlca.sql_err_text();
         std::vector<std::string> got;
         for (long r = 1; r <= engine.row_count(); ++r)
-            got.push_back(engine.item(r, "jclc").is_null() ? "D"
-                          : engine.item(r, "jclc").as_string() == "9000" ? "A"
-                          : engine.item(r, "jclc").as_string() == "12000" ? "B" : "C");
+            got.push_back(engine.item(r, "cp").is_null() ? "<null>" : engine.item(r, "cp").as_string());
         std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, c.orders);
+        EXPECT_EQ(got, c.mileages);
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace customer {
@@ -138,25 +139,20 @@ SmsResult sms_send_list(rt::DataWindowControl& list, std::string_view phone_colu
         }
         set_global("is_电话号码", rt::Value(number));
     } else {
-        // Each number goes in front of those of the rows before it, followed by ";".
-        std::vector<std::string> gathered;
-        gathered.reserve(static_cast<std::size_t>(rows));
-        const auto joined = [&gathered] {
-            std::string numbers;
-            for (auto it = gathered.rbegin(); it != gathered.rend(); ++it)
-                numbers += *it + ";";
-            return numbers;
-        };
+        // The numbers in the grid's order, each once, each followed by ";".
+        std::string numbers;
+        std::set<std::string> taken;
         for (long row = 1; row <= rows; ++row) {
             std::string number = number_of(row);
             if (number.empty()) {
-                set_global("is_电话号码", rt::Value(joined()));
+                set_global("is_电话号码", rt::Value(numbers));
                 rt::message_box(k_notice, "资料列表中有电话号码为空，请填写电话号码后再发送短信!");
                 return SmsResult::EmptyNumber;
             }
-            gathered.push_back(std::move(number));
+            if (taken.insert(number).second)
+                numbers += number + ";";
         }
-        set_global("is_电话号码", rt::Value(joined()));
+        set_global("is_电话号码", rt::Value(numbers));
     }
     rt::open("w_sms_main_new");
     return SmsResult::Sent;

@@ -82,7 +82,8 @@ enum class SmsResult {
 
 // The SMS hand-off on `list`, reading `phone_column`: the checks and messages of the hand-off,
 // the row count and the numbers written to their globals, w_sms_main_new opened. The numbers'
-// global is emptied before the numbers are gathered, so no number of an earlier hand-off reaches the SMS window.
+// global is emptied before the numbers are gathered, so no number of an earlier hand-off reaches the SMS window;
+// a list of several rows hands its numbers in the grid's order, each number once, each followed by ";".
 SmsResult sms_send_list(rt::DataWindowControl& list, std::string_view phone_column);
 // For a list without a phone column: tells the user so and hands nothing off.
 SmsResult sms_no_phone_column();

@@ -232,7 +232,10 @@ TEST_F(CustomerWindows, SmsHandOffChecksEveryNumberAndEmptiesTheEarlierList) {
         {"one row, null", {empty}, "资料列表中有电话号码为空，请填写电话号码后再发送短信!", 1, ""},
         {"one row, 11 blanks", {Value("           ")}, nullptr, 1, "           "},
         {"one row", {Value("13800000001")}, nullptr, 1, "13800000001"},
-        {"two rows, 7 digits", {Value("1234567"), Value("7654321")}, nullptr, 2, "7654321;1234567;"},
+        {"two rows, 7 digits", {Value("1234567"), Value("7654321")}, nullptr, 2, "1234567;7654321;"},
+        {"four rows in the grid's order, a repeated number once",
+         {Value("13800000003"), Value("13800000001"), Value("13800000003"), Value("13800000002")}, nullptr, 4,
+         "13800000003;13800000001;13800000002;"},
         {"three rows, second empty", {Value("111"), Value(""), Value("333")},
          "资料列表中有电话号码为空，请填写电话号码后再发送短信!", 3, "111;"},
     };
@@ -353,10 +356,16 @@ TEST_F(CustomerWindows, ReportWindowResizePutsTheToolbarOnTopAtFullWidth) {
     EXPECT_EQ(w.dw_button->y(), 0);
     EXPECT_EQ(w.dw_button->width(), 3000);
     EXPECT_EQ(w.dw_report->width(), 3000);
-    EXPECT_EQ(w.dw_report->height(), 2000 - w.dw_button->height() - 250);
+    // Below the toolbar (180 high) and 250 for the query line: 2000 - 180 - 250.
+    ASSERT_EQ(w.dw_button->height(), 180);
+    EXPECT_EQ(w.dw_report->height(), 1570);
+    // A size without a width takes the work space's, 2016 by 1400 here: 1400 - 180 - 250.
+    w.set_size(2016 + (w.width() - w.workspace_width()), 1400 + (w.height() - w.workspace_height()));
+    ASSERT_EQ(w.workspace_width(), 2016);
+    ASSERT_EQ(w.workspace_height(), 1400);
     customer::report_window_resize(w, *w.dw_button, *w.dw_report, Value::null(rt::ValueType::Integer), Value(std::int16_t{900}));
-    EXPECT_EQ(w.dw_report->width(), w.workspace_width());
-    EXPECT_EQ(w.dw_report->height(), std::max(0, w.workspace_height() - w.dw_button->height() - 250));
+    EXPECT_EQ(w.dw_report->width(), 2016);
+    EXPECT_EQ(w.dw_report->height(), 970);
     // A work space lower than the toolbar and the margin leaves no room, not a negative size.
     customer::report_window_resize(w, *w.dw_button, *w.dw_report, Value(std::int16_t{500}), Value(std::int16_t{100}));
     EXPECT_EQ(w.dw_report->height(), 0);
@@ -585,7 +594,7 @@ TEST_F(CustomerWindows, LapsedCustomersCountBackFromTheComputersDate) {
     EXPECT_EQ(rt::to_long(w.dw_report->item(1, "compute_0010")), 3);
     EXPECT_EQ(w.dw_report->engine().display_text(1, "yw_date"), "2024-02-20 09:00:00");
     press(*w.dw_button, "发送短信");
-    EXPECT_EQ(global_text("is_电话号码"), "13700000003;13800000001;");
+    EXPECT_EQ(global_text("is_电话号码"), "13800000001;13700000003;");
     driver.type(*w.em_1, "3");
     driver.click(*w.cb_1);
     EXPECT_EQ(column(*w.dw_report, "cp"), (std::vector<std::string>{"P1"}));

@@ -6,6 +6,7 @@
 
 #include "database/gbk_text.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/convert.h"
 
 #include <sqlite3.h>
 
@@ -141,6 +142,15 @@ void fn_len(sqlite3_context* ctx, int, sqlite3_value** argv) {
     for (size_t i = 0; i < s.size(); i += utf8_width(static_cast<unsigned char>(s[i])))
         ++n;
     sqlite3_result_int64(ctx, n);
+}
+
+// 1 when the text is a number by the runtime's own test (IsNumber), else 0; NULL stays NULL.
+void fn_isnumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, rt::is_number(text_arg(argv[0])) ? 1 : 0);
 }
 
 void fn_gbk_length(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -322,7 +332,7 @@ void install_dialect(sqlite3* connection) {
     const Fn functions[] = {
         {"getdate", 0, now, fn_getdate},   {"today", 0, now, fn_today},     
         {"vq_left", 2, det, fn_left},      {"vq_right", 2, det, fn_right},     {"len", 1, det, fn_len},
-        {"gbk_length", 1, det, fn_gbk_length}, {"vq_datetime_arg", 1, det, fn_datetime_arg}, {"like", 2, det, fn_like},   {"like", 3, det, fn_like},
+        {"gbk_length", 1, det, fn_gbk_length}, {"isnumeric", 1, det, fn_isnumeric}, {"vq_datetime_arg", 1, det, fn_datetime_arg}, {"like", 2, det, fn_like},   {"like", 3, det, fn_like},
     };
     for (const Fn& f : functions) {
         int rc = sqlite3_create_function_v2(connection, f.name, f.args, f.flags, nullptr, f.fn, nullptr, nullptr,

@@ -17,8 +17,9 @@ namespace db {
 //  - collation "gbk": text compared in GBK code-page order, ASCII letters without regard to case;
 //  - like(pattern, text[, escape]): '%' any run, '_' exactly one character (a Chinese character is
 //    one), ASCII letters without regard to case, NULL never matches;
-//  - getdate(), today(), len(s), gbk_length(s) (bytes in GBK), vq_left(s, n) and vq_right(s, n)
-//    (characters), and vq_datetime_arg(v); the statement rewriter writes left(), right() and
+//  - getdate(), today(), len(s), gbk_length(s) (bytes in GBK), isnumeric(s) (1 when the text is a
+//    number by the runtime's number test, else 0), vq_left(s, n) and vq_right(s, n) (characters),
+//    and vq_datetime_arg(v); the statement rewriter writes left(), right() and
 //    isnull() of the dialect, which are keywords to SQLite, as vq_left(), vq_right(), ifnull(),
 //    and puts vq_datetime_arg() around texts compared with dates;
 //  - the temporary view `sysobjects` with one row, so "select getdate ( ) from sysobjects" yields

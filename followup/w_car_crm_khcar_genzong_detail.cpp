@@ -42,7 +42,7 @@ w_car_crm_khcar_genzong_detail::w_car_crm_khcar_genzong_detail() {
     set_centered(true);
     set_back_color(k_button_face);
     set_icon("AppIcon!");
-    set_size(3630, 1500);
+    set_size(3940, 1520);
     const auto button = [&](const char* name, const char* caption, std::int32_t x) {
         rt::CommandButton& cb = rt::add_control<rt::CommandButton>(*this, name);
         cb.set_text(caption);
@@ -50,23 +50,23 @@ w_car_crm_khcar_genzong_detail::w_car_crm_khcar_genzong_detail() {
         cb.resize(400, 104);
         return &cb;
     };
-    cb_4 = button("cb_4", "取消", 3110);
-    cb_3 = button("cb_3", "确定", 2680);
-    cb_2 = button("cb_2", "跟踪历史", 2250);
+    cb_4 = button("cb_4", "取消", 3410);
+    cb_3 = button("cb_3", "确定", 2980);
+    cb_2 = button("cb_2", "跟踪历史", 2550);
     cb_2->set_visible(false);
-    cb_1 = button("cb_1", "维修历史", 1820);
+    cb_1 = button("cb_1", "维修历史", 2120);
     dw_3 = &rt::add_control<host::u_dw>(*this, "dw_3");
     dw_3->move(55, 1000);
-    dw_3->resize(3470, 220);
+    dw_3->resize(3770, 220);
     dw_3->set_data_object("dw_car_crm_shouhou_genzong_detail");
     dw_2 = &rt::add_control<host::u_dw>(*this, "dw_2");
     dw_2->move(55, 630);
-    dw_2->resize(3470, 350);
+    dw_2->resize(3770, 350);
     dw_2->set_border(true);
     dw_2->set_data_object("dw_car_crm_shouhou_genzong");
     dw_1 = &rt::add_control<host::u_dw>(*this, "dw_1");
     dw_1->move(55, 90);
-    dw_1->resize(3470, 520);
+    dw_1->resize(3770, 520);
     dw_1->set_hscroll_bar(true);
     dw_1->set_vscroll_bar(true);
     dw_1->set_data_object("dw_car_crm_shouhou_xinxi_main");
@@ -74,7 +74,7 @@ w_car_crm_khcar_genzong_detail::w_car_crm_khcar_genzong_detail() {
     gb_1 = &rt::add_control<rt::GroupBox>(*this, "gb_1");
     gb_1->set_text("售后跟踪");
     gb_1->move(23, 16);
-    gb_1->resize(3540, 1370);
+    gb_1->resize(3840, 1370);
 }
 
 void w_car_crm_khcar_genzong_detail::open() {
@@ -113,23 +113,31 @@ std::int32_t w_car_crm_khcar_genzong_detail::dw_1_rowfocuschanged(std::int32_t c
 }
 
 void w_car_crm_khcar_genzong_detail::cb_3_clicked() {
+    save(true);
+}
+
+long w_car_crm_khcar_genzong_detail::pending_changes() {
     dw_1->accept_text();
     dw_2->accept_text();
     dw_3->accept_text();
-    if (changes_of(*dw_1) + changes_of(*dw_2) + changes_of(*dw_3) < 1) {
+    return changes_of(*dw_1) + changes_of(*dw_2) + changes_of(*dw_3);
+}
+
+bool w_car_crm_khcar_genzong_detail::save(bool confirm) {
+    if (pending_changes() < 1) {
         rt::message_box("操作提示", "没有修改数据，不能保存！");
-        return;
+        return false;
     }
     const long row = dw_1->current_row();
     if (row < 1) {
         rt::message_box("操作提示", "没有数据，不能保存！");
-        return;
+        return false;
     }
     const std::string order = text_of(dw_1->item_string(row, "by_2"));
     dw_2->set_item(dw_2->current_row(), "yw_code", rt::Value(order));
-    if (rt::message_box("提示", "是否确定录入单据——" + order + "——跟踪信息?", rt::Icon::Question,
-                        rt::Buttons::YesNo, 1) != 1)
-        return;
+    if (confirm && rt::message_box("提示", "是否确定录入单据——" + order + "——跟踪信息?", rt::Icon::Question,
+                                   rt::Buttons::YesNo, 1) != 1)
+        return false;
     const long record = dw_3->current_row();
     const rt::Value state_before = dw_3->item_string(record, "sm");
     dw_3->set_item(record, "sm", rt::Value(std::string(k_followed_up)));
@@ -143,13 +151,29 @@ void w_car_crm_khcar_genzong_detail::cb_3_clicked() {
         dw_2->reset_update();
         dw_3->reset_update();
         rt::message_box("正在存盘...", "存盘成功!");
-        return;
+        return true;
     }
     sqlca.rollback();
     // Nothing was stored: the record shows the state it had before the attempt.
     if (record >= 1)
         dw_3->set_item(record, "sm", state_before);
     rt::message_box("存盘失败...", "请检查输入是否正确!", rt::Icon::StopSign);
+    return false;
+}
+
+std::int32_t w_car_crm_khcar_genzong_detail::closequery() {
+    // Ticks and a remark not yet saved are not dropped without a question; the person asked to
+    // save already, so the save does not ask a second time.
+    if (pending_changes() < 1)
+        return 0;
+    switch (rt::message_box("关闭", "保存所做的改变?", rt::Icon::Question, rt::Buttons::YesNoCancel, 3)) {
+    case 1:
+        return save(false) ? 0 : 1;
+    case 2:
+        return 0;
+    default:
+        return 1;
+    }
 }
 
 void w_car_crm_khcar_genzong_detail::cb_1_clicked() {

@@ -145,11 +145,19 @@ public:
     virtual void cb_1_clicked();
     virtual void cb_3_clicked();
     virtual void cb_4_clicked();
+    // Closing (取消 or the control menu) with unsaved edits asks whether to save them first.
+    std::int32_t closequery() override;
     virtual std::int32_t dw_3_ue_dropdown();
     // Where the calendar of a date cell of dw_3 goes.
     virtual std::int32_t uf_get_x(std::string_view arg_object, std::int32_t arg_alignment, std::int32_t arg_width,
                                   rt::Window* iw_parent);
     virtual std::int32_t uf_get_y(std::string_view arg_object, std::int32_t arg_height, rt::Window* iw_parent);
+
+private:
+    // The edits of the three forms not yet saved (modified and deleted rows), pending typing accepted.
+    long pending_changes();
+    // The save of 确定, with its question when `confirm`; true when it was stored and committed.
+    bool save(bool confirm);
 };
 
 // ---- the follow-up summary report ----

@@ -9,6 +9,7 @@
 #include "database/dialect.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "runtime/object/event_dispatch.h"
+#include "runtime/paint/text_metrics.h"
 #include "shell/structures.h"
 #include "shell/system_window_test.h"
 
@@ -145,7 +146,9 @@ TEST_F(FollowupAssignment, ResizeStretchesTheToolbarAndTheGridUnderTheQueryRow) 
     EXPECT_EQ(w.dw_main->x(), 37);
     EXPECT_EQ(w.dw_main->y(), 464);
     EXPECT_EQ(w.dw_main->width(), 5000);
-    EXPECT_EQ(w.dw_main->height(), 2600 - w.dw_toolbar->height() - 300);
+    // Below the toolbar (180 high) with 300 for the query row: 2600 - 180 - 300.
+    ASSERT_EQ(w.dw_toolbar->height(), 180);
+    EXPECT_EQ(w.dw_main->height(), 2120);
 }
 
 TEST_F(FollowupAssignment, AnEmptyOpeningLeavesButtonsTwoAndThreeDisabledForGood) {
@@ -402,7 +405,7 @@ TEST_F(FollowupAssignment, SmsReadsTheOwnersPhoneAndPrintNamesTheWindow) {
     EXPECT_EQ(opened().back().window_class, "w_sms_main_new");
     const std::string n1 = rt::string_of(w.dw_main->item_string(1, "czdh"));
     const std::string n2 = rt::string_of(w.dw_main->item_string(2, "czdh"));
-    EXPECT_EQ(opened().back().numbers, n2 + ";" + n1 + ";");
+    EXPECT_EQ(opened().back().numbers, n1 + ";" + n2 + ";");
     press(*w.dw_toolbar, "打印");
     EXPECT_EQ(opened().back().window_class, "w_printtool");
     press(*w.dw_toolbar, "查询");
@@ -619,6 +622,8 @@ TEST_F(FollowupEntry, RowFocusTicksTheSettlementStateOfRowsNotFollowedUp) {
         EXPECT_EQ(rt::to_long(w.dw_2->item_number(1, "部分付费")) * 10 + rt::to_long(w.dw_2->item_number(1, "全部付费")),
                   c.ticked == nullptr ? 0 : (std::string(c.ticked) == "部分付费" ? 10 : 1));
         EXPECT_EQ(rt::string_of(w.dw_2->item_string(1, "yw_code")), "W1");
+        // What the row focus set is an unsaved change of the questionnaire.
+        expect_box("关闭", "保存所做的改变?", 2);
         rt::close(w);
     }
 }
@@ -650,7 +655,7 @@ TEST_F(FollowupEntry, AFailedUpdateRollsBackAllThreeAndKeepsWhatWasTyped) {
     EXPECT_EQ(rt::string_of(db_value("select sm from VQ_kvrp_repair_shouhou_service")), "已跟踪");
 }
 
-TEST_F(FollowupEntry, RepairHistoryGetsThePlateAndCancelClosesWithoutAsking) {
+TEST_F(FollowupEntry, RepairHistoryGetsThePlate) {
     service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
     commit();
     auto& w = open_entry("W1");
@@ -658,10 +663,112 @@ TEST_F(FollowupEntry, RepairHistoryGetsThePlateAndCancelClosesWithoutAsking) {
     ASSERT_FALSE(opened().empty());
     EXPECT_EQ(opened().back().window_class, "w_repair_check_fwls");
     EXPECT_EQ(opened().back().string_parm, "京A1");
-    tick(w, "好");
-    driver.click(*w.cb_4);
-    EXPECT_EQ(rt::window_instance("w_car_crm_khcar_genzong_detail"), nullptr);
+}
+
+// 取消 with unsaved ticks asks; 是 saves without the save's own question and closes only when the
+// save went through, 否 drops them, 取消 stays with everything ticked. Unchanged, it just closes.
+TEST_F(FollowupEntry, CancelWithUnsavedTicksAsksFirst) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    const auto is_open = [] { return rt::window_instance("w_car_crm_khcar_genzong_detail") != nullptr; };
+
+    auto* w = &open_entry("W1");
+    driver.click(*w->cb_4); // nothing changed: no question
+    EXPECT_FALSE(is_open());
+    EXPECT_TRUE(front.boxes().empty());
+
+    w = &open_entry("W1");
+    tick(*w, "好");
+    expect_box("关闭", "保存所做的改变?", 3);
+    driver.click(*w->cb_4);
+    EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::Question);
+    EXPECT_EQ(front.boxes().back().request.default_button, 3);
+    ASSERT_TRUE(is_open());
+    EXPECT_EQ(rt::to_long(w->dw_2->item_number(1, "好")), 1);
+
+    // 是 with a save that fails: the failure is shown and the dialog stays with its ticks.
+    w->dw_3->set_item(1, "memo", Value(std::string(50, 'x')));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    expect_box("关闭", "保存所做的改变?", 1);
+    driver.click(*w->cb_4);
+    EXPECT_EQ(front.boxes().back().request.title, "存盘失败...");
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+    ASSERT_TRUE(is_open());
     EXPECT_EQ(answers("W1"), 0);
+    EXPECT_EQ(rt::to_long(w->dw_2->item_number(1, "好")), 1);
+
+    // 是 with a save that works: stored once, marked followed up, closed.
+    w->dw_3->set_item(1, "memo", Value(std::string("回访")));
+    expect_box("关闭", "保存所做的改变?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    driver.click(*w->cb_4);
+    EXPECT_FALSE(is_open());
+    EXPECT_EQ(answers("W1"), 1);
+    EXPECT_EQ(rt::to_long(db_value("select \"好\" from VQ_kvrp_repair_shouhou_genzong")), 1);
+    EXPECT_EQ(rt::string_of(db_value("select sm || '/' || memo from VQ_kvrp_repair_shouhou_service")), "已跟踪/回访");
+
+    // 否 drops the change; the close box asks the same as 取消.
+    w = &open_entry("W1");
+    tick(*w, "投诉");
+    expect_box("关闭", "保存所做的改变?", 2);
+    driver.close_box(*w);
+    EXPECT_FALSE(is_open());
+    EXPECT_EQ(rt::to_long(db_value("select \"投诉\" from VQ_kvrp_repair_shouhou_genzong")), 0);
+
+    // Saved with 确定, nothing is left to ask about.
+    w = &open_entry("W1");
+    tick(*w, "投诉");
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    driver.click(*w->cb_3);
+    const std::size_t shown = front.boxes().size();
+    driver.click(*w->cb_4);
+    EXPECT_FALSE(is_open());
+    EXPECT_EQ(front.boxes().size(), shown);
+}
+
+// Every box of the questionnaire lies whole inside dw_2 at the dialog's own size, under a caption
+// wide enough for its text, and a click on it ticks it.
+TEST_F(FollowupEntry, EveryQuestionnaireBoxIsVisibleAndTicksOnAClick) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_entry("W1");
+    for (rt::Control* c : std::vector<rt::Control*>{w.dw_1, w.dw_2, w.dw_3, w.gb_1, w.cb_1, w.cb_3, w.cb_4}) {
+        SCOPED_TRACE(c->name());
+        EXPECT_LE(c->x() + c->width(), w.workspace_width());
+        EXPECT_LE(c->y() + c->height(), w.workspace_height());
+    }
+    const std::vector<std::string> boxes{"索赔免费", "部分付费", "全部付费", "保养", "维修", "电话错误", "拒绝回访",
+                                         "其他", "很好", "好", "一般", "不满意", "投诉", "服务态度", "维修质量",
+                                         "维修价格", "维修时间", "配件供应", "其他2"};
+    rt::DataWindowControl& form = *w.dw_2;
+    std::int32_t last_right = 0;
+    for (const std::string& name : boxes) {
+        SCOPED_TRACE(name);
+        const std::int32_t x = rt::text_to_long(form.describe(name + ".x"));
+        const std::int32_t width = rt::text_to_long(form.describe(name + ".width"));
+        const std::optional<rt::Rect> shown = form.object_rect(name, 1);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->x, static_cast<double>(x)); // nothing of it cut off at the right
+        EXPECT_EQ(shown->width, static_cast<double>(width));
+        EXPECT_GT(x, last_right); // left to right in column order
+        last_right = x + width;
+        const std::string caption = name + "_t";
+        const std::int32_t caption_x = rt::text_to_long(form.describe(caption + ".x"));
+        const std::int32_t caption_width = rt::text_to_long(form.describe(caption + ".width"));
+        const std::optional<rt::Rect> label = form.object_rect(caption, 1);
+        ASSERT_TRUE(label.has_value());
+        EXPECT_EQ(label->width, static_cast<double>(caption_width));
+        EXPECT_LE(caption_x, x); // the box stands under its caption
+        EXPECT_GE(caption_x + caption_width, x + width);
+        rt::Font font;
+        font.face = "Arial";
+        font.size = -9;
+        EXPECT_LE(rt::text_width_units(font, form.describe(caption + ".text")), caption_width);
+        driver.click_object(form, name, 1);
+        EXPECT_EQ(rt::to_long(form.item_number(1, name)), 1);
+    }
+    EXPECT_EQ(form.describe("其他2_t.text"), "其他");
 }
 
 // ==== the drop-down calendar ====
@@ -700,33 +807,45 @@ TEST_F(FollowupEntry, CalendarOpensUnderTheFollowUpDateWithItsValueOneAtATime) {
     EXPECT_NE(rt::globals().object(host::month_calendar_reference), nullptr);
 }
 
+// The positions worked out by hand for a form at x 50, y 100 whose date column stands at x 300,
+// y 8, 60 high, under a header 80 high, with rows 72 high.
 TEST_F(FollowupEntry, CalendarPositionFollowsScrollBandsAndTheWorkSpace) {
     service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
     commit();
     auto& w = open_entry("W1");
     rt::DataWindowControl& form = *w.dw_3;
     form.move(50, 100);
+    form.resize(400, 300); // the header and three rows
     form.modify("gz_date.x=300 gz_date.y=8 gz_date.height=60 DataWindow.Detail.Height=72 DataWindow.Header.Height=80");
-    const std::int32_t work_w = w.workspace_width();
-    const std::int32_t work_h = w.workspace_height();
-    // Left edge with the horizontal scroll taken off; the right edge pulls it back, at least to 1.
+    for (int i = 0; i < 6; ++i)
+        form.insert_row(0);
+    // A work space of 704 by 600 (whole pixels at the headless metrics, so no rounding).
+    w.set_title_bar(false);
+    w.set_border(false);
+    w.set_resizable(false);
+    w.set_size(704, 600);
+    ASSERT_EQ(w.workspace_width(), 704);
+    ASSERT_EQ(w.workspace_height(), 600);
+
+    // Left edge: 50 + 300 - 100 of horizontal scroll.
     form.modify("DataWindow.HorizontalScrollPosition=100");
-    const std::int32_t scroll = rt::text_to_integer(form.describe("DataWindow.HorizontalScrollPosition"));
-    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 600, nullptr), 350 - scroll);
-    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 600, &w), 350 - scroll);
-    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, work_w - 100, &w), 96);
-    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, work_w + 600, &w), 1);
-    // Detail band: under the cell of the current row, below the header.
-    const std::int32_t first_row = rt::text_to_integer(form.describe("datawindow.firstrowonpage"));
-    ASSERT_EQ(first_row, 1);
-    const std::int32_t expected_y = 100 + 72 * (1 - first_row) + 8 + 60 + 80;
-    EXPECT_EQ(followup::calendar_y(form, "gz_date", 100, nullptr), expected_y);
-    EXPECT_EQ(followup::calendar_y(form, "gz_date", work_h - expected_y, &w), expected_y); // just fits
-    EXPECT_EQ(followup::calendar_y(form, "gz_date", work_h - expected_y + 1, &w), expected_y - 5);
-    EXPECT_EQ(followup::calendar_y(form, "gz_date", work_h + 10, &w), 1);
-    // Header band: 16 below the cell; footer: 0; an unreadable detail cell: -1.
+    ASSERT_EQ(form.describe("DataWindow.HorizontalScrollPosition"), "100");
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 600, nullptr), 250);
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 454, &w), 250); // 704 - 250 is just wide enough
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 600, &w), 100); // 704 - 600 - 4
+    EXPECT_EQ(followup::calendar_x(form, "gz_date", 0, 800, &w), 1);   // 704 - 800 - 4 is raised to 1
+
+    // Detail band, current row 5 with row 3 the first shown: 100 + 72 * 2 + 8 + 60 + 80.
+    form.set_row(5); // rows 3 to 5 in view
+    ASSERT_EQ(form.first_row_on_page(), 3);
+    ASSERT_EQ(form.current_row(), 5);
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", 400, nullptr), 392);
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", 208, &w), 392); // 600 - 392 is just high enough
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", 400, &w), 196); // 600 - 400 - 4
+    EXPECT_EQ(followup::calendar_y(form, "gz_date", 700, &w), 1);
+    // Header band: 100 + 10 + (60 + 8) + 8; footer: 0; an unknown object: 0.
     form.modify("create text(band=header text=\"h\" x=\"10\" y=\"10\" height=\"60\" width=\"100\" name=h_1 )");
-    EXPECT_EQ(followup::calendar_y(form, "h_1", 100, nullptr), 100 + 10 + 68 + 8);
+    EXPECT_EQ(followup::calendar_y(form, "h_1", 100, nullptr), 186);
     form.modify("create text(band=footer text=\"f\" x=\"10\" y=\"10\" height=\"60\" width=\"100\" name=f_1 )");
     EXPECT_EQ(followup::calendar_y(form, "f_1", 100, nullptr), 0);
     EXPECT_EQ(followup::calendar_y(form, "nothing", 100, &w), 0);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +33,6 @@ std::string pair(unsigned lead, unsigned trail) {
 // The two bytes of a GB2312 row-and-position code (row * 100 + position).
 std::string pair_of_code(int code) {
     return pair(static_cast<unsigned>(code / 100 + 160), static_cast<unsigned>(code % 100 + 160));
-}
-
-std::string level2_letter(std::size_t offset) {
-    return std::string(1, static_cast<char>(std::tolower(pinyin_level2_letters()[offset])));
 }
 
 TEST(FGetPy, NullAndEmptyTextGiveAnEmptyCode) {
@@ -91,7 +86,8 @@ TEST(FGetPy, Level2TakesTheTableLetter) {
         {"last level-2 character", "\xF7\xFE", "z"},
         {"entry without an initial, 13th of row 56", "\xD8\xAD", "["},
         {"row 87, positions 72 and 75", "麒麟", "ql"},
-        {"row 71", "琪", level2_letter(15 * 94 + 86)},
+        {"row 71, position 87: qi", "琪", "q"},
+        {"names of rows 70 to 86: xin, yu, lu, hao", "鑫瑜璐昊", "xylh"},
     });
 }
 
@@ -117,7 +113,7 @@ TEST(FGetPy, GbkPairsOutsideGb2312UseTheirRawBytes) {
         {"second byte 0xA0 in row 57 lands on the last entry of row 56", "\xD9\xA0", "g"},
         {"second byte 0x80 in row 57 lands on row 56, position 62", "\xD9\x80", "j"},
         {"second byte 0xA0 in row 56 gives offset -1", "\xD8\xA0", ""},
-        {"second byte 0x40 in row 88 lands on row 86", "\xF8\x40", level2_letter(2911)},
+        {"second byte 0x40 in row 88 lands on row 86, position 92 (huang)", "\xF8\x40", "h"},
     });
 }
 

@@ -34,48 +34,71 @@ protected:
         settings.web_service = "http://localhost/svc/";
     }
 
+    // A global and the type and value it must have.
+    struct Case {
+        const char* name;
+        rt::Value value;
+    };
+    template <std::size_t N> void expect_globals(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(rt::test::utf8(c.name));
+            EXPECT_EQ(g.type(c.name), c.value.type());
+            EXPECT_EQ(g.get(c.name), c.value);
+        }
+    }
+
     rt::Runtime runtime;
     rt::Globals& g = runtime.globals();
     shell::Settings settings;
 };
 
-TEST_F(GlobalsTest, InitialValuesAndTypes) {
+// The settings are told apart from the fixed values: the version is the fixed text, not a piece
+// of the product title.
+TEST_F(GlobalsTest, SettingsFeedTheirGlobalsAndTheFixedValuesStandAsDeclared) {
+    settings.product_title = "维修管理系统 V9.1";
+    settings.web_service = "http://example.invalid/api/";
     shell::declare_globals(runtime, settings);
-    struct Case {
-        const char* name;
-        rt::Value value;
-    };
     const Case cases[] = {
-        {"gs_datemask", rt::Value("yyyy-mm-dd")},
+        {"gs_appname", rt::Value("维修管理系统 V9.1")},
+        {"is_报表标题", rt::Value("示范修理厂")},
+        {"gs_host", rt::Value("http://example.invalid/api/")},
         {"gs_version", rt::Value("V20170207")},
         {"gs_searchfile", rt::Value("user.ini")},
-        {"gs_appname", rt::Value("产品 V20170207")},
-        {"is_报表标题", rt::Value("示范修理厂")},
-        {"gs_host", rt::Value("http://localhost/svc/")},
+        {"gs_datemask", rt::Value("yyyy-mm-dd")},
         {"g_dqrq", rt::Value(rt::Date(2019, 12, 12))},
-        {"gd_sysdate", rt::Value(rt::Date(1900, 1, 1))},
         {"updateczhzb", rt::Value(true)},
         {"gb_debug", rt::Value(false)},
-        {"gb_largefont", rt::Value(false)},
+    };
+    expect_globals(cases);
+}
+
+// The variables declared without a value start at their type's default: "", 0, false, 1900-01-01;
+// the types are those the system and the larger application rely on (a 16-bit count wraps).
+TEST_F(GlobalsTest, VariablesWithoutAValueStartAtTheirTypesDefault) {
+    shell::declare_globals(runtime, settings);
+    const Case cases[] = {
+        {"g_ry_code", rt::Value("")},
         {"gs_operid", rt::Value("")},
+        {"gs_opername", rt::Value("")},
         {"is_电话号码", rt::Value("")},
         {"is_预约车主姓名", rt::Value("")},
         {"gs_dept_name", rt::Value("")},
-        {"is_shoujicount", rt::Value(std::int16_t{0})},
-        {"sensetype", rt::Value(std::int16_t{0})},
+        {"is_minimessageurl", rt::Value("")},
         {"gi_rowcount", rt::Value(std::int32_t{0})},
         {"key_orde", rt::Value(std::int32_t{0})},
+        {"is_shoujicount", rt::Value(std::int16_t{0})},
+        {"sensetype", rt::Value(std::int16_t{0})},
         {"gdc_je", rt::Value(rt::Decimal())},
-        {"is_预约时间", rt::Value::default_of(rt::ValueType::DateTime)},
+        {"gb_largefont", rt::Value(false)},
+        {"pjjj_right", rt::Value(false)},
+        {"gd_sysdate", rt::Value(rt::Date(1900, 1, 1))},
+        {"is_预约时间", rt::Value(rt::DateTime(rt::Date(1900, 1, 1), rt::Time()))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(rt::test::utf8(c.name));
-        EXPECT_EQ(g.type(c.name), c.value.type());
-        EXPECT_EQ(g.get(c.name), c.value);
-    }
-    // A 16-bit global wraps as its type does.
+    expect_globals(cases);
     g.set("is_shoujicount", rt::Value(std::int32_t{32768}));
     EXPECT_EQ(g.get("is_shoujicount"), rt::Value(std::int16_t{-32768}));
+    g.set("gi_rowcount", rt::Value(std::int32_t{40000}));
+    EXPECT_EQ(g.get("gi_rowcount"), rt::Value(std::int32_t{40000}));
 }
 
 TEST_F(GlobalsTest, ObjectGlobalsHoldNothingUntilMade) {

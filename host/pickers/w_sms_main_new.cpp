@@ -103,6 +103,7 @@ void w_sms_main_new::open() {
     m_numbers = parse_sms_numbers(global_text(numbers_global));
     m_list_rows = global_count(count_global);
     if (dw_numbers->set_data_object("d_pick_sms_numbers") == 1) {
+        dw_numbers->reset(); // each number shown once, however often the window opens
         dw_numbers->modify("DataWindow.ReadOnly=yes");
         for (const std::string& number : m_numbers)
             dw_numbers->set_item(dw_numbers->insert_row(0), "mobile", rt::Value(number));
@@ -141,6 +142,11 @@ void w_sms_main_new::cb_send_clicked() {
         rt::message_box("提示", "没有连接数据库，不能发送短信!", rt::Icon::StopSign);
         return;
     }
+    // A batch to several numbers costs money and cannot be taken back: the person confirms it.
+    if (m_numbers.size() > 1 &&
+        rt::message_box("提示", "确定要向 " + std::to_string(m_numbers.size()) + " 个号码发送短信吗?", rt::Icon::Question,
+                        rt::Buttons::YesNo, 2) != 1)
+        return;
     const SmsSendResult result = send_sms_batch(*transaction, sms_gateway(), m_numbers, text);
     if (!result.ok) {
         rt::message_box("提示", "短信发送失败，没有发出任何短信: " + result.error, rt::Icon::StopSign);

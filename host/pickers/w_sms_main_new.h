@@ -4,8 +4,9 @@
 // or a single number) and `is_shoujicount` (the list's row count) and changes neither. It shows
 // the numbers (split at ";", blanks around a number and empty entries dropped, each number once)
 // with their count, takes the text with a live count of its characters and segments, and 发送
-// sends the text to every number as one batch through the SMS gateway (sms_gateway.h), then
-// reports the result. A batch goes once: after a send 发送 is disabled and the text fixed, and a
+// sends the text to every number as one batch through the SMS gateway (sms_gateway.h), after the
+// person confirmed a batch to more than one number ("确定要向 N 个号码发送短信吗?", No the
+// default), then reports the result. A batch goes once: after a send 发送 is disabled and the text fixed, and a
 // further send is refused. No number or no text gives a message and sends nothing.
 
 #include "runtime/ui/multi_line_edit.h"

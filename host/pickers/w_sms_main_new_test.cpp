@@ -93,6 +93,12 @@ protected:
         EXPECT_EQ(front->modal_scripts_left(), 0u);
     }
 
+    // The next box is the question before a batch to `numbers` numbers, answered with `button`.
+    void confirm(int numbers, int button = 1) {
+        front->answer(rt::ScriptedAnswer{button, std::string("提示"),
+                                         "确定要向 " + std::to_string(numbers) + " 个号码发送短信吗?"});
+    }
+
     std::int32_t outbox_rows() { return count("select count ( * ) from VQ_kvrp_sms_outbox"); }
     std::string last_box_text() const {
         return front->boxes().empty() ? std::string() : front->boxes().back().request.text;
@@ -109,6 +115,50 @@ TEST_F(SmsWindowTest, ShowsEachHandedNumberOnceWithTheirCount) {
         EXPECT_THAT(w.st_count->text(), HasSubstr("共 3 个号码"));
         EXPECT_THAT(w.st_count->text(), HasSubstr("列表 4 行"));
         EXPECT_FALSE(w.dw_numbers->can_type());
+        driver->click(*w.cb_close);
+    });
+}
+
+// A batch to several numbers is sent only after the person said yes; No, the default, sends
+// nothing and leaves the window as it was. One number is sent without the question.
+TEST_F(SmsWindowTest, SeveralNumbersAreSentOnlyAfterTheQuestion) {
+    hand_off("13900000002;13800000001;13700000003;", 3);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, "您好");
+        confirm(3, 2);
+        driver->click(*w.cb_send);
+        ASSERT_EQ(front->boxes().size(), 1u);
+        EXPECT_EQ(front->boxes().back().request.icon, rt::Icon::Question);
+        EXPECT_EQ(front->boxes().back().request.default_button, 2);
+        EXPECT_EQ(outbox_rows(), 0);
+        EXPECT_TRUE(recording_sms_gateway().submitted().empty());
+        EXPECT_TRUE(w.cb_send->is_enabled());
+        EXPECT_EQ(w.mle_text->text(), "您好");
+        // Unanswered, the question takes its default: nothing is sent either.
+        driver->click(*w.cb_send);
+        EXPECT_EQ(outbox_rows(), 0);
+        confirm(3);
+        driver->click(*w.cb_send);
+        EXPECT_EQ(outbox_rows(), 3);
+        driver->click(*w.cb_close);
+    });
+    hand_off("13700000004", 1);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, "您好");
+        driver->click(*w.cb_send);
+        ASSERT_FALSE(front->boxes().empty());
+        EXPECT_THAT(last_box_text(), HasSubstr("短信已发送: 1 个号码"));
+        driver->click(*w.cb_close);
+    });
+    EXPECT_EQ(outbox_rows(), 4);
+}
+
+// Opened again on the same hand-off, the window lists each number once.
+TEST_F(SmsWindowTest, OpeningAgainListsTheNumbersOnce) {
+    hand_off("13900000002;13800000001;", 2);
+    sms([&](w_sms_main_new& w) {
+        w.open();
+        EXPECT_EQ(shown(*w.dw_numbers, "mobile"), (std::vector<std::string>{"13900000002", "13800000001"}));
         driver->click(*w.cb_close);
     });
 }
@@ -143,8 +193,9 @@ TEST_F(SmsWindowTest, SendQueuesOneOutboxRowPerNumberOnceAndLeavesTheGlobals) {
     const std::string text = "尊敬的车主：您的爱车保养到期，欢迎回厂。";
     sms([&](w_sms_main_new& w) {
         driver->type(*w.mle_text, text);
+        confirm(2);
         driver->click(*w.cb_send);
-        ASSERT_EQ(front->boxes().size(), 1u);
+        ASSERT_EQ(front->boxes().size(), 2u);
         EXPECT_THAT(last_box_text(), HasSubstr("2 个号码"));
         EXPECT_EQ(w.sent_batch(), "DX202403150001");
         EXPECT_FALSE(w.cb_send->is_enabled());
@@ -239,6 +290,7 @@ TEST_F(SmsWindowTest, TheWorkstationGatewayAppendsOneOutboxLinePerNumber) {
     hand_off("13900000002;13800000001;", 2);
     sms([&](w_sms_main_new& w) {
         driver->type(*w.mle_text, "请回厂\r\n乗\\车");
+        confirm(2);
         driver->click(*w.cb_send);
         EXPECT_EQ(w.sent_batch(), "DX202403150001");
         driver->click(*w.cb_close);
@@ -279,12 +331,14 @@ TEST_F(SmsWindowTest, ARefusedMessageWithdrawsTheWholeBatchAndTheSendCanBeRepeat
     hand_off("13900000002;13800000001;13700000003;", 3);
     sms([&](w_sms_main_new& w) {
         driver->type(*w.mle_text, "您好");
+        confirm(3);
         driver->click(*w.cb_send);
         EXPECT_THAT(last_box_text(), HasSubstr("短信发送失败"));
         EXPECT_EQ(outbox_rows(), 0);
         EXPECT_TRUE(w.cb_send->is_enabled());
         EXPECT_EQ(w.sent_batch(), "");
         set_sms_gateway(nullptr);
+        confirm(3);
         driver->click(*w.cb_send);
         EXPECT_EQ(outbox_rows(), 3);
         EXPECT_EQ(w.sent_batch(), "DX202403150001");
