@@ -6,9 +6,12 @@
 #include "followup/dropdown_calendar.h"
 #include "followup/windows.h"
 
+#include "database/database_fixture.h"
 #include "database/dialect.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "runtime/object/event_dispatch.h"
+#include "runtime/core/date_functions.h"
+#include "runtime/dw/engine.h"
 #include "runtime/paint/text_metrics.h"
 #include "shell/structures.h"
 #include "shell/system_window_test.h"
@@ -17,7 +20,10 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -275,6 +281,92 @@ TEST_F(FollowupAssignment, TickAllTicksEvenWhenTheBoxIsCleared) {
     driver.click(*w.cbx_1);
     EXPECT_FALSE(w.cbx_1->is_checked());
     EXPECT_EQ(column(*w.dw_main, "xz"), (std::vector<std::string>{"1", "1"}));
+}
+
+// Two desks assign from the same list, each on its own connection. A row is assigned once: the
+// desk that comes second finds the row changed since it read it, its whole save is refused and
+// rolled back, and the first desk's assignment stays; a query shows what is left. Two saves at
+// the same moment wait for each other and both go in.
+TEST_F(FollowupAssignment, TwoDesksNeverAssignARowTwiceAndLoseNoAssignment) {
+    staff("张三", 0);
+    staff("李四", 0);
+    for (const char* order : {"W1", "W2", "W3", "W4", "W5"})
+        service({order, null_text(), Value(order), DateTime(k_today, Time(8, 0, 0))});
+    commit();
+    auto& w = open_list();
+    ASSERT_EQ(w.dw_main->row_count(), 5);
+
+    rt::Transaction other;
+    db::test::configure(other, database_file());
+    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    rt::dw::Engine desk;
+    desk.set_definition(w.dw_main->engine().definition(), "dw_car_crm_shouhou_list");
+    desk.set_trans_object(&other);
+    ASSERT_EQ(desk.retrieve({Value(k_today), Value(rt::relative_date(k_today, 1)), Value("%"), Value("%")}), 5);
+    const auto assign_on_desk = [&](const char* order) {
+        const long row = desk.find(std::string("yw_code = '") + order + "'", 1, desk.row_count());
+        ASSERT_GT(row, 0);
+        desk.set_item(row, "by_1", Value("李四"));
+        desk.set_item(row, "sm", Value("未回访"));
+    };
+    const auto person_of = [&](const char* order) {
+        return db_text("select by_1 from VQ_kvrp_repair_shouhou_service where by_2 = :a", {Value(order)});
+    };
+    const auto tick = [&](const char* order) {
+        const long row = w.dw_main->find(std::string("yw_code = '") + order + "'", 1, w.dw_main->row_count());
+        ASSERT_GT(row, 0);
+        w.dw_main->set_item(row, "xz", Value(std::int32_t{1}));
+    };
+
+    // The other desk assigns W1 and W2 first.
+    assign_on_desk("W1");
+    assign_on_desk("W2");
+    ASSERT_EQ(desk.update(), 1) << other.sql_err_text();
+    ASSERT_EQ(other.commit(), 0);
+
+    // This desk still lists them and assigns W1 and W3: refused as a whole.
+    driver.pick(*w.ddlb_1, "张三");
+    tick("W1");
+    tick("W3");
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    press(*w.dw_toolbar, "保存");
+    ASSERT_FALSE(front.boxes().empty());
+    EXPECT_EQ(front.boxes().back().request.text, "保存数据失败！");
+    EXPECT_EQ(person_of("W1"), "李四");
+    EXPECT_EQ(person_of("W2"), "李四");
+    EXPECT_EQ(person_of("W3"), "<null>");
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+
+    // A query shows what is still unassigned; W3 then goes to this desk's person.
+    driver.click(*w.cb_1);
+    EXPECT_EQ(sorted(column(*w.dw_main, "yw_code")), (std::vector<std::string>{"W3", "W4", "W5"}));
+    tick("W3");
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    EXPECT_EQ(person_of("W3"), "张三");
+
+    // The other desk is in the middle of its save of W4 when this desk saves W5: this one waits
+    // for the other's commit, and both assignments are stored.
+    ASSERT_EQ(desk.retrieve({Value(k_today), Value(rt::relative_date(k_today, 1)), Value("%"), Value("%")}), 2);
+    assign_on_desk("W4");
+    ASSERT_EQ(desk.update(), 1) << other.sql_err_text();
+    ASSERT_TRUE(other.in_write());
+    std::thread finisher([&] {
+        usleep(300 * 1000);
+        other.commit();
+    });
+    tick("W5");
+    expect_box("提示", "你确定要分配给张三负责跟踪吗？", 1);
+    expect_box("提示", "分配跟踪人成功！");
+    press(*w.dw_toolbar, "保存");
+    finisher.join();
+    EXPECT_EQ(person_of("W4"), "李四");
+    EXPECT_EQ(person_of("W5"), "张三");
+    EXPECT_EQ(db_count("select count(*) from VQ_kvrp_repair_shouhou_service where by_1 is null"), 0);
+    EXPECT_EQ(w.dw_main->row_count(), 0);
+    other.disconnect();
 }
 
 TEST_F(FollowupAssignment, FailedAssignmentRollsBackAndKeepsTheGrid) {

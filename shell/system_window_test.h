@@ -152,6 +152,8 @@ protected:
     // ---- the database ----
 
     rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
+    // The database file behind sqlca, for a test's second desk on a connection of its own.
+    std::string database_file() const { return (m_dir / "autodsn100.db").string(); }
 
     // Runs a statement; the test fails with the database's message when it does.
     void run(const std::string& statement, std::initializer_list<rt::Value> args = {}) {
