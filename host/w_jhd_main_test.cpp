@@ -515,8 +515,10 @@ TEST_F(JhdMain, F7ShowsTheStockListReadAfreshAndHidesItAgain) {
     EXPECT_FALSE(w.dw_6->is_visible());
     EXPECT_FALSE(w.st_1111->is_visible());
 
-    run("insert into VQ_kvrp_qipei_KC_kucun_main ( pjbm, ck, cd, kcl ) values ( 'B2', 'W', '', 1 )");
-    ASSERT_EQ(sqlca->commit(), 0);
+    // Another desk books stock meanwhile: the list shows it the next time.
+    ASSERT_TRUE(connect_other());
+    ASSERT_EQ(other.execute("insert into VQ_kvrp_qipei_KC_kucun_main ( pjbm, ck, cd, kcl ) values ( 'B2', 'W', '', 1 )"), 0);
+    ASSERT_EQ(other.commit(), 0);
     driver.press(w, f7);
     EXPECT_EQ(w.dw_6->row_count(), 2);
     EXPECT_TRUE(front.boxes().empty());
