@@ -98,8 +98,10 @@ Status install_width_checks(sqlite3* db) {
         std::string of;
         for (const Column& c : columns) {
             std::string w = std::to_string(c.width);
-            std::string message = gbk_to_utf8_text("值超出列宽：") + table + "." + c.name + " 为 char(" + w +
-                                  gbk_to_utf8_text(")，最多 ") + w + gbk_to_utf8_text(" 个字节");
+            // Made whole in GBK from the names, then converted whole: the database keeps UTF-8.
+            std::string message = gbk_to_utf8_text("值超出列宽：" + utf8_to_gbk_text(table) + "." +
+                                                   utf8_to_gbk_text(c.name) + " 为 char(" + w + ")，最多 " + w +
+                                                   " 个字节");
             body += " WHEN gbk_length(NEW." + quoted_name(c.name) + ") > " + w + " THEN RAISE(ABORT, " +
                     quoted_literal(message) + ")";
             of += (of.empty() ? "" : ", ") + quoted_name(c.name);

@@ -161,15 +161,45 @@ void fn_gbk_length(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(gbk_byte_length(text_arg(argv[0]))));
 }
 
-// vq_datetime_arg(v): a text that reads as a date or a date and time in its stored form, so that
-// it compares with date columns as that moment; anything else unchanged.
+// Whether `s` has the shape of the stored form of a moment without a fraction
+// ('YYYY-MM-DD HH:MM:SS'): such a text is its own stored form, or no moment at all.
+bool has_stored_shape(std::string_view s) {
+    if (s.size() != 19)
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+        if (want == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != want)
+            return false;
+    }
+    return true;
+}
+
+// vq_datetime_arg(v): a value that reads as a date or a date and time, in its stored form, so
+// that it compares with date columns as that moment whatever form it was written in: a text in
+// any form parse_stored_datetime() reads, or a whole number yyyymmdd (what a column of numeric
+// affinity makes of the text '20260331'). Anything else unchanged.
 void fn_datetime_arg(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        if (auto dt = parse_stored_datetime(text_arg(argv[0]))) {
-            std::string t = stored_text(*dt);
-            sqlite3_result_text(ctx, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            return;
-        }
+    std::optional<rt::DateTime> dt;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_TEXT: {
+        std::string_view text = text_arg(argv[0]);
+        if (!has_stored_shape(text))
+            dt = parse_stored_datetime(text);
+        break;
+    }
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (v >= 10000101 && v <= 99991231)
+            dt = parse_stored_datetime(std::to_string(v));
+        break;
+    }
+    default:
+        break;
+    }
+    if (dt) {
+        std::string t = stored_text(*dt);
+        sqlite3_result_text(ctx, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
     }
     sqlite3_result_value(ctx, argv[0]);
 }

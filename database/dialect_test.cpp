@@ -141,7 +141,8 @@ TEST_F(Dialect, TextLongerThanItsColumnIsRefused) {
     // An update is checked as well.
     EXPECT_EQ(sqlca.execute("update t set name = :n where k = '0'", {Value("01234567890")}), -1);
     EXPECT_EQ(sqlca.sql_db_code(), 8152);
-    EXPECT_NE(sqlca.sql_err_text().find("t.name"), std::string::npos) << rt::gbk_to_utf8(sqlca.sql_err_text());
+    EXPECT_EQ(sqlca.sql_err_text(), "值超出列宽：t.name 为 char(10)，最多 10 个字节")
+        << rt::gbk_to_utf8(sqlca.sql_err_text());
 }
 
 TEST_F(Dialect, ErrorCodesOfRefusedChanges) {

@@ -5,6 +5,7 @@
 
 #include "database/sql_lexer.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -304,43 +305,93 @@ bool is_date_column(const Tokens& t, size_t k, const Names& names, const Catalog
 
 bool is_argument(const Token& t) { return t.kind == TokenKind::Parameter || t.kind == TokenKind::String; }
 
-// Marks in `wrap` the arguments compared with date columns; answers whether any was marked.
-bool mark_date_arguments(const Tokens& t, const Catalog& catalog, std::vector<bool>& wrap) {
+// A run of tokens [first, last] to read through vq_datetime_arg().
+struct Span {
+    size_t first, last;
+};
+
+// The tokens an UPDATE assigns to: from its SET to the WHERE (or FROM) at the same depth. Their
+// columns stand left of '=' as targets, not as operands.
+std::vector<bool> assigned(const Tokens& t) {
+    std::vector<bool> in_set(t.size(), false);
+    if (t.empty() || !t[0].is_word("update"))
+        return in_set;
+    std::vector<int> d = depths(t);
+    bool inside = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (d[i] == 0 && t[i].is_word("set"))
+            inside = true;
+        else if (d[i] == 0 && (t[i].is_word("where") || t[i].is_word("from")))
+            inside = false;
+        in_set[i] = inside;
+    }
+    return in_set;
+}
+
+// The comparisons with date columns: each such column (and each text argument on the other side)
+// is to be read as a date, so that a date stored in another text form by another writer
+// ('2026-03-31' for '2026-03-31 00:00:00') compares as the day it is. Spans come in token order.
+std::vector<Span> date_operands(const Tokens& t, const Catalog& catalog) {
+    std::vector<Span> spans;
     Names names = collect_names(t, catalog);
     if (names.tables.empty())
-        return false;
-    bool any = false;
-    size_t n = t.size();
+        return spans;
+    const size_t n = t.size();
+    const std::vector<bool> in_set = assigned(t);
     auto alone = [&](size_t k) { // the argument at k is a whole operand
         bool before_ok = k == 0 || !continues_expression(t[k - 1]) || is_comparison(t[k - 1]);
         bool after_ok = k + 1 >= n || !continues_expression(t[k + 1]);
         return before_ok && after_ok;
     };
+    // The first token of a (possibly qualified) column name ending at k.
+    auto column_start = [&](size_t k) { return k >= 2 && is_dot(t[k - 1]) && is_name(t[k - 2]) ? k - 2 : k; };
+    // Whether the column from `first` to `last` is a whole operand.
+    auto whole_column = [&](size_t first, size_t last) {
+        bool before_ok = first == 0 || !continues_expression(t[first - 1]) || is_comparison(t[first - 1]);
+        bool after_ok = last + 1 >= n || !continues_expression(t[last + 1]);
+        return before_ok && after_ok;
+    };
+    auto add = [&](size_t first, size_t last) {
+        for (const Span& s : spans)
+            if (s.first == first)
+                return;
+        spans.push_back(Span{first, last});
+    };
     for (size_t j = 1; j + 1 < n; ++j) {
         if (is_comparison(t[j])) {
-            if (is_argument(t[j + 1]) && alone(j + 1) && is_date_column(t, j - 1, names, catalog)) {
-                wrap[j + 1] = any = true;
-            } else if (is_argument(t[j - 1]) && alone(j - 1)) {
-                size_t c = j + 1;
-                if (c + 2 < n && is_name(t[c]) && is_dot(t[c + 1]))
-                    c += 2;
-                if (is_date_column(t, c, names, catalog))
-                    wrap[j - 1] = any = true;
-            }
+            // The left operand.
+            const bool left_date = is_date_column(t, j - 1, names, catalog);
+            if (left_date && !in_set[j] && whole_column(column_start(j - 1), j - 1))
+                add(column_start(j - 1), j - 1);
+            // The right operand.
+            size_t c = j + 1;
+            if (c + 2 < n && is_name(t[c]) && is_dot(t[c + 1]))
+                c += 2;
+            const bool right_date = is_date_column(t, c, names, catalog);
+            if (right_date && whole_column(j + 1, c))
+                add(j + 1, c);
+            if (left_date && is_argument(t[j + 1]) && alone(j + 1))
+                add(j + 1, j + 1);
+            if (right_date && is_argument(t[j - 1]) && alone(j - 1))
+                add(j - 1, j - 1);
         } else if (t[j].is_word("between")) {
             size_t c = j - 1;
             if (t[c].is_word("not") && c > 0)
                 --c;
             if (!is_date_column(t, c, names, catalog))
                 continue;
+            size_t first = column_start(c);
+            if (whole_column(first, c))
+                add(first, c);
             if (j + 3 < n && is_argument(t[j + 1]) && t[j + 2].is_word("and")) {
-                wrap[j + 1] = any = true;
+                add(j + 1, j + 1);
                 if (is_argument(t[j + 3]) && (j + 4 >= n || !continues_expression(t[j + 4])))
-                    wrap[j + 3] = true;
+                    add(j + 3, j + 3);
             }
         }
     }
-    return any;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    return spans;
 }
 
 } // namespace
@@ -392,19 +443,24 @@ Translation translate_statement(std::string_view sql, const Catalog& catalog) {
             break;
         }
     }
-    std::vector<bool> wrap(tokens.size(), false);
-    if (mark_date_arguments(tokens, catalog, wrap)) {
+    std::vector<Span> spans = date_operands(tokens, catalog);
+    if (!spans.empty()) {
         Tokens out;
-        out.reserve(tokens.size() + 8);
+        out.reserve(tokens.size() + 3 * spans.size());
+        size_t next = 0;
         for (size_t i = 0; i < tokens.size(); ++i) {
-            if (!wrap[i]) {
+            const bool opens = next < spans.size() && spans[next].first == i;
+            if (opens) {
+                out.push_back(Token{TokenKind::Identifier, "vq_datetime_arg", tokens[i].space_before});
+                out.push_back(Token{TokenKind::Punctuation, "(", false});
+                out.push_back(Token{tokens[i].kind, tokens[i].text, false});
+            } else {
                 out.push_back(tokens[i]);
-                continue;
             }
-            out.push_back(Token{TokenKind::Identifier, "vq_datetime_arg", tokens[i].space_before});
-            out.push_back(Token{TokenKind::Punctuation, "(", false});
-            out.push_back(Token{tokens[i].kind, tokens[i].text, false});
-            out.push_back(Token{TokenKind::Punctuation, ")", false});
+            if (next < spans.size() && spans[next].last == i) {
+                out.push_back(Token{TokenKind::Punctuation, ")", false});
+                ++next;
+            }
         }
         tokens = std::move(out);
         changed = true;

@@ -4,9 +4,11 @@
 //  - Outer joins written in the WHERE clause with =* / *= (a.x *= b.y keeps every row of a,
 //    a.x =* b.y every row of b) become LEFT JOINs in the FROM clause. The WHERE must be a plain
 //    AND of conditions and the FROM a comma list of tables; other forms are refused.
-//  - A host variable or text literal compared with a date or datetime column (=, <>, <, <=, >,
-//    >=, BETWEEN) is read as a date the way the column holds dates ("20240105", "2024-01-05",
-//    "2024-01-05 23:59:00" all work), by wrapping it in vq_datetime_arg().
+//  - In a comparison with a date or datetime column (=, <>, <, <=, >, >=, BETWEEN) both sides are
+//    read as dates in the one stored form, by wrapping in vq_datetime_arg() the column (when it is
+//    a whole operand and not the target of an UPDATE's SET) and a host variable or text literal on
+//    the other side: "20240105", "2024-01-05" and "2024-01-05 23:59:00" all work as arguments, and
+//    a day another writer stored as '2024-01-05' compares as that day at 00:00:00.
 //  - The functions left(s, n), right(s, n) and isnull(a, b), whose names SQLite reads as keywords,
 //    become vq_left, vq_right (registered by install_dialect) and ifnull.
 // Everything else passes through as written.

@@ -70,16 +70,29 @@ TEST(Translate, TextComparedWithDateColumnsIsReadAsADate) {
         const char* out;
     } cases[] = {
         {"select 1 from VQ_kvrp_wtd_repair_main where yw_date >= :s and yw_date <= :e",
-         "select 1 from VQ_kvrp_wtd_repair_main where yw_date >= vq_datetime_arg(:s) and yw_date <= "
-         "vq_datetime_arg(:e)"},
+         "select 1 from VQ_kvrp_wtd_repair_main where vq_datetime_arg(yw_date) >= vq_datetime_arg(:s) and "
+         "vq_datetime_arg(yw_date) <= vq_datetime_arg(:e)"},
         {"select 1 from VQ_kvrp_wtd_repair_main m where m.yw_date between :a and '20240101'",
-         "select 1 from VQ_kvrp_wtd_repair_main m where m.yw_date between vq_datetime_arg(:a) and "
+         "select 1 from VQ_kvrp_wtd_repair_main m where vq_datetime_arg(m.yw_date) between vq_datetime_arg(:a) and "
          "vq_datetime_arg('20240101')"},
-        {"select 1 from qt_yywsz where :d <= qt_yywsz.yw_date", "select 1 from qt_yywsz where vq_datetime_arg(:d) <= qt_yywsz.yw_date"},
-        // Not a date column, or not a whole operand: unchanged.
+        {"select 1 from qt_yywsz where :d <= qt_yywsz.yw_date",
+         "select 1 from qt_yywsz where vq_datetime_arg(:d) <= vq_datetime_arg(qt_yywsz.yw_date)"},
+        // A column compared with anything else is read as a date too; two date columns both.
+        {"select 1 from qt_yywsz a, qt_yywsz b where a.yw_date < b.yw_date and a.yw_date >= getdate ( )",
+         "select 1 from qt_yywsz a, qt_yywsz b where vq_datetime_arg(a.yw_date) < vq_datetime_arg(b.yw_date) and "
+         "vq_datetime_arg(a.yw_date) >= getdate ( )"},
+        {"select 1 from VQ_kvrp_wtd_repair_main where yw_date not between :a and :b",
+         "select 1 from VQ_kvrp_wtd_repair_main where vq_datetime_arg(yw_date) not between vq_datetime_arg(:a) and "
+         "vq_datetime_arg(:b)"},
+        // The target of an assignment stays a column; what it is compared with in the WHERE does not.
+        {"update qt_yywsz set yw_date = :d where yw_date = :o",
+         "update qt_yywsz set yw_date = vq_datetime_arg(:d) where vq_datetime_arg(yw_date) = vq_datetime_arg(:o)"},
+        // Not a date column: unchanged. Not a whole operand: only the whole side is read as a date.
         {"select 1 from VQ_kvrp_wtd_repair_main where yw_code >= :s", "select 1 from VQ_kvrp_wtd_repair_main where yw_code >= :s"},
         {"select 1 from VQ_kvrp_wtd_repair_main where yw_date >= :s || 'x'",
-         "select 1 from VQ_kvrp_wtd_repair_main where yw_date >= :s || 'x'"},
+         "select 1 from VQ_kvrp_wtd_repair_main where vq_datetime_arg(yw_date) >= :s || 'x'"},
+        {"select 1 from VQ_kvrp_wtd_repair_main where 1 + yw_date >= :s",
+         "select 1 from VQ_kvrp_wtd_repair_main where 1 + yw_date >= vq_datetime_arg(:s)"},
         {"select 1 from t_unknown where yw_date >= :s", "select 1 from t_unknown where yw_date >= :s"},
     };
     for (const Case& k : cases) {

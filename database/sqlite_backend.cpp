@@ -158,13 +158,15 @@ Value read_column(sqlite3_stmt* stmt, int i, const ColumnInfo& info) {
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
             return Value(sqlite3_column_double(stmt, i));
         break;
+    // A day written as the text yyyymmdd is kept as a whole number by the column's affinity: its
+    // text is the day again.
     case ValueType::Date:
-        if (storage == SQLITE_TEXT)
+        if (storage == SQLITE_TEXT || storage == SQLITE_INTEGER)
             if (auto dt = parse_stored_datetime(column_view(stmt, i)))
                 return Value(dt->date());
         break;
     case ValueType::DateTime:
-        if (storage == SQLITE_TEXT)
+        if (storage == SQLITE_TEXT || storage == SQLITE_INTEGER)
             if (auto dt = parse_stored_datetime(column_view(stmt, i)))
                 return Value(*dt);
         break;
@@ -197,6 +199,9 @@ Value read_column(sqlite3_stmt* stmt, int i, const ColumnInfo& info) {
     }
     if (info.type == ValueType::None || info.type == natural.type())
         return natural;
+    if ((info.type == ValueType::Date || info.type == ValueType::DateTime || info.type == ValueType::Time) &&
+        natural.type() != ValueType::String)
+        natural = Value(std::string(column_view(stmt, i))); // a number that is no day reads as a text does
     if (info.type == ValueType::Decimal)
         return Value(rt::to_dec(natural).round(info.scale));
     return rt::convert_to(natural, info.type);

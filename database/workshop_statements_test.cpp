@@ -6,6 +6,7 @@
 #include "database/database_fixture.h"
 #include "runtime/sql/embedded.h"
 #include "runtime/core/convert.h"
+#include "runtime/core/encoding.h"
 #include "runtime/core/operations.h"
 #include "schema/schema.h"
 
@@ -126,6 +127,14 @@ TEST_F(WorkshopStatements, ComplaintNumberingAuditAndDeletion) {
                             {Value("京A12345-挂")}),
               -1);
     EXPECT_EQ(sqlca.sql_db_code(), 8152);
+    EXPECT_EQ(sqlca.sql_err_text(), "值超出列宽：VQ_kvrp_repair_shouhou_tousu.cp 为 char(10)，最多 10 个字节")
+        << rt::gbk_to_utf8(sqlca.sql_err_text());
+    // A column named in Chinese is named so in the message.
+    EXPECT_EQ(sqlca.execute("insert into ba_car_partinfo_list (配件编码, 配件名称规格) values (:c, 'x')",
+                            {Value("机油滤清器机油滤清器机")}),
+              -1);
+    EXPECT_EQ(sqlca.sql_err_text(), "值超出列宽：ba_car_partinfo_list.配件编码 为 char(20)，最多 20 个字节")
+        << rt::gbk_to_utf8(sqlca.sql_err_text());
     EXPECT_EQ(sqlca.commit(), 0);
 }
 
@@ -256,6 +265,60 @@ TEST_F(WorkshopStatements, NotInOuterJoinAndTextDateBounds) {
                   "having max ( yw_date ) < :ld_date order by cp",
                   {Value(Date(2024, 6, 2))});
     EXPECT_EQ(lapsed.size(), 2u);
+}
+
+TEST_F(WorkshopStatements, DatesStoredInAnotherTextFormMatchTheirPeriod) {
+    // Another writer (the larger application, a hand import) stored the days in forms of its own.
+    const char* stored[] = {"2026-03-31", "2026-03-31 08:15", "20260331", "2026-03-31T23:59:59",
+                            "2026-03-30 23:59:59", "2026-04-01"};
+    int n = 0;
+    for (const char* day : stored) {
+        const std::string code = "GJ" + std::to_string(++n);
+        run("insert into VQ_kvrp_qipei_JH_Stock_main (yw_code, zd_date) values (:c, '" + std::string(day) + "')",
+            {Value(code)});
+        run("insert into VQ_kvrp_repair_jiesuan_main (yw_code, yw_date) values (:c, '" + std::string(day) + "')",
+            {Value(code)});
+    }
+    const Value first = Value(Date(2026, 3, 31));
+    const Value last = Value(DateTime(Date(2026, 3, 31), Time(23, 59, 59)));
+    struct Case {
+        const char* sql;
+        std::vector<Value> args;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        // The tool order list's period, on a datetime column; then on a date column.
+        {"select yw_code from VQ_kvrp_qipei_JH_Stock_main where zd_date >= :s and zd_date <= :e order by yw_code",
+         {first, last}, "GJ1 GJ2 GJ3 GJ4"},
+        {"select m.yw_code from VQ_kvrp_qipei_JH_Stock_main m where m.zd_date between :s and :e order by m.yw_code",
+         {first, last}, "GJ1 GJ2 GJ3 GJ4"},
+        {"select yw_code from VQ_kvrp_qipei_JH_Stock_main where :s <= zd_date and zd_date < '2026-04-01' order by yw_code",
+         {first}, "GJ1 GJ2 GJ3 GJ4"},
+        {"select yw_code from VQ_kvrp_qipei_JH_Stock_main where zd_date = :d order by yw_code", {first}, "GJ1 GJ3"},
+        {"select yw_code from VQ_kvrp_repair_jiesuan_main where yw_date >= :s and yw_date <= :e order by yw_code",
+         {first, Value(Date(2026, 3, 31))}, "GJ1 GJ3"},
+        {"select yw_code from VQ_kvrp_repair_jiesuan_main where yw_date > :d order by yw_code",
+         {Value(Date(2026, 3, 31))}, "GJ2 GJ4 GJ6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::string out;
+        auto st = sqlca.prepare(c.sql);
+        ASSERT_TRUE(st) << sqlca.sql_err_text();
+        ASSERT_EQ(sqlca.run(*st, c.args), 0) << sqlca.sql_err_text();
+        while (st->next().code == 0)
+            out += (out.empty() ? "" : " ") + st->value(0).as_string();
+        EXPECT_EQ(out, c.expected);
+    }
+    // Read back, a short form is the day and time it stands for.
+    auto read = rows("select zd_date, yw_code from VQ_kvrp_qipei_JH_Stock_main order by yw_code");
+    ASSERT_EQ(read.size(), 6u);
+    EXPECT_EQ(read[0][0], Value(DateTime(Date(2026, 3, 31), Time(0, 0, 0))));
+    EXPECT_EQ(read[1][0], Value(DateTime(Date(2026, 3, 31), Time(8, 15, 0))));
+    EXPECT_EQ(read[2][0], Value(DateTime(Date(2026, 3, 31), Time(0, 0, 0))));
+    auto day = rows("select yw_date from VQ_kvrp_repair_jiesuan_main where yw_code = 'GJ3'");
+    ASSERT_EQ(day.size(), 1u);
+    EXPECT_EQ(day[0][0], Value(Date(2026, 3, 31)));
 }
 
 } // namespace

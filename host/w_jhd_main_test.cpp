@@ -411,6 +411,16 @@ TEST_F(JhdMain, ASaveThatWaitsPastTheLockFailsAndKeepsTheOrderAsTyped) {
     EXPECT_EQ(rt::to_long(n), 1);
 }
 
+TEST_F(JhdMain, ATextTooLongForItsColumnIsRefusedInWordsTheUserCanRead) {
+    w_tool_order& w = open_order();
+    w.dw_1->set_item(1, "gys", Value("S"));
+    w.dw_2->set_item(1, "pjbm", Value("机油滤清器机油滤清器机"));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(dispatch(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(front.boxes()[0].request.text, "值超出列宽：VQ_kvrp_qipei_JH_Stock_detail.pjbm 为 char(20)，最多 20 个字节");
+}
+
 TEST_F(JhdMain, PresaveKeepsTheNumberOfASavedOrder) {
     w_tool_order& w = open_order();
     w.dw_1->set_item(1, "gys", Value("S"));
