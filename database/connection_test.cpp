@@ -12,7 +12,9 @@
 
 #include <ctime>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,8 @@ TEST_F(Connection, RefusedConnectionsSayWhy) {
         sqlite3_exec(raw, "CREATE TABLE x (a)", nullptr, nullptr, nullptr);
         sqlite3_close(raw);
     }
+    std::string empty = (m_dir / "empty.db").string();
+    { std::ofstream f(empty, std::ios::binary); }
     struct Case {
         const char* what;
         std::string file;
@@ -66,16 +70,28 @@ TEST_F(Connection, RefusedConnectionsSayWhy) {
         {"damaged file", garbage, test_user, test_password, "已损坏"},
         {"damaged header", zapped, test_user, test_password, "已损坏"},
         {"foreign database", foreign, test_user, test_password, "不是本系统的数据库"},
+        {"empty file", empty, test_user, test_password, "不是本系统的数据库"},
         {"wrong password", m_file, test_user, "wrong", "用户名或密码错误"},
         {"unknown user", m_file, "nobody", test_password, "用户名或密码错误"},
         {"empty password", m_file, test_user, "", "用户名或密码错误"},
         {"no file named", "", test_user, test_password, "未指定数据库文件"},
     };
+    auto contents = [](const std::string& file) {
+        std::ifstream f(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool own = c.file == m_file;
+        const std::string before = own ? std::string() : contents(c.file);
         rt::Transaction t;
         configure(t, c.file, c.user, c.password);
         EXPECT_EQ(t.connect(), -1);
+        if (!own && !c.file.empty()) {
+            // A refused file is left as it was, with no log beside it.
+            EXPECT_EQ(contents(c.file), before);
+            EXPECT_FALSE(std::filesystem::exists(c.file + "-wal"));
+        }
         EXPECT_FALSE(t.is_connected());
         EXPECT_EQ(t.sql_db_code(), 10005);
         EXPECT_NE(t.sql_err_text().find(c.text), std::string::npos) << rt::gbk_to_utf8(t.sql_err_text());

@@ -703,6 +703,11 @@ Status SqliteBackend::connect(const rt::sql::ConnectRequest& request, std::uniqu
     auto connection = std::make_unique<SqliteConnection>(db);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busy_timeout_ms);
+    // Only reading until the file is known to be a database of this system and the user is let
+    // in: a file refused here is left exactly as it was.
+    Status s = check_user(db, request.user_id, request.password);
+    if (!s.is_ok())
+        return s;
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if ((rc & 0xFF) == SQLITE_BUSY)
@@ -712,9 +717,6 @@ Status SqliteBackend::connect(const rt::sql::ConnectRequest& request, std::uniqu
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return open_failure(path, "数据库文件已损坏或不是数据库文件", db, rc);
-    Status s = check_user(db, request.user_id, request.password);
-    if (!s.is_ok())
-        return s;
     install_dialect(db);
     load_catalog(db, connection->catalog());
     out = std::move(connection);
