@@ -137,13 +137,51 @@ protected:
     }
 };
 
-TEST_F(DataObjectRetrieve, EachSelectRunsOnTheWorkshopSchema) {
+// Every object retrieves on the workshop schema and lists the vehicle, order and staff member put
+// in for it: a customer archive row due in every reminder, its one settled order long ago with
+// one labour line, and an active receptionist.
+TEST_F(DataObjectRetrieve, EachSelectListsTheRowsItIsMeantFor) {
+    run("insert into BA_kvrp_repair_repaircustomer_info ( customer_id, mc, cz, cx, mobile, bx_datee, sc_date, ns_date, "
+        "birthday ) values ( 'K-SMOKE', '测A0001', '测试车主', '测试车型', '13800009999', '2024-03-20 00:00:00', "
+        "'2024-03-20 00:00:00', '2024-03-20 00:00:00', '1980-03-20 00:00:00' )");
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date, js_date, cp, cz, cx, khcode, xszt, jsfs, djzt, jclc, jcr, "
+        "zje ) values ( 'WX-SMOKE', '2020-06-01 10:00:00', '2020-06-02 10:00:00', '测A0001', '测试车主', '测试车型', "
+        "'K-SMOKE', 1, '已结算', '完工已结算', '12000', '测试员', 88 )");
+    run("insert into VQ_kvrp_wtd_repair_xiangmu ( yw_code, xlz, xlxm, xlf ) values ( 'WX-SMOKE', '机修', '测试项目', 88 )");
+    run("insert into BA_kvrp_receive_psn_info ( jcr, tybz ) values ( '测试员', 0 )");
+    commit();
+    struct Known {
+        const char* name;
+        const char* column;
+        const char* value;
+    };
+    const std::vector<Known> known{
+        {"dw_car_crm_khcar_main", "mc", "测A0001"},
+        {"dw_car_crm_khcar_detail", "yw_code", "WX-SMOKE"},
+        {"dw_car_crm_khcar_bxdqtx", "mc", "测A0001"},
+        {"dw_car_crm_khcar_jzdq", "mc", "测A0001"},
+        {"dw_car_crm_khcar_xszdq", "mc", "测A0001"},
+        {"dw_car_crm_khcar_xfph", "cp", "测A0001"},
+        {"dw_car_crm_khcar_khby", "cp", "测A0001"},
+        {"dw_car_crm_khcar_khsr", "customer_id", "K-SMOKE"},
+        {"dw_car_crm_khcar_lost_search", "cp", "测A0001"},
+        {"dw_car_repair_report_czhzb_sum1", "yw_code", "WX-SMOKE"},
+        {"dw_car_repair_wtd_main_grid_find", "yw_code", "WX-SMOKE"},
+        {"dw_baisc_car_jiecheren_ddw", "jcr", "测试员"},
+    };
+    ASSERT_EQ(known.size(), all_objects().size());
     for (const ObjectCase& c : all_objects()) {
         SCOPED_TRACE(c.name);
+        const auto k = std::find_if(known.begin(), known.end(), [&](const Known& x) { return c.name == std::string(x.name); });
+        ASSERT_NE(k, known.end());
+        std::vector<Value> arguments = c.arguments;
+        if (std::string(c.name) == "dw_car_crm_khcar_detail")
+            arguments = {Value("K-SMOKE")};
         Engine engine;
         show(engine, c.name);
-        long rows = engine.retrieve(std::span<const Value>(c.arguments));
-        EXPECT_GE(rows, 0) << sqlca.sql_err_text();
+        ASSERT_GE(engine.retrieve(std::span<const Value>(arguments)), 1) << sqlca.sql_err_text();
+        const std::vector<std::string> values = strings(engine, k->column);
+        EXPECT_NE(std::find(values.begin(), values.end(), k->value), values.end()) << k->column << " " << k->value;
     }
 }
 

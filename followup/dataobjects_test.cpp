@@ -9,6 +9,7 @@
 #include "runtime/dw/syntax_writer.h"
 
 #include "runtime/core/convert.h"
+#include "runtime/core/format.h"
 
 #include "database/database_fixture.h"
 #include "schema/schema.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,29 +232,54 @@ protected:
     }
 };
 
-TEST_F(FollowUpAndComplaintRetrieve, EachSelectRunsOnTheWorkshopSchema) {
+// Every object retrieves on the workshop schema and lists the record put in for it: an
+// unassigned follow-up, a followed-up one with its questionnaire, and a complaint with one line.
+TEST_F(FollowUpAndComplaintRetrieve, EachSelectListsTheRowsItIsMeantFor) {
+    const auto run = [&](const char* sql) { ASSERT_EQ(sqlca.execute(sql), 0) << sql << ": " << sqlca.sql_err_text(); };
+    run("insert into VQ_kvrp_repair_shouhou_service ( by_2, cp, cz, js_date, gzsx, xszt ) values ( 'WX-FU-1', "
+        "'测A0001', '测试车主', '2020-06-02 10:00:00', 1, 1 )");
+    run("insert into VQ_kvrp_repair_shouhou_service ( by_2, by_1, cp, cz, sm, js_date, gz_date, gzsx, xszt ) values ( "
+        "'WX-FU-2', '测试员', '测A0002', '测试车主', '已跟踪', '2020-06-02 10:00:00', '2020-06-05 10:00:00', 1, 1 )");
+    run("insert into VQ_kvrp_repair_shouhou_genzong ( yw_code, \"很好\" ) values ( 'WX-FU-2', 1 )");
+    run("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name, ts_date, sh ) values ( 'TS-SMOKE', '测试人', "
+        "'2020-06-03 10:00:00', 0 )");
+    run("insert into VQ_kvrp_repair_shouhou_tousu_bz ( yw_code, zy ) values ( 'TS-SMOKE', '异响' )");
+    ASSERT_EQ(sqlca.commit(), 0);
+    struct Known {
+        const char* name;
+        std::vector<Value> arguments; // none: those of all_objects()
+        const char* column;
+        const char* value;
+    };
+    const std::vector<Known> known{
+        {"dw_car_crm_shouhou_list", {}, "yw_code", "WX-FU-1"},
+        {"dw_car_crm_shouhou_genzong_main", {}, "by_2", "WX-FU-2"},
+        {"dw_car_crm_shouhou_xinxi_main", {Value("WX-FU-2")}, "by_2", "WX-FU-2"},
+        {"dw_car_crm_shouhou_genzong", {Value("WX-FU-2")}, "yw_code", "WX-FU-2"},
+        {"dw_car_crm_shouhou_genzong_detail", {Value("WX-FU-2")}, "by_2", "WX-FU-2"},
+        {"dw_car_crm_shouhou_genzong_search", {}, "by_2", "WX-FU-2"},
+        {"dw_car_crm_shouhou_tousu_main", {}, "yw_code", "TS-SMOKE"},
+        {"dw_car_crm_shouhou_tousu_detail2", {}, "yw_code", "TS-SMOKE"},
+        {"dw_car_crm_shouhou_tousu_chuli_detail", {}, "yw_code", "TS-SMOKE"},
+        {"dw_car_crm_shouhou_tousu_find", {}, "yw_code", "TS-SMOKE"},
+        {"dw_car_crm_shouhou_tousu_main_add", {}, "yw_code", "TS-SMOKE"},
+        {"d_car_crm_shouhou_tousu_print", {Value("TS-SMOKE")}, "yw_code", "TS-SMOKE"},
+    };
+    ASSERT_EQ(known.size(), all_objects().size());
     for (const ObjectCase& c : all_objects()) {
         SCOPED_TRACE(c.name);
+        const auto k = std::find_if(known.begin(), known.end(), [&](const Known& x) { return c.name == std::string(x.name); });
+        ASSERT_NE(k, known.end());
+        const std::vector<Value>& arguments = k->arguments.empty() ? c.arguments : k->arguments;
         Engine engine;
         show(engine, c.name);
-        EXPECT_GE(engine.retrieve(std::span<const Value>(c.arguments)), 0) << sqlca.sql_err_text();
-    }
-    // The objects read by one number find that record.
-    const std::string order = first_text("select max ( by_2 ) from VQ_kvrp_repair_shouhou_service where sm = '已跟踪'");
-    const std::string complaint = first_text("select max ( yw_code ) from VQ_kvrp_repair_shouhou_tousu");
-    ASSERT_FALSE(order.empty());
-    ASSERT_FALSE(complaint.empty());
-    for (const auto& [name, number] : std::vector<std::pair<const char*, std::string>>{
-             {"dw_car_crm_shouhou_xinxi_main", order},
-             {"dw_car_crm_shouhou_genzong", order},
-             {"dw_car_crm_shouhou_genzong_detail", order},
-             {"dw_car_crm_shouhou_tousu_main", complaint},
-             {"dw_car_crm_shouhou_tousu_main_add", complaint},
-             {"d_car_crm_shouhou_tousu_print", complaint}}) {
-        SCOPED_TRACE(name);
-        Engine engine;
-        show(engine, name);
-        EXPECT_GE(engine.retrieve({Value(number)}), 1) << sqlca.sql_err_text();
+        ASSERT_GE(engine.retrieve(std::span<const Value>(arguments)), 1) << sqlca.sql_err_text();
+        bool found = false;
+        for (long r = 1; r <= engine.row_count() && !found; ++r) {
+            const Value v = engine.item(r, k->column);
+            found = !v.is_null() && rt::string_of(v) == k->value;
+        }
+        EXPECT_TRUE(found) << k->column << " " << k->value;
     }
 }
 

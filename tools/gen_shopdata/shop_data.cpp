@@ -723,6 +723,9 @@ private:
             std::optional<std::size_t> order;
             std::size_t vehicle;
             bool single_card;
+            // Complaints of the last month are made in every stage in turn: 0 new, 1 audited,
+            // 2 audited and handled. Others take their stage from their age.
+            std::optional<int> stage;
         };
         // Complaints about settled orders whose plate and owner fit the complaint's char(10).
         std::vector<std::size_t> candidates;
@@ -757,6 +760,26 @@ private:
             }
             complaints.push_back(c);
         }
+        // A few about orders settled in the last month, so that a recent period lists complaints
+        // waiting for audit, audited ones and handled ones.
+        Rng recent = stream("recent complaints");
+        std::vector<std::size_t> recent_candidates;
+        for (std::size_t i : candidates) {
+            if (m_today.minus(m_orders[i].settled->day) <= 30 && !used.count(i))
+                recent_candidates.push_back(i);
+        }
+        for (int i = 0; i < m_plan.complaints / 10 && !recent_candidates.empty(); ++i) {
+            const std::size_t order = recent_candidates[recent.below(recent_candidates.size())];
+            const OrderFacts& o = m_orders[order];
+            Complaint c{};
+            c.order = order;
+            c.vehicle = o.vehicle;
+            c.single_card = recent.percent(25);
+            c.stage = i % 3;
+            std::int64_t room = std::min<std::int64_t>(5, m_today.minus(o.settled->day));
+            c.made = working_moment(recent, o.settled->day.plus(recent.range(1, room)), 9, 12);
+            complaints.push_back(c);
+        }
         std::stable_sort(complaints.begin(), complaints.end(),
                          [](const Complaint& a, const Complaint& b) { return a.made < b.made; });
 
@@ -787,11 +810,11 @@ private:
             std::string priority = std::to_string(rng.range(1, 3));
             std::string severity = std::to_string(rng.range(1, 3));
             std::optional<Moment> audited, handled;
-            if (age >= 2 && rng.percent(85)) {
+            if (c.stage ? *c.stage >= 1 : age >= 2 && rng.percent(85)) {
                 Day day = c.made.day.plus(rng.range(0, std::min<std::int64_t>(2, age)));
                 audited = day == c.made.day ? Moment{day, std::min(c.made.seconds + 3600, 86399)}
                                             : working_moment(rng, day, 9, 18);
-                if (age >= 5 && rng.percent(80)) {
+                if (c.stage ? *c.stage == 2 : age >= 5 && rng.percent(80)) {
                     Day handled_day = std::min(m_today, day.plus(rng.range(1, 3)));
                     handled = working_moment(rng, handled_day, 9, 18);
                     if (*handled < *audited)
@@ -948,23 +971,39 @@ private:
             }
         }
 
-        // Tool purchase orders, as the tool purchase window writes them.
+        // Tool purchase orders, as the tool purchase window writes them: over the whole span, and
+        // a few of the last month, paid and unpaid in turn, so that a recent period lists both.
         per_day.clear();
-        for (Day day : document_days(rng, m_plan.tool_orders)) {
+        struct ToolOrder {
+            Day day;
+            bool recent;
+        };
+        std::vector<ToolOrder> tool_orders;
+        for (Day day : document_days(rng, m_plan.tool_orders))
+            tool_orders.push_back({day, false});
+        Rng recent = stream("recent tool orders");
+        for (int i = 0; i < m_plan.tool_orders / 5; ++i)
+            tool_orders.push_back({m_today.plus(-recent.range(1, 30)), true});
+        std::stable_sort(tool_orders.begin(), tool_orders.end(),
+                         [](const ToolOrder& a, const ToolOrder& b) { return a.day < b.day; });
+        int recent_orders = 0;
+        for (const ToolOrder& order : tool_orders) {
+            Rng& draw = order.recent ? recent : rng;
+            const Day day = order.day;
             std::string number = serial("GJ", day, ++per_day[day.serial], 4);
-            const std::string& supplier = rng.pick(suppliers());
-            int count = static_cast<int>(rng.range(1, 3));
+            const std::string& supplier = draw.pick(suppliers());
+            int count = static_cast<int>(draw.range(1, 3));
             std::int64_t total = 0;
             for (int i = 0; i < count; ++i) {
-                const Part& tool = rng.pick(m_tools);
-                std::int64_t quantity = rng.range(1, 3);
+                const Part& tool = draw.pick(m_tools);
+                std::int64_t quantity = draw.range(1, 3);
                 std::int64_t amount = tool.article->price * quantity;
                 total += amount;
                 lines.text(number).text(tool.code).text(tool.article->name).text("国产").text(tool.car_type)
                     .text("人民币").cents(100).cents(quantity * 100).text(tool.article->unit).cents(tool.article->price)
                     .cents(amount).null().null().text("未进货").integer(2).null().null().insert();
             }
-            bool paid = m_today.minus(day) > 14 && rng.percent(80);
+            bool paid = order.recent ? recent_orders++ % 2 == 0 : m_today.minus(day) > 14 && rng.percent(80);
             heads.text(number).day(day).text(supplier).text("工具仓库").null().cents(total).null()
                 .text(paid ? "已入帐" : "未入帐").integer(2).null().null().insert();
         }

@@ -398,4 +398,36 @@ TEST_F(DemoShop, HoldsTheCasesTheWindowsMustGetRight) {
     }
 }
 
+// A person who tries a window of the demo shop on the last month finds rows in each: complaints
+// in every stage, follow-ups in every state, tool orders paid and unpaid, fees, entries, issues.
+TEST_F(DemoShop, TheLastMonthHoldsRowsForEveryWindow) {
+    const std::string since = "'2024-02-14'";
+    const auto text = [](const char8_t* t) { return "'" + utf8(t) + "'"; };
+    struct Case {
+        const char* what;
+        std::string sql;
+    };
+    const Case cases[] = {
+        {"complaints audited and handled", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_tousu WHERE sh = 1 AND ischuli = 1 AND ts_date >= " + since},
+        {"complaints audited, not handled", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_tousu WHERE sh = 1 AND ischuli IS NULL AND ts_date >= " + since},
+        {"complaints not audited", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_tousu WHERE sh = 0 AND ts_date >= " + since},
+        {"follow-ups not assigned", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_service WHERE by_1 IS NULL AND js_date >= " + since},
+        {"follow-ups not called", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_service WHERE sm = " + text(u8"未回访") + " AND js_date >= " + since},
+        {"follow-ups called, normal", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_service WHERE sm = " + text(u8"回访过,正常") + " AND js_date >= " + since},
+        {"follow-ups called, abnormal", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_service WHERE sm = " + text(u8"回访过,异常") + " AND js_date >= " + since},
+        {"follow-ups followed up", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_service WHERE sm = " + text(u8"已跟踪") + " AND js_date >= " + since},
+        {"questionnaires", "SELECT count(*) FROM VQ_kvrp_repair_shouhou_service s, VQ_kvrp_repair_shouhou_genzong g WHERE s.by_2 = g.yw_code AND s.gz_date >= " + since},
+        {"tool orders paid", "SELECT count(*) FROM VQ_kvrp_qipei_JH_Stock_main WHERE xszt = 2 AND zt = " + text(u8"已入帐") + " AND zd_date >= " + since},
+        {"tool orders not paid", "SELECT count(*) FROM VQ_kvrp_qipei_JH_Stock_main WHERE xszt = 2 AND zt = " + text(u8"未入帐") + " AND zd_date >= " + since},
+        {"sundry fees", "SELECT count(*) FROM VQ_kvrp_wtd_repair_otherfree WHERE qt_date >= " + since},
+        {"non-operating entries", "SELECT count(*) FROM qt_yywsz WHERE yw_date >= " + since},
+        {"tool issues", "SELECT count(*) FROM VQ_kvrp_qipei_GJ_outstore_main WHERE rq >= " + since},
+        {"settlement ledger", "SELECT count(*) FROM VQ_kvrp_repair_jiesuan_main WHERE yw_date >= " + since},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(s_shop->count(c.sql), 0);
+    }
+}
+
 } // namespace
