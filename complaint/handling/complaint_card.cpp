@@ -102,33 +102,29 @@ std::optional<std::uint64_t> complaint_serial(std::string_view number, std::stri
     std::string_view n = number;
     while (!n.empty() && n.back() == ' ')
         n.remove_suffix(1);
-    if (n.size() < 2 || (n[0] != 'T' && n[0] != 't') || (n[1] != 'S' && n[1] != 's'))
-        return std::nullopt;
-    std::string_view rest = n.substr(2);
-    if (rest.size() < 6 || !reception::serial_value(rest.substr(0, 6)))
-        return std::nullopt;
-    rest.remove_prefix(6);
-    // This operator's form: the date, the id, then the serial.
-    if (!operid.empty() && rest.size() > operid.size() && rest.substr(0, operid.size()) == operid) {
-        if (const std::optional<std::int64_t> own = reception::serial_value(rest.substr(operid.size())))
-            return static_cast<std::uint64_t>(*own);
+    // Without an operator id a number of this form is a reception number: its serial is read as
+    // the reception rule reads it.
+    if (operid.empty()) {
+        const std::optional<std::int64_t> serial = reception::reception_serial_of(n);
+        if (!serial)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(*serial);
     }
-    // The reception form (date and serial) and another operator's form: the digits at the end, at
-    // least four of them, after anything that is not a digit.
-    std::size_t start = rest.size();
-    while (start > 0 && rest[start - 1] >= '0' && rest[start - 1] <= '9')
-        --start;
-    std::string_view serial = rest.substr(start);
-    if (serial.size() < 4)
+    // "TS", six date digits (any date), this operator's id, then a serial of at least four digits
+    // and digits only. Another operator's number, a reception or a single-card number is none of
+    // this operator's, whatever digits it ends in.
+    if (n.size() < 2 + 6 + operid.size() + 4 || n.substr(0, 2) != "TS" || !reception::serial_value(n.substr(2, 6)))
         return std::nullopt;
-    const std::optional<std::int64_t> value = reception::serial_value(serial);
-    if (!value)
+    if (n.substr(8, operid.size()) != operid)
         return std::nullopt;
-    return static_cast<std::uint64_t>(*value);
+    const std::optional<std::int64_t> serial = reception::serial_value(n.substr(8 + operid.size()));
+    if (!serial)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(*serial);
 }
 
 reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Value& complaint_date,
-                                              std::string_view operid) {
+                                              std::string_view operid, std::size_t max_bytes) {
     if (complaint_date.is_null())
         return reception::NumberResult{false, {}, {}};
     const std::string prefix = "TS" + rt::format(complaint_date, "yymmdd") + std::string(operid);
@@ -141,7 +137,7 @@ reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Val
                 return std::nullopt;
             return static_cast<std::int64_t>(*serial);
         },
-        [prefix](std::int64_t serial) { return prefix + reception::format_serial(serial); });
+        [prefix](std::int64_t serial) { return prefix + reception::format_serial(serial); }, max_bytes);
 }
 
 // ---- the card windows ----

@@ -7,6 +7,7 @@
 #include "runtime/core/value.h"
 #include "runtime/object/forward.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,12 +44,14 @@ using customer::sqlca;
 rt::Value server_time();
 
 // The complaint number of the handling window's first save: "TS" + yymmdd of `complaint_date` +
-// `operid` + a serial of at least four digits, one more than the highest serial of every complaint
-// numbered "TS..." and not yet in use; not ok (with the database's text) when the numbers cannot
-// be read.
+// `operid` + a serial formatted "0000" (in full past 9999), one more than the highest serial of
+// this operator's own numbers (complaint_serial) and not yet in use by any stored complaint; not ok
+// (with the database's text) when the numbers cannot be read, or when the number would be longer
+// than `max_bytes`.
 reception::NumberResult next_complaint_number(rt::Transaction& tr, const rt::Value& complaint_date,
-                                              std::string_view operid);
-// The serial of a stored complaint number for that rule, or nothing when the number has none.
+                                              std::string_view operid, std::size_t max_bytes);
+// The serial of a stored complaint number for that rule: the number is "TS", six digits (any date),
+// `operid` and then digits only, at least four; nothing for any other number.
 std::optional<std::uint64_t> complaint_serial(std::string_view number, std::string_view operid);
 
 // The audit stamp's look: 宋体 18 point bold, GB2312, red on white, no focus rectangle, hidden.

@@ -103,22 +103,14 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
 
     rt::Transaction& tr = sqlca();
     const rt::Value old_number = dw_1->item_string(card, "yw_code");
+    const bool numbering = is_empty(old_number);
     std::vector<RemovedLine> removed;
     std::vector<std::pair<long, rt::Value>> renumbered; // line row, its number before the save
-    if (is_empty(old_number)) {
+    if (numbering) {
         if (complaint_date.is_null()) {
             rt::message_box("提示", "投诉日期不能为空！");
             return -1;
         }
-        const reception::NumberResult made =
-            next_complaint_number(tr, complaint_date, text_of(rt::globals().get("gs_operid")));
-        if (!made.ok) {
-            tr.rollback();
-            rt::message_box("错误", "投诉编号生成失败：" + made.error, rt::Icon::StopSign);
-            return -1;
-        }
-        const std::optional<std::string> number = made.number;
-        dw_1->set_item(card, "yw_code", rt::Value(*number));
         for (long i = 1; i <= dw_2->row_count(); ++i) {
             const rt::Value zy = dw_2->item_string(i, "zy");
             if (zy.is_null() || rt::trim(rt::string_of(zy)).empty()) {
@@ -129,7 +121,6 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
                 continue;
             }
             renumbered.emplace_back(i, dw_2->item_string(i, "yw_code"));
-            dw_2->set_item(i, "yw_code", rt::Value(*number));
         }
     } else {
         // Lines typed after the first save carry the card's number too, or they would be stored
@@ -144,28 +135,50 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
             dw_2->set_item(i, "yw_code", old_number);
         }
     }
-
-    const int card_result = dw_1->update(true, false);
-    const int lines_result = dw_2->update(true, false);
-    // A COMMIT that fails is a failed save like a failed update.
-    if (card_result == 1 && lines_result == 1 && tr.commit() == 0) {
-        reception::settle_saved_forms(forms);
-        reception::tell_saved(abswitch);
-        return 1;
-    }
-    tr.rollback();
     // The window goes back to what it held before the attempt: no number, every line in place.
-    if (is_empty(old_number))
-        dw_1->set_item(card, "yw_code", old_number);
-    for (const auto& [row, number] : renumbered)
-        dw_2->set_item(row, "yw_code", number);
-    for (const RemovedLine& line : removed) {
-        const long row = dw_2->insert_row(line.row <= dw_2->row_count() ? line.row : 0);
-        if (!line.typed)
-            continue;
-        dw_2->set_item(row, "zy", line.zy);
-        dw_2->set_item(row, "jjfa", line.jjfa);
+    const auto put_back = [&] {
+        if (numbering)
+            dw_1->set_item(card, "yw_code", old_number);
+        for (const auto& [row, number] : renumbered)
+            dw_2->set_item(row, "yw_code", number);
+        for (const RemovedLine& line : removed) {
+            const long row = dw_2->insert_row(line.row <= dw_2->row_count() ? line.row : 0);
+            if (!line.typed)
+                continue;
+            dw_2->set_item(row, "zy", line.zy);
+            dw_2->set_item(row, "jjfa", line.jjfa);
+        }
+    };
+
+    // A number another desk stored after this save made it takes the next one.
+    for (int attempt = 1; attempt <= reception::number_tries; ++attempt) {
+        if (numbering) {
+            const reception::NumberResult made = next_complaint_number(
+                tr, complaint_date, text_of(rt::globals().get("gs_operid")), reception::number_width(*dw_1));
+            if (!made.ok) {
+                tr.rollback();
+                put_back();
+                reception::tell_numbering_failed(made);
+                return -1;
+            }
+            dw_1->set_item(card, "yw_code", rt::Value(made.number));
+            for (const auto& line : renumbered)
+                dw_2->set_item(line.first, "yw_code", rt::Value(made.number));
+        }
+        const reception::CardWrite card_result =
+            reception::update_numbered_card(*dw_1, tr, numbering && attempt < reception::number_tries);
+        const int lines_result = dw_2->update(true, false);
+        // A COMMIT that fails is a failed save like a failed update.
+        if (card_result == reception::CardWrite::Written && lines_result == 1 && tr.commit() == 0) {
+            reception::settle_saved_forms(forms);
+            reception::tell_saved(abswitch);
+            return 1;
+        }
+        tr.rollback();
+        if (card_result != reception::CardWrite::NumberTaken)
+            break;
     }
+    put_back();
     reception::tell_save_failed();
     return -1;
 }

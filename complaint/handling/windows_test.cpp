@@ -188,18 +188,40 @@ TEST_F(HandlingWindow, OpensABlankCardWithTheDateAndTheReceptionistAndItsToolbar
     EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu", {}), 0);
 }
 
-TEST_F(HandlingWindow, FirstSaveNumbersTheCardOverEveryStoredComplaint) {
+TEST_F(HandlingWindow, FirstSaveNumbersOnFromThisOperatorsOwnNumbersOnly) {
     struct Case {
-        const char* stored; // the highest stored number, or null
+        const char* operid;
+        std::vector<const char*> stored;
         const char* expected;
     };
-    for (const Case& c : {Case{nullptr, "TS261226OP0001"}, Case{"TS250101OP0007", "TS261226OP0008"},
-                          Case{"TS2612210012", "TS261226OP0013"}, Case{"TS250101XY9999", "TS261226OP10000"}}) {
-        SCOPED_TRACE(c.expected);
+    const Case cases[] = {
+        {"OP", {}, "TS261226OP0001"},
+        // The date is not part of the condition.
+        {"OP", {"TS250101OP0007"}, "TS261226OP0008"},
+        // A reception number and another operator's number are not this operator's.
+        {"OP", {"TS2612210012", "TS250101XY9999"}, "TS261226OP0001"},
+        // Numeric ids: another operator's number, a single-card number, this operator's own.
+        {"0001", {"TS26122600020001"}, "TS26122600010001"},
+        {"0001", {"TS20261220000124", "TS26122600020077", "TS26120100010041"}, "TS26122600010042"},
+        {"0002", {"TS26120100010041", "TS26122600020077"}, "TS26122600020078"},
+        {"7", {"TS26120170003", "TS2612010009", "TS26120180005"}, "TS26122670004"},
+        // Past 9999 in full.
+        {"12", {"TS261201129999"}, "TS2612261210000"},
+        {"123456", {"TS2612011234560099", "TS261201123450999"}, "TS2612261234560100"},
+        // A number of an earlier, longer form stops growing: it runs on from its own serial.
+        {"0001", {"TS261226000120002"}, "TS261226000120003"},
+        // A stored number that differs only in the case of its letters is the same number to the
+        // unique index: the next serial.
+        {"OP", {"TS261226op0001"}, "TS261226OP0002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operid) + " -> " + c.expected);
         sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu_bz");
         sqlca().commit();
-        if (c.stored != nullptr)
-            complaint(c.stored, Value("老客户"), 0, Value("别人"));
+        runtime.globals().set("gs_operid", Value(std::string(c.operid)));
+        for (const char* number : c.stored)
+            complaint(number, Value("老客户"), 0, Value("别人"));
         Chuli& w = open_chuli();
         card(w, "ts_name", "张三");
         line_text(w, 1, "zy", Value("态度差"));
@@ -213,6 +235,62 @@ TEST_F(HandlingWindow, FirstSaveNumbersTheCardOverEveryStoredComplaint) {
         EXPECT_EQ(front.answers_left(), 0u);
         driver.close_box(w);
     }
+}
+
+TEST_F(HandlingWindow, ANumberLongerThanItsColumnStopsTheSaveAndWritesNothing) {
+    // An eight-byte id fits with four serial digits; the serial after 9999 would make 21 bytes.
+    runtime.globals().set("gs_operid", Value(std::string("00012345")));
+    complaint("TS261201000123459999", Value("老客户"), 0);
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    line_text(w, 1, "zy", Value("态度差"));
+    line_text(w, 2, "jjfa", Value("只有方案"));
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(front.boxes()[0].request.title, "错误");
+    EXPECT_EQ(front.boxes()[0].request.text,
+              "生成投诉编号失败，不能保存！\n投诉编号 TS2612260001234510000 超过 20 个字节");
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 1);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
+    EXPECT_TRUE(handling::is_empty(w.dw_1->item_string(1, "yw_code")));
+    EXPECT_EQ(w.dw_2->row_count(), 2);
+    EXPECT_EQ(column(*w.dw_2, "jjfa")[1], "只有方案");
+}
+
+// Another desk stores the number this card was given after the card was numbered: the card's
+// update tells it apart from other failures, without the grid's box, so the save can go on to the
+// next number.
+TEST_F(HandlingWindow, ANumberAnotherDeskStoredMeanwhileIsToldApartQuietly) {
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    card(w, "yw_code", "TS261226OP0005");
+    rt::Transaction desk;
+    desk.set_backend(std::make_shared<db::SqliteBackend>());
+    desk.set_dbms(sqlca().dbms());
+    desk.set_database(sqlca().database());
+    desk.set_dbparm(sqlca().dbparm());
+    ASSERT_EQ(desk.connect(), 0) << desk.sql_err_text();
+    ASSERT_EQ(desk.execute("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name ) values ( 'TS261226OP0005', "
+                           "'别的' )"),
+              0);
+    ASSERT_EQ(desk.commit(), 0);
+    desk.disconnect();
+    EXPECT_EQ(reception::update_numbered_card(*w.dw_1, sqlca(), true), reception::CardWrite::NumberTaken);
+    EXPECT_TRUE(front.boxes().empty());
+    sqlca().rollback();
+    // Not quiet (the last try), or another failure: the grid's own box.
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    EXPECT_EQ(reception::update_numbered_card(*w.dw_1, sqlca(), false), reception::CardWrite::Failed);
+    sqlca().rollback();
+    card(w, "yw_code", "TS261226OP0006");
+    card(w, "ts_phone", std::string(30, '9').c_str());
+    EXPECT_EQ(reception::update_numbered_card(*w.dw_1, sqlca(), true), reception::CardWrite::Failed);
+    sqlca().rollback();
+    ASSERT_EQ(front.boxes().size(), 2u);
+    for (const auto& box : front.boxes())
+        EXPECT_EQ(box.request.title, "数据库错误");
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 1);
 }
 
 TEST_F(HandlingWindow, FirstSaveKeepsOnlyLinesWithASummaryAndLaterLinesGetTheNumberToo) {

@@ -8,6 +8,7 @@
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
+#include "runtime/core/text.h"
 #include "runtime/object/globals.h"
 #include "runtime/object/runtime.h"
 #include "runtime/object/message.h"
@@ -85,8 +86,14 @@ std::optional<bool> complaint_number_taken(rt::Transaction& sqlca, std::string_v
 
 NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
                               const std::function<std::optional<std::int64_t>(std::string_view)>& serial_of,
-                              const std::function<std::string(std::int64_t)>& make) {
+                              const std::function<std::string(std::int64_t)>& make, std::size_t max_bytes) {
     NumberResult result;
+    // The numbers are read inside the save's write transaction: no other desk can store a number
+    // between this reading and the save's own write.
+    if (sqlca.begin_write() != 0) {
+        result.error = sqlca.sql_err_text();
+        return result;
+    }
     std::int64_t highest = 0;
     {
         rt::sql::Cursor numbers(sqlca, "select yw_code from VQ_kvrp_repair_shouhou_tousu where yw_code like :as_pattern");
@@ -114,6 +121,10 @@ NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
     // same text) moves the serial on.
     for (std::int64_t serial = highest + 1; serial < std::numeric_limits<std::int64_t>::max(); ++serial) {
         const std::string candidate = make(serial);
+        if (candidate.size() > max_bytes) {
+            result.error = "投诉编号 " + candidate + " 超过 " + std::to_string(max_bytes) + " 个字节";
+            return result;
+        }
         const std::optional<bool> taken = complaint_number_taken(sqlca, candidate, result.error);
         if (!taken)
             return result;
@@ -124,6 +135,21 @@ NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
         }
     }
     return result;
+}
+
+std::size_t number_width(rt::DataWindowControl& card) {
+    // "char(20)": the width between the brackets.
+    const std::string type = rt::lower(card.describe("yw_code.coltype"));
+    const std::size_t open = type.find('(');
+    if (type.rfind("char", 0) == 0 && open != std::string::npos) {
+        if (const auto width = serial_value(std::string_view(type).substr(open + 1, type.size() - open - 2)))
+            return static_cast<std::size_t>(*width);
+    }
+    return 20;
+}
+
+void tell_numbering_failed(const NumberResult& made) {
+    rt::message_box("错误", "生成投诉编号失败，不能保存！\n" + made.error, rt::Icon::StopSign);
 }
 
 std::string reception_date_part(const rt::Value& ts_date) {
@@ -142,11 +168,11 @@ std::optional<std::int64_t> reception_serial_of(std::string_view number) {
     return serial_value(number.substr(8));
 }
 
-NumberResult make_reception_number(rt::Transaction& sqlca, const rt::Value& ts_date) {
+NumberResult make_reception_number(rt::Transaction& sqlca, const rt::Value& ts_date, std::size_t max_bytes) {
     const std::string date_part = reception_date_part(ts_date);
     return next_free_number(sqlca, "TS%", reception_serial_of, [&](std::int64_t serial) {
         return std::string(k_prefix) + date_part + format_serial(serial);
-    });
+    }, max_bytes);
 }
 
 std::string single_card_prefix(const rt::DateTime& time) {
@@ -162,12 +188,32 @@ std::optional<std::int64_t> single_card_serial_of(std::string_view number, std::
     return serial_value(number.substr(prefix.size(), 4));
 }
 
-NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& time, std::int16_t random_part) {
+NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& time, std::int16_t random_part,
+                                     std::size_t max_bytes) {
     const std::string prefix = single_card_prefix(time);
     const std::string random_text = std::to_string(random_part);
     return next_free_number(
         sqlca, prefix + "%", [&](std::string_view number) { return single_card_serial_of(number, prefix); },
-        [&](std::int64_t serial) { return prefix + format_serial(serial) + random_text; });
+        [&](std::int64_t serial) { return prefix + format_serial(serial) + random_text; }, max_bytes);
+}
+
+// ---- numbered saves ----
+
+CardWrite update_numbered_card(host::u_dw& card, rt::Transaction& sqlca, bool quiet_when_taken) {
+    const bool holder_reports = card.ib_holder_reports_dberror;
+    card.ib_holder_reports_dberror = holder_reports || quiet_when_taken;
+    const int written = card.update(true, false);
+    card.ib_holder_reports_dberror = holder_reports;
+    if (written == 1)
+        return CardWrite::Written;
+    if (!quiet_when_taken)
+        return CardWrite::Failed;
+    if (sqlca.sql_db_code() == rt::sql::dbcode::duplicate_key)
+        return CardWrite::NumberTaken;
+    // Any other failure is told as the grid tells it.
+    if (!holder_reports)
+        card.dberror(sqlca.sql_db_code(), sqlca.sql_err_text(), std::string(), 0, 0);
+    return CardWrite::Failed;
 }
 
 // ---- the save's switch ----

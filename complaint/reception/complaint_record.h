@@ -54,12 +54,21 @@ std::optional<std::int64_t> serial_value(std::string_view text);
 // The serial written "0000": at least four digits with leading zeros, every digit from 10000 on.
 std::string format_serial(std::int64_t serial);
 
-// The next free number of a rule. Reads every stored complaint number LIKE `pattern` (a bound
+// The next free number of a rule. Opens the save's write transaction (a desk that writes keeps
+// the others waiting), then reads every stored complaint number LIKE `pattern` (a bound
 // argument), takes `serial_of` of each (nullopt: not a number of this rule), starts one above the
 // highest serial (1 when there is none) and steps on while `make(serial)` names a stored complaint.
+// A number longer than `max_bytes` (the width of the number's column) is no number: not ok, with
+// a text that says so.
 NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
                               const std::function<std::optional<std::int64_t>(std::string_view)>& serial_of,
-                              const std::function<std::string(std::int64_t)>& make);
+                              const std::function<std::string(std::int64_t)>& make, std::size_t max_bytes);
+
+// The width of the complaint number's column, from the card's own definition (char(20)).
+std::size_t number_width(rt::DataWindowControl& card);
+
+// The box of a numbering that failed (the save stops): one text for every complaint window.
+void tell_numbering_failed(const NumberResult& made);
 
 // Whether a complaint with that number is stored; nullopt when the query failed (`error` then
 // holds the database's text).
@@ -70,14 +79,29 @@ std::optional<bool> complaint_number_taken(rt::Transaction& sqlca, std::string_v
 // whatever its date or receptionist.
 std::string reception_date_part(const rt::Value& ts_date); // "" for a null date
 std::optional<std::int64_t> reception_serial_of(std::string_view number);
-NumberResult make_reception_number(rt::Transaction& sqlca, const rt::Value& ts_date);
+NumberResult make_reception_number(rt::Transaction& sqlca, const rt::Value& ts_date, std::size_t max_bytes);
 
 // The single-card rule: "TS" + the server date as "yyyymmdd" + a four-digit serial + the random
 // part as decimal text. The serial counts over the single-card numbers of that server date.
 std::string single_card_prefix(const rt::DateTime& server_time); // "TS" + yyyymmdd
 std::optional<std::int64_t> single_card_serial_of(std::string_view number, std::string_view prefix);
 NumberResult make_single_card_number(rt::Transaction& sqlca, const rt::DateTime& server_time,
-                                     std::int16_t random_part);
+                                     std::int16_t random_part, std::size_t max_bytes);
+
+// ---- numbered saves ----
+
+// How often a save that numbers its complaint makes a new number when another desk stored the
+// same number between this save's numbering and its write.
+inline constexpr int number_tries = 10;
+
+// What the card's update of a numbered save came to.
+enum class CardWrite { Written, NumberTaken, Failed };
+
+// The card's update (Update(true, false)) in a save that numbered it. With `quiet_when_taken` a
+// failure because a stored complaint has that number already (the unique index; another desk's
+// save) answers NumberTaken without the grid's database-error box, so the save can try the next
+// number; every other failure shows that box as the grid's own update does, and answers Failed.
+CardWrite update_numbered_card(host::u_dw& card, rt::Transaction& sqlca, bool quiet_when_taken);
 
 // ---- the save's switch ----
 

@@ -155,7 +155,7 @@ TEST_F(ReceptionTest, ReceptionNumberFollowsTheHighestSerialOfEveryTsNumber) {
         sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
         for (const std::string& n : c.stored)
             complaint(n.c_str());
-        const reception::NumberResult r = reception::make_reception_number(sqlca(), date);
+        const reception::NumberResult r = reception::make_reception_number(sqlca(), date, 20);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.number, c.expected);
     }
@@ -166,24 +166,24 @@ TEST_F(ReceptionTest, ReceptionNumberFollowsTheHighestSerialOfEveryTsNumber) {
 
 TEST_F(ReceptionTest, SingleCardNumbersOfOneDayCountOnAndNeverRepeat) {
     const DateTime day(rt::Date(2019, 12, 12), rt::Time(10, 0, 0));
-    reception::NumberResult r = reception::make_single_card_number(sqlca(), day, 7);
+    reception::NumberResult r = reception::make_single_card_number(sqlca(), day, 7, 20);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.number, "TS2019121200017");
     complaint(r.number.c_str());
-    r = reception::make_single_card_number(sqlca(), day, 42);
+    r = reception::make_single_card_number(sqlca(), day, 42, 20);
     EXPECT_EQ(r.number, "TS20191212000242") << "the second of the day has serial 0002";
     EXPECT_EQ(r.number.size(), 16u);
     complaint(r.number.c_str());
     // Another day starts at 0001 again; reception numbers do not count.
     complaint("TS1912130005");
-    r = reception::make_single_card_number(sqlca(), DateTime(rt::Date(2019, 12, 13)), 7);
+    r = reception::make_single_card_number(sqlca(), DateTime(rt::Date(2019, 12, 13)), 7, 20);
     EXPECT_EQ(r.number, "TS2019121300017");
 }
 
 TEST_F(ReceptionTest, AFailingNumberQueryIsReportedNotSwallowed) {
     run("drop index VQ_kvrp_repair_shouhou_tousu_yw_code");
     run("alter table VQ_kvrp_repair_shouhou_tousu rename to gone");
-    const reception::NumberResult r = reception::make_reception_number(sqlca(), Value(now));
+    const reception::NumberResult r = reception::make_reception_number(sqlca(), Value(now), 20);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
 }

@@ -202,34 +202,39 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
         return -1;
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value old_number = dw_1->item_string(header, "yw_code");
-    std::string number = text_of(old_number);
-    const bool numbered_here = number.empty();
-    if (numbered_here) {
-        // A complaint without a date takes the server's date for its number.
-        const rt::Value date = ts_date.is_null() ? server_time(sqlca) : ts_date;
-        const NumberResult made = make_reception_number(sqlca, date);
-        if (!made.ok) {
-            sqlca.rollback();
-            rt::message_box("错误", "生成投诉编号失败，不能保存！\n" + made.error, rt::Icon::StopSign);
-            return -1;
+    const bool numbered_here = text_of(old_number).empty();
+    // A complaint without a date takes the server's date for its number.
+    const rt::Value date = numbered_here && ts_date.is_null() ? server_time(sqlca) : ts_date;
+    // A number another desk stored after this save made it takes the next one.
+    for (int attempt = 1; attempt <= number_tries; ++attempt) {
+        std::string number = text_of(old_number);
+        if (numbered_here) {
+            const NumberResult made = make_reception_number(sqlca, date, number_width(*dw_1));
+            if (!made.ok) {
+                sqlca.rollback();
+                dw_1->set_item(header, "yw_code", old_number);
+                tell_numbering_failed(made);
+                return -1;
+            }
+            number = made.number;
+            dw_1->set_item(header, "yw_code", rt::Value(number));
         }
-        number = made.number;
-        dw_1->set_item(header, "yw_code", rt::Value(number));
+        const LineUndo undo = pass_over_lines(*dw_2, number);
+        const CardWrite header_written = update_numbered_card(*dw_1, sqlca, numbered_here && attempt < number_tries);
+        const int lines_written = dw_2->update(true, false);
+        if (header_written == CardWrite::Written && lines_written == 1 && sqlca.commit() == 0) {
+            settle_saved_forms(forms);
+            tell_saved(abswitch);
+            return 1;
+        }
+        sqlca.rollback();
+        // Nothing was stored: the rows go back to what they were before the attempt.
+        undo_lines(*dw_2, undo);
+        if (numbered_here)
+            dw_1->set_item(header, "yw_code", old_number);
+        if (header_written != CardWrite::NumberTaken)
+            break;
     }
-    const LineUndo undo = pass_over_lines(*dw_2, number);
-
-    const int header_written = dw_1->update(true, false);
-    const int lines_written = dw_2->update(true, false);
-    if (header_written == 1 && lines_written == 1 && sqlca.commit() == 0) {
-        settle_saved_forms(forms);
-        tell_saved(abswitch);
-        return 1;
-    }
-    sqlca.rollback();
-    // Nothing was stored: the rows go back to what they were before the attempt.
-    undo_lines(*dw_2, undo);
-    if (numbered_here)
-        dw_1->set_item(header, "yw_code", old_number);
     tell_save_failed();
     return -1;
 }

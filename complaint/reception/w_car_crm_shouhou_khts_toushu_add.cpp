@@ -110,46 +110,56 @@ std::int32_t w_car_crm_shouhou_khts_toushu_add::ue_save(std::int16_t abswitch) {
     const rt::Value old_number = dw_1->item_string(row, "yw_code");
     // A saved complaint keeps its number: only the first save makes one.
     const bool numbered_here = text_of(old_number).empty();
-    if (numbered_here) {
-        const rt::Value is_shsj = server_time(sqlca);
-        NumberResult made;
-        if (is_shsj.is_null()) {
-            made.error = sqlca.sql_err_text();
-        } else {
-            const std::int16_t is_sjs = host::f_getrand(1, 99);
-            made = make_single_card_number(sqlca, rt::to_datetime(is_shsj), is_sjs);
-        }
-        if (!made.ok) {
-            sqlca.rollback();
-            rt::message_box("错误", "生成投诉编号失败，不能保存！\n" + made.error, rt::Icon::StopSign);
-            return -1;
-        }
-        dw_1->set_item(row, "yw_code", rt::Value(made.number));
-    }
-    if (dw_1->update(true, false) == 1 && sqlca.commit() == 0) {
-        settle_saved_forms(forms);
-        if (abswitch == 1) {
-            const std::string question = "存盘成功!是否立即审核" + title() + "?\n" +
-                                         "选择<是>--该单据将会立即生效;\n" +
-                                         "选择<否>--只保存当前单据但不生效，只到审核后，该单据才会生效！\n" +
-                                         "在下次打开未审核的单据时，您可以进行审核！";
-            const int ll_return =
-                rt::message_box("正在存盘...", question, rt::Icon::Question, rt::Buttons::YesNo, 2);
-            if (ll_return == 2) {
-                rt::message_box("提示", "数据保存成功");
-                dw_button->of_setenabled("审核", true);
+    // A number another desk stored after this save made it takes the next one.
+    for (int attempt = 1; attempt <= number_tries; ++attempt) {
+        if (numbered_here) {
+            const rt::Value is_shsj = server_time(sqlca);
+            NumberResult made;
+            if (is_shsj.is_null()) {
+                made.error = sqlca.sql_err_text();
             } else {
-                rt::trigger_event(*this, "ue_sh");
+                const std::int16_t is_sjs = host::f_getrand(1, 99);
+                made = make_single_card_number(sqlca, rt::to_datetime(is_shsj), is_sjs, number_width(*dw_1));
             }
+            if (!made.ok) {
+                sqlca.rollback();
+                dw_1->set_item(row, "yw_code", old_number);
+                tell_numbering_failed(made);
+                return -1;
+            }
+            dw_1->set_item(row, "yw_code", rt::Value(made.number));
         }
-        return 1;
+        const CardWrite written = update_numbered_card(*dw_1, sqlca, numbered_here && attempt < number_tries);
+        if (written == CardWrite::Written && sqlca.commit() == 0)
+            return saved(abswitch);
+        sqlca.rollback();
+        if (numbered_here)
+            dw_1->set_item(row, "yw_code", old_number);
+        if (written != CardWrite::NumberTaken)
+            break;
     }
-    sqlca.rollback();
     // Nothing was stored: the card keeps what it held before the attempt.
-    if (numbered_here)
-        dw_1->set_item(row, "yw_code", old_number);
     rt::message_box("存盘失败...", "请检查输入是否正确!", rt::Icon::StopSign);
     return -1;
+}
+
+std::int32_t w_car_crm_shouhou_khts_toushu_add::saved(std::int16_t abswitch) {
+    rt::DataWindowControl* const forms[] = {dw_1};
+    settle_saved_forms(forms);
+    if (abswitch == 1) {
+        const std::string question = "存盘成功!是否立即审核" + title() + "?\n" +
+                                     "选择<是>--该单据将会立即生效;\n" +
+                                     "选择<否>--只保存当前单据但不生效，只到审核后，该单据才会生效！\n" +
+                                     "在下次打开未审核的单据时，您可以进行审核！";
+        const int ll_return = rt::message_box("正在存盘...", question, rt::Icon::Question, rt::Buttons::YesNo, 2);
+        if (ll_return == 2) {
+            rt::message_box("提示", "数据保存成功");
+            dw_button->of_setenabled("审核", true);
+        } else {
+            rt::trigger_event(*this, "ue_sh");
+        }
+    }
+    return 1;
 }
 
 void w_car_crm_shouhou_khts_toushu_add::ue_sh() {

@@ -79,6 +79,10 @@ public:
     std::int32_t ue_save(std::int16_t abswitch) override;
     void ue_find() override;
     virtual void ue_sh();
+
+private:
+    // After a stored save: the flags reset, then the save's boxes and the audit question.
+    std::int32_t saved(std::int16_t abswitch);
 };
 
 // ---- the repair-order picker ----
