@@ -105,25 +105,25 @@ std::string page_number_text(long page, long pages) {
 }
 
 ComposedReport compose_report(rt::dw::Engine& engine, const PrintTitles& titles, const rt::PageSetup& paper,
-                              const rt::Date& today) {
+                              const rt::Date& today, bool fit_width) {
     ComposedReport report;
+    report.paper = paper;
     if (!engine.has_definition())
         return report;
-    const rt::dw::Settings& settings = engine.definition().settings();
-    const double left = settings.print_margin_left;
-    const double top = settings.print_margin_top;
-    const double width = std::max(0.0, paper.width - left - settings.print_margin_right);
-    const double height = std::max(0.0, paper.height - top - settings.print_margin_bottom);
+    report.plan = rt::plan_print(engine, paper, fit_width);
+    report.paper = report.plan.paper;
+    const double width = report.plan.width;
+    const double height = report.plan.height;
     const std::vector<TitleLine> lines = title_lines(titles);
     const int heading = titles_height(lines);
     // The DataWindow keeps at least a third of the paper, whatever the titles take.
     const double body = std::max(height / 3, height - heading);
-    report.layout = engine.paginate(static_cast<int>(body));
-    const long pages = report.layout.page_count();
-    for (long page = 1; page <= pages; ++page) {
+    report.layout = engine.paginate(static_cast<int>(body / report.plan.scale));
+    const long sheets = report.plan.paper_pages(report.layout.page_count());
+    for (long sheet = 1; sheet <= sheets; ++sheet) {
         rt::DisplayList list;
         rt::RecordingPainter painter(list);
-        painter.translate(left, top);
+        painter.translate(report.plan.left, report.plan.top);
         painter.clip(rt::Rect{0, 0, width, height});
         double y = 0;
         for (const TitleLine& line : lines) {
@@ -136,13 +136,12 @@ ComposedReport compose_report(rt::dw::Engine& engine, const PrintTitles& titles,
             painter.set_font(font);
             painter.set_text_color(rt::color::Black);
             painter.draw_text(rt::Rect{0, y, width, static_cast<double>(line.look.height)},
-                              title_line_text(*line.text, today, page, pages), line.align, rt::VAlign::Middle);
+                              title_line_text(*line.text, today, sheet, sheets), line.align, rt::VAlign::Middle);
             y += line.look.height;
         }
         painter.save();
         painter.translate(0, heading);
-        painter.clip(rt::Rect{0, 0, width, body});
-        rt::draw_datawindow_page(painter, engine, report.layout, page, width);
+        rt::draw_planned_page(painter, engine, report.layout, report.plan, sheet, body);
         painter.restore();
         report.pages.push_back(std::move(list));
     }
@@ -197,7 +196,7 @@ w_print_preview::w_print_preview() {
         const char* text;
     } buttons[] = {
         {&cb_prior, "cb_prior", "上一页"}, {&cb_next, "cb_next", "下一页"}, {&cb_print, "cb_print", "打印"},
-        {&cb_pdf, "cb_pdf", "存为PDF"},   {&cb_close, "cb_close", "关闭"},
+        {&cb_pdf, "cb_pdf", "存为PDF"},   {&cb_fit, "cb_fit", "适合页宽"}, {&cb_close, "cb_close", "关闭"},
     };
     std::int32_t x = 20;
     std::int16_t order = 10;
@@ -250,11 +249,15 @@ rt::PageSetup w_print_preview::paper() const {
 
 void w_print_preview::lay_out() {
     const rt::Date today = rt::Clock::today();
-    m_report = dw_1->engine().has_definition() ? compose_report(dw_1->engine(), m_titles, paper(), today)
+    m_report = dw_1->engine().has_definition() ? compose_report(dw_1->engine(), m_titles, paper(), today, m_fit_width)
                                                : ComposedReport{};
     const bool ready = !m_report.pages.empty();
     cb_print->set_enabled(ready);
     cb_pdf->set_enabled(ready);
+    // Shrinking to the page's width is offered while the report is wider than the page, and
+    // undone by the same button.
+    cb_fit->set_enabled(ready && (m_fit_width || m_report.plan.strips.size() > 1));
+    cb_fit->set_text(m_fit_width ? "原始大小" : "适合页宽");
     show_page(ready ? 1 : 0);
 }
 
@@ -275,7 +278,8 @@ void w_print_preview::show_page(long page) {
     cb_prior->set_enabled(m_page > 1);
     cb_next->set_enabled(m_page < pages);
     if (m_page > 0) {
-        const rt::dw::Page& shown = m_report.layout.pages[static_cast<std::size_t>(m_page - 1)];
+        const long strips = static_cast<long>(m_report.plan.strips.size());
+        const rt::dw::Page& shown = m_report.layout.pages[static_cast<std::size_t>((m_page - 1) / strips)];
         const long rows = dw_1->engine().row_count();
         const long first = shown.first_row > 0 ? shown.first_row : rows;
         if (first > 0)
@@ -326,7 +330,9 @@ void w_print_preview::cb_print_clicked() {
     if (number < 0)
         return; // no printer, or the person cancelled the print dialog
     rt::PrintJob& job = *spooler.job(number);
-    const ComposedReport report = compose_report(dw_1->engine(), m_titles, job.page_setup(), rt::Clock::today());
+    const ComposedReport report =
+        compose_report(dw_1->engine(), m_titles, job.page_setup(), rt::Clock::today(), m_fit_width);
+    job.set_page_setup(report.paper);
     for (const rt::DisplayList& page : report.pages)
         job.add_page(page);
     spooler.close(number);
@@ -344,11 +350,16 @@ void w_print_preview::cb_pdf_clicked() {
     const std::optional<std::string> path = ask_save_path("存为PDF文件", report_title, "pdf", "PDF文件 (*.pdf),*.pdf");
     if (!path)
         return;
-    if (!rt::write_pdf_file(rt::host_path(*path), m_report.pages, paper())) {
+    if (!rt::write_pdf_file(rt::host_path(*path), m_report.pages, m_report.paper)) {
         rt::message_box("提示", "文件保存失败：" + *path, rt::Icon::Exclamation);
         return;
     }
     m_printed = true;
+}
+
+void w_print_preview::cb_fit_clicked() {
+    m_fit_width = !m_fit_width;
+    lay_out();
 }
 
 void w_print_preview::cb_close_clicked() {
@@ -374,6 +385,7 @@ void register_print_preview(rt::Library& library) {
         .event("cb_next.clicked", &w_print_preview::cb_next_clicked)
         .event("cb_print.clicked", &w_print_preview::cb_print_clicked)
         .event("cb_pdf.clicked", &w_print_preview::cb_pdf_clicked)
+        .event("cb_fit.clicked", &w_print_preview::cb_fit_clicked)
         .event("cb_close.clicked", &w_print_preview::cb_close_clicked);
 }
 

@@ -15,10 +15,12 @@
 // `st_title_3` and the page in `st_page` ("第 n 页 共 m 页"); `cb_prior` and `cb_next` turn the
 // pages (the grid shows the page's first row at the top), `cb_print` prints every page as one job
 // through the front end's print sink (the print dialog first), `cb_pdf` asks the file chooser for
-// a file and writes the pages there, and `cb_close` (also Esc and the close box) closes it. Every
+// a file and writes the pages there, `cb_fit` (适合页宽) shrinks a report wider than the page to
+// its width (and back), and `cb_close` (also Esc and the close box) closes it. Every
 // way out answers in the message object's string parameter: "1" when the report was printed or
 // written at least once, else "0".
 
+#include "runtime/controls/datawindow_print.h"
 #include "runtime/core/date_time.h"
 #include "runtime/paint/display_list.h"
 #include "runtime/paint/page_setup.h"
@@ -53,12 +55,16 @@ std::string title_line_text(std::string_view text, const rt::Date& today, long p
 
 struct ComposedReport {
     rt::dw::PageLayout layout; // the DataWindow's pages under the titles
-    std::vector<rt::DisplayList> pages;
+    rt::PrintPlan plan;        // how its width meets the paper
+    rt::PageSetup paper;       // the paper, turned as the plan turned it
+    std::vector<rt::DisplayList> pages; // one a sheet: each layout page once per strip
 };
 
-// Every page of the engine's primary rows under the titles, on `paper`.
+// Every page of the engine's primary rows under the titles, on `paper` (landscape when the report
+// is wider than a portrait page; a report wider still continues its columns on further sheets, or
+// shrinks to the page's width with `fit_width`).
 ComposedReport compose_report(rt::dw::Engine& engine, const PrintTitles& titles, const rt::PageSetup& paper,
-                              const rt::Date& today);
+                              const rt::Date& today, bool fit_width = false);
 
 // The page-number text of the preview.
 std::string page_number_text(long page, long pages);
@@ -71,6 +77,7 @@ public:
     rt::CommandButton* cb_next;
     rt::CommandButton* cb_print;
     rt::CommandButton* cb_pdf;
+    rt::CommandButton* cb_fit;
     rt::CommandButton* cb_close;
     rt::StaticText* st_page;
     rt::StaticText* st_title_1;
@@ -85,6 +92,7 @@ public:
     void cb_next_clicked();
     void cb_print_clicked();
     void cb_pdf_clicked();
+    void cb_fit_clicked();
     void cb_close_clicked();
 
     // What the preview shows now.
@@ -121,6 +129,7 @@ private:
 
     PrintTitles m_titles;
     std::string m_document;
+    bool m_fit_width{false};
     ComposedReport m_report;
     long m_page{0};
     bool m_printed{false};

@@ -234,6 +234,44 @@ TEST_F(PrintWindows, ListPrintWritesAPdfFileWithOnePagePerPage) {
     EXPECT_NE(bytes.find("/Count " + std::to_string(pages)), std::string::npos);
 }
 
+TEST_F(PrintWindows, AListWiderThanALandscapePageContinuesOnMoreSheetsOrShrinksToItsWidth) {
+    std::string table = "table(";
+    std::string objects;
+    for (int c = 1; c <= 30; ++c) {
+        const std::string n = std::to_string(c);
+        const std::string x = std::to_string(9 + 410 * (c - 1));
+        table += "column=(type=char(10) name=c" + n + " dbname=\"c" + n + "\" ) ";
+        objects += "text(band=header text=\"H" + n + "\" border=\"0\" color=\"0\" x=\"" + x +
+                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + "_t )\r\n";
+        objects += "column(band=detail id=" + n + " border=\"0\" color=\"0\" x=\"" + x +
+                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + " )\r\n";
+    }
+    rt::dw::library_list().add_library("wide_print_test").add_source(
+        "d_wide_print", "release 9;\r\ndatawindow(units=0 color=16777215 )\r\nheader(height=72 )\r\ndetail(height=72 )\r\n" +
+                            table + ")\r\n" + objects);
+    driver.open("w_list");
+    w_list& caller = driver.window_as<w_list>("w_list");
+    ASSERT_EQ(caller.dw_1->set_data_object("d_wide_print"), 1);
+    caller.dw_1->engine().insert_row(0);
+    caller.dw_1->engine().set_item(1, "c30", Value("LAST"));
+    driver.on_modal<host::w_printtool>("w_printtool", [&](host::w_printtool& w) {
+        EXPECT_EQ(w.page_count(), 3) << "the columns go on over three landscape sheets";
+        EXPECT_TRUE(w.cb_fit->is_enabled());
+        EXPECT_EQ(w.cb_fit->text(), "适合页宽");
+        driver.click(*w.cb_fit);
+        EXPECT_EQ(w.page_count(), 1) << "shrunk to the page's width";
+        EXPECT_EQ(w.cb_fit->text(), "原始大小");
+        driver.click(*w.cb_print);
+        driver.click(*w.cb_close);
+    });
+    rt::open_with_parm("w_printtool", rt::OpenParm(list_print(caller)->ref()), &caller);
+    ASSERT_EQ(front.print_jobs().size(), 1u);
+    const rt::PrintJobRecord& job = front.print_jobs()[0];
+    ASSERT_EQ(job.printed.size(), 1u);
+    EXPECT_NE(text_item(job.printed[0], "LAST"), nullptr);
+    EXPECT_NE(text_item(job.printed[0], "H1"), nullptr);
+}
+
 TEST_F(PrintWindows, ListPrintWithoutAPrinterPrintsNothing) {
     appointments(2);
     w_list& caller = list("dw_repair_search_yuyue", {Value(rt::Date(2024, 3, 1)), Value(rt::Date(2024, 4, 1)),

@@ -58,23 +58,85 @@ void draw_datawindow_page(Painter& painter, dw::Engine& engine, const dw::PageLa
     }
 }
 
-long print_datawindow(dw::Engine& engine, PrintJob& job) {
+PrintPlan plan_print(dw::Engine& engine, const PageSetup& paper, bool fit_width) {
+    PrintPlan plan;
     const dw::Settings& settings = engine.definition().settings();
-    const PageSetup& paper = job.page_setup();
-    const double left = settings.print_margin_left;
-    const double top = settings.print_margin_top;
-    const double width = std::max(0.0, paper.width - left - settings.print_margin_right);
-    const double height = std::max(0.0, paper.height - top - settings.print_margin_bottom);
-    const dw::PageLayout layout = engine.paginate(static_cast<int>(height));
-    for (long page = 1; page <= layout.page_count(); ++page) {
+    plan.left = settings.print_margin_left;
+    plan.top = settings.print_margin_top;
+    const auto printable = [&](const PageSetup& page) {
+        return std::max(0.0, page.width - settings.print_margin_left - settings.print_margin_right);
+    };
+    // What the objects span, and where the detail band's objects begin (the places a strip may
+    // be cut without cutting a column).
+    std::vector<double> edges;
+    const dw::PageLayout one = engine.paginate(0);
+    for (const dw::PageItem& item : dw::page_items(engine, one, 1)) {
+        plan.content_width = std::max(plan.content_width, static_cast<double>(item.x + item.width));
+        if (item.object->band.kind == dw::BandKind::Detail || item.object->band.kind == dw::BandKind::Header)
+            edges.push_back(item.x);
+    }
+    const PageSetup portrait = turned(paper, false);
+    const bool landscape = settings.print_orientation == 1 ||
+                           (settings.print_orientation == 0 && plan.content_width > printable(portrait));
+    plan.paper = turned(paper, landscape);
+    plan.width = printable(plan.paper);
+    plan.height = std::max(0.0, plan.paper.height - settings.print_margin_top - settings.print_margin_bottom);
+    if (plan.width <= 0 || plan.content_width <= plan.width)
+        return plan;
+    if (fit_width) {
+        plan.scale = plan.width / plan.content_width;
+        return plan;
+    }
+    std::sort(edges.begin(), edges.end());
+    double start = 0;
+    while (start + plan.width < plan.content_width) {
+        // The last column edge that still lets the strip begin with a whole column; without one
+        // the strip is cut at the page's edge.
+        double cut = start + plan.width;
+        for (double edge : edges) {
+            if (edge > start && edge <= start + plan.width)
+                cut = edge;
+        }
+        if (cut <= start)
+            cut = start + plan.width;
+        plan.strips.push_back(cut);
+        start = cut;
+    }
+    return plan;
+}
+
+void draw_planned_page(Painter& painter, dw::Engine& engine, const dw::PageLayout& layout, const PrintPlan& plan,
+                       long sheet, double height) {
+    const long strips = static_cast<long>(plan.strips.size());
+    if (sheet < 1 || strips == 0)
+        return;
+    const long page = (sheet - 1) / strips + 1;
+    const double strip = plan.strips[static_cast<std::size_t>((sheet - 1) % strips)];
+    const double next = (sheet - 1) % strips + 1 < strips ? plan.strips[static_cast<std::size_t>((sheet - 1) % strips + 1)]
+                                                          : plan.content_width;
+    painter.save();
+    painter.clip(Rect{0, 0, plan.width, height});
+    painter.scale(plan.scale, plan.scale);
+    // A strip shows its columns only: the next strip's first column starts on the next sheet.
+    painter.clip(Rect{0, 0, std::min(plan.strip_width(), next - strip), height / plan.scale});
+    painter.translate(-strip, 0);
+    draw_datawindow_page(painter, engine, layout, page, std::max(plan.content_width, plan.strip_width() + strip));
+    painter.restore();
+}
+
+long print_datawindow(dw::Engine& engine, PrintJob& job, bool fit_width) {
+    const PrintPlan plan = plan_print(engine, job.page_setup(), fit_width);
+    job.set_page_setup(plan.paper);
+    const dw::PageLayout layout = engine.paginate(static_cast<int>(plan.height / plan.scale));
+    const long sheets = plan.paper_pages(layout.page_count());
+    for (long sheet = 1; sheet <= sheets; ++sheet) {
         DisplayList list;
         RecordingPainter painter(list);
-        painter.translate(left, top);
-        painter.clip(Rect{0, 0, width, height});
-        draw_datawindow_page(painter, engine, layout, page, width);
+        painter.translate(plan.left, plan.top);
+        draw_planned_page(painter, engine, layout, plan, sheet, plan.height);
         job.add_page(list);
     }
-    return layout.page_count();
+    return sheets;
 }
 
 int print_datawindow(dw::Engine& engine, PrintSpooler& spooler) {

@@ -11,6 +11,9 @@
 
 #include "runtime/dw/engine.h"
 #include "runtime/dw/pages.h"
+#include "runtime/paint/page_setup.h"
+
+#include <vector>
 
 namespace rt {
 
@@ -18,14 +21,38 @@ class Painter;
 class PrintJob;
 class PrintSpooler;
 
+// How a DataWindow's content meets the paper. The paper is turned as the definition asks
+// (DataWindow.Print.Orientation 1 landscape, 2 portrait); left to the printer, it is landscape
+// when the content is wider than the portrait page's printable width. Content still wider than
+// the page either shrinks to the page's width (fit to page width) or continues on further pages,
+// strip by strip, each cut at a column's left edge, so that no column is cut off.
+struct PrintPlan {
+    PageSetup paper;
+    double left = 0, top = 0, width = 0, height = 0; // the printable area, in the paper's units
+    double content_width = 0; // what the bands' objects span, in the DataWindow's units
+    double scale = 1;         // content units to paper units
+    std::vector<double> strips{0.0}; // left edges of the strips, in content units
+
+    // The strip width in content units.
+    double strip_width() const { return width / scale; }
+    // Pages of paper for `layout_pages` pages of rows: each page of rows takes one per strip.
+    long paper_pages(long layout_pages) const { return layout_pages * static_cast<long>(strips.size()); }
+};
+PrintPlan plan_print(dw::Engine& engine, const PageSetup& paper, bool fit_width);
+
+// Draws paper page `sheet` (from 1) of the plan: the layout page and the strip it shows, at the
+// painter's origin, in paper units and clipped to `plan.width` x `height`.
+void draw_planned_page(Painter& painter, dw::Engine& engine, const dw::PageLayout& layout, const PrintPlan& plan,
+                       long sheet, double height);
+
 // Draws page `page` (from 1) of `layout`, its top-left corner at the painter's origin, `width`
 // wide.
 void draw_datawindow_page(Painter& painter, dw::Engine& engine, const dw::PageLayout& layout, long page,
                           double width);
 
-// Lays the engine's primary rows out for the job's paper less the definition's print margins and
-// adds every page to the job. The number of pages added.
-long print_datawindow(dw::Engine& engine, PrintJob& job);
+// Lays the engine's primary rows out for the job's paper (turned by the plan) less the
+// definition's print margins and adds every page to the job. The number of pages added.
+long print_datawindow(dw::Engine& engine, PrintJob& job, bool fit_width = false);
 
 // Opens a job named after the definition's print document name (no dialog), prints every page
 // into it and closes it: 1, or -1 when no job could be opened.

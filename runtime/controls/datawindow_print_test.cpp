@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 namespace rt {
 namespace {
@@ -211,6 +213,109 @@ TEST_F(DataWindowPrintTest, AnEmptyDataWindowPrintsItsBandsOnOnePage) {
     ASSERT_EQ(job.pages.size(), 1u);
     EXPECT_THAT(job.pages[0].texts(), Contains("第 1 页 共 1 页"));
     EXPECT_THAT(job.pages[0].texts(), Contains("合计 0"));
+}
+
+} // namespace
+} // namespace rt
+
+namespace rt {
+namespace {
+
+// A list of `columns` text columns, each 400 wide, with a header text over each; `orientation`
+// is the definition's print orientation (0 left to the printer).
+std::string wide_list(int columns, int orientation) {
+    std::string table = "table(";
+    std::string objects;
+    for (int c = 1; c <= columns; ++c) {
+        const std::string n = std::to_string(c);
+        const std::string x = std::to_string(9 + 410 * (c - 1));
+        table += "column=(type=char(10) name=c" + n + " dbname=\"c" + n + "\" ) ";
+        objects += "text(band=header text=\"H" + n + "\" border=\"0\" color=\"0\" x=\"" + x +
+                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + "_t background.mode=\"1\" )\r\n";
+        objects += "column(band=detail id=" + n + " border=\"0\" color=\"0\" x=\"" + x +
+                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + " background.mode=\"1\" )\r\n";
+    }
+    return "release 9;\r\ndatawindow(units=0 color=16777215 print.orientation=" + std::to_string(orientation) +
+           " )\r\nheader(height=72 color=\"536870912\" )\r\ndetail(height=72 color=\"536870912\" )\r\n" + table +
+           ")\r\n" + objects;
+}
+
+// The texts drawn wholly inside their clip on a page: what the paper really shows.
+std::vector<std::string> shown_texts(const DisplayList& page) {
+    std::vector<std::string> shown;
+    for (const DisplayItem& item : page.items()) {
+        if (item.kind != ItemKind::Text || item.text.empty())
+            continue;
+        if (item.clip && (item.rect.x < item.clip->x - 0.5 || item.rect.x + item.rect.width > item.clip->x + item.clip->width + 0.5))
+            continue;
+        shown.push_back(item.text);
+    }
+    return shown;
+}
+
+class WidePrintTest : public testing::Test {
+protected:
+    void load(int columns, int orientation) {
+        static int serial = 0;
+        const std::string name = "d_wide_" + std::to_string(++serial);
+        dw::library_list().add_library(name).add_source(name, wide_list(columns, orientation));
+        ASSERT_EQ(engine.set_data_object(name), 1);
+        for (long r = 1; r <= 3; ++r) {
+            engine.insert_row(0);
+            for (int c = 1; c <= columns; ++c)
+                engine.set_item(r, "c" + std::to_string(c), Value("R" + std::to_string(r) + "C" + std::to_string(c)));
+        }
+    }
+    dw::Engine engine;
+};
+
+TEST_F(WidePrintTest, AListWiderThanThePageTurnsItThenContinuesItsColumnsAndNeverCutsOne) {
+    const PageSetup a4 = a4_portrait();
+    struct Case {
+        int columns;
+        int orientation;
+        bool fit;
+        bool landscape;
+        std::size_t strips;
+    };
+    // A4 takes 8 of these columns in portrait, 11 in landscape.
+    const auto is_landscape = [](const PageSetup& page) {
+        return units_to_points(page.width, Axis::Horizontal, page.metrics) >
+               units_to_points(page.height, Axis::Vertical, page.metrics);
+    };
+    for (const Case& c : {Case{2, 0, false, false, 1}, Case{9, 0, false, true, 1}, Case{9, 2, false, false, 2},
+                          Case{30, 0, false, true, 3}, Case{30, 0, true, true, 1}, Case{2, 1, false, true, 1}}) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, orientation " + std::to_string(c.orientation) +
+                     (c.fit ? ", fit" : ""));
+        load(c.columns, c.orientation);
+        const PrintPlan plan = plan_print(engine, a4, c.fit);
+        EXPECT_EQ(is_landscape(plan.paper), c.landscape);
+        EXPECT_EQ(plan.strips.size(), c.strips);
+        EXPECT_EQ(plan.scale < 1, c.fit);
+
+        RecordingPrintSink sink;
+        PrintSpooler spooler(sink);
+        const long number = spooler.open("wide");
+        ASSERT_GT(number, 0);
+        print_datawindow(engine, *spooler.job(number), c.fit);
+        spooler.close(number);
+        const PrintedJob& job = sink.jobs().back();
+        EXPECT_EQ(is_landscape(job.page), c.landscape) << "the job prints on the turned paper";
+        ASSERT_EQ(job.pages.size(), c.strips);
+        // Every header and cell is on paper exactly once, whole; the header heads every sheet.
+        std::map<std::string, int> seen;
+        for (const DisplayList& page : job.pages) {
+            const std::vector<std::string> texts = shown_texts(page);
+            EXPECT_FALSE(texts.empty());
+            for (const std::string& t : texts)
+                ++seen[t];
+        }
+        for (int col = 1; col <= c.columns; ++col) {
+            const std::string n = std::to_string(col);
+            EXPECT_EQ(seen["H" + n], 1) << "header " << n;
+            EXPECT_EQ(seen["R3C" + n], 1) << "cell of row 3, column " << n;
+        }
+    }
 }
 
 } // namespace

@@ -12,4 +12,16 @@ PageSetup a4_portrait(const ScreenMetrics& metrics) {
     return setup;
 }
 
+PageSetup turned(const PageSetup& page, bool landscape) {
+    // The axes count in units of their own size: the paper's sides are swapped in points.
+    const double wide = units_to_points(page.width, Axis::Horizontal, page.metrics);
+    const double high = units_to_points(page.height, Axis::Vertical, page.metrics);
+    if ((wide > high) == landscape)
+        return page;
+    PageSetup out = page;
+    out.width = points_to_units(high, Axis::Horizontal, page.metrics);
+    out.height = points_to_units(wide, Axis::Vertical, page.metrics);
+    return out;
+}
+
 } // namespace rt

@@ -15,4 +15,7 @@ struct PageSetup {
 // An A4 portrait page (210 x 297 mm) in layout units of `metrics`.
 PageSetup a4_portrait(const ScreenMetrics& metrics = headless_screen_metrics());
 
+// The same paper turned: landscape (wider than high) or portrait.
+PageSetup turned(const PageSetup& page, bool landscape);
+
 } // namespace rt

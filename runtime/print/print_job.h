@@ -29,6 +29,9 @@ public:
 
     const std::string& name() const { return m_name; }
     const PageSetup& page_setup() const { return m_page; }
+    // Turns the job's paper (a report wider than a portrait page prints on landscape); every
+    // page of the job is printed on it.
+    void set_page_setup(const PageSetup& page) { m_page = page; }
 
     // The painter of the current page, in layout units of the page.
     Painter& page();
