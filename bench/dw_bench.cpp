@@ -60,7 +60,7 @@ public:
         m_file = (m_dir / "bench.db").string();
         const char* ddl = "CREATE TABLE t_order (xh integer PRIMARY KEY, yw_code char(20) COLLATE gbk, "
                           "cp char(20) COLLATE gbk, cz char(60) COLLATE gbk, yw_date datetime, zje numeric(18,2));";
-        rt::sql::Status s = db::create_database(m_file, ddl, "bench", "bench-password", 1000);
+        rt::sql::Status s = db::create_database(m_file, ddl, "bench", "bench-password", db::quick_password_cost);
         if (!s.is_ok()) {
             std::fprintf(stderr, "cannot create the bench database\n");
             std::abort();

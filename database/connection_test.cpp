@@ -45,7 +45,7 @@ TEST_F(Connection, RefusedConnectionsSayWhy) {
             f.put(static_cast<char>((i * 7919) & 0xFF));
     }
     std::string zapped = (m_dir / "zapped.db").string();
-    ASSERT_TRUE(create_database(zapped, ddl(), test_user, test_password, test_iterations).is_ok());
+    ASSERT_TRUE(create_database(zapped, ddl(), test_user, test_password, test_password_cost).is_ok());
     {
         std::fstream f(zapped, std::ios::binary | std::ios::in | std::ios::out);
         f.write("this is no header", 16);

@@ -120,7 +120,7 @@ Status install_width_checks(sqlite3* db) {
 }
 
 Status create_database(const std::string& path, std::string_view ddl_utf8, std::string_view user_id,
-                       std::string_view password, std::uint32_t iterations) {
+                       std::string_view password, PasswordCost cost) {
     std::error_code ec;
     if (path.empty())
         return Status::error(dbcode::connect_failed, "未指定数据库文件");
@@ -154,7 +154,7 @@ Status create_database(const std::string& path, std::string_view ddl_utf8, std::
     if (s.is_ok())
         s = create_users_table(db);
     if (s.is_ok())
-        s = set_user_password(db, user_id, password, iterations);
+        s = set_user_password(db, user_id, password, cost);
     if (s.is_ok())
         s = exec(db, "COMMIT");
     sqlite3_close_v2(db);

@@ -16,11 +16,11 @@ namespace db {
 
 // Creates the database file `path` (a path of this machine; it must not exist yet) from the schema
 // DDL (UTF-8, SQLite dialect, any number of statements), installs the width checks, and stores
-// `user_id` with `password` (its key derived with `iterations` rounds; fewer only where speed
-// matters more than strength, as in tests). All or nothing: on a failure no file is left behind.
+// `user_id` with `password` (hashed at `cost`; less only where speed matters more than strength,
+// as in tests). All or nothing: on a failure no file is left behind.
 // Texts in the answer are GBK.
 rt::sql::Status create_database(const std::string& path, std::string_view ddl_utf8, std::string_view user_id,
-                                std::string_view password, std::uint32_t iterations = password_iterations);
+                                std::string_view password, PasswordCost cost = password_cost);
 
 // Adds, for every table of the database, triggers `<table>_width_insert` and `<table>_width_update`
 // that refuse a text longer than its char(n)/varchar(n) column holds in GBK bytes (SQLDBCode 8152,

@@ -19,8 +19,8 @@ namespace db::test {
 
 inline constexpr const char* test_user = "dba";
 inline constexpr const char* test_password = "s3cret-pass";
-// Fewer rounds than a real database uses, so each test's connect is quick (also under the sanitizers).
-inline constexpr std::uint32_t test_iterations = 500;
+// Less work than a real database's hashes, so each test's connect is quick (also under the sanitizers).
+inline constexpr PasswordCost test_password_cost = quick_password_cost;
 
 inline std::filesystem::path make_temp_dir() {
     std::random_device rd;
@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         m_dir = make_temp_dir();
         m_file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = create_database(m_file, ddl(), test_user, test_password, test_iterations);
+        rt::sql::Status s = create_database(m_file, ddl(), test_user, test_password, test_password_cost);
         ASSERT_TRUE(s.is_ok()) << s.text;
         configure(sqlca, m_file);
         ASSERT_EQ(sqlca.connect(), 0) << sqlca.sql_err_text();

@@ -40,24 +40,21 @@ Status create_users_table(sqlite3* db) {
     return rc == SQLITE_OK ? Status::ok() : sqlite_failure(db, rc);
 }
 
-Status set_user_password(sqlite3* db, std::string_view user_id, std::string_view password,
-                         std::uint32_t iterations) {
-    if (iterations < 1)
-        iterations = 1;
-    std::string salt = random_bytes(16);
-    Sha256Digest key = pbkdf2_sha256(password, salt, iterations);
+Status set_user_password(sqlite3* db, std::string_view user_id, std::string_view password, PasswordCost cost) {
+    const std::string hash = hash_password(password, cost);
+    if (hash.empty())
+        return Status::error(dbcode::connect_failed, "无法为用户生成密码摘要（内存不足）");
     StatementGuard g;
+    // The current form keeps everything in the hash text; the older form's salt and count stay empty.
     int rc = sqlite3_prepare_v2(db,
                                 "INSERT OR REPLACE INTO vq_db_users (user_id, salt, password_key, iterations) "
-                                "VALUES (?1, ?2, ?3, ?4)",
+                                "VALUES (?1, X'', ?2, 0)",
                                 -1, &g.stmt, nullptr);
     if (rc != SQLITE_OK)
         return sqlite_failure(db, rc);
     std::string id = gbk_to_utf8_text(user_id);
     sqlite3_bind_text(g.stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(g.stmt, 2, salt.data(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(g.stmt, 3, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(g.stmt, 4, iterations);
+    sqlite3_bind_blob(g.stmt, 2, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(g.stmt);
     return rc == SQLITE_DONE ? Status::ok() : sqlite_failure(db, rc);
 }
@@ -81,7 +78,8 @@ Status check_user(sqlite3* db, std::string_view user_id, std::string_view passwo
     rc = sqlite3_step(g.stmt);
     if (rc == SQLITE_DONE) {
         // Same work as for a known user, so the answer's timing does not tell user ids apart.
-        pbkdf2_sha256(password, "no such user", password_iterations);
+        static const std::string unknown = hash_password("no such user");
+        verify_password(password, unknown);
         return wrong_login();
     }
     if (rc != SQLITE_ROW) {
@@ -89,15 +87,18 @@ Status check_user(sqlite3* db, std::string_view user_id, std::string_view passwo
         s.db_code = dbcode::connect_failed;
         return s;
     }
-    std::string salt = blob_column(g.stmt, 0);
-    std::string stored = blob_column(g.stmt, 1);
-    sqlite3_int64 iterations = sqlite3_column_int64(g.stmt, 2);
-    if (iterations < 1 || iterations > 10'000'000)
+    const std::string salt = blob_column(g.stmt, 0);
+    const std::string stored = blob_column(g.stmt, 1);
+    const sqlite3_int64 iterations = sqlite3_column_int64(g.stmt, 2);
+    sqlite3_reset(g.stmt);
+    if (is_password_hash(stored))
+        return verify_password(password, stored) ? Status::ok() : wrong_login();
+    if (iterations < 1 || iterations > 10'000'000 ||
+        !verify_legacy_password(password, salt, static_cast<std::uint32_t>(iterations), stored))
         return wrong_login();
-    Sha256Digest key = pbkdf2_sha256(password, salt, static_cast<std::uint32_t>(iterations));
-    std::string_view computed(reinterpret_cast<const char*>(key.data()), key.size());
-    if (!equal_constant_time(computed, stored))
-        return wrong_login();
+    // A user stored in the older form is stored anew in the current one. Should that fail (another
+    // desk writing just now), the login still holds and the next one tries again.
+    set_user_password(db, user_id, password);
     return Status::ok();
 }
 

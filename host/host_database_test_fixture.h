@@ -25,7 +25,7 @@ protected:
         m_dir = db::test::make_temp_dir();
         const std::string file = (m_dir / "autodsn100.db").string();
         rt::sql::Status made = db::create_database(file, schema::ddl(), db::test::test_user,
-                                                   db::test::test_password, db::test::test_iterations);
+                                                   db::test::test_password, db::test::test_password_cost);
         ASSERT_TRUE(made.is_ok()) << made.text;
         auto& transaction =
             static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca", "transaction"));

@@ -110,7 +110,7 @@ public:
         EXPECT_TRUE(shell::write_settings(m_dir / shell::settings_file_name, settings));
         if (options.database) {
             rt::sql::Status s = db::create_database((m_dir / "autodsn100.db").string(),
-                                                    "CREATE TABLE vq_probe (x integer);", k_user, k_password, 500);
+                                                    "CREATE TABLE vq_probe (x integer);", k_user, k_password, db::quick_password_cost);
             EXPECT_TRUE(s.is_ok()) << utf8(s.text);
         }
     }

@@ -126,7 +126,7 @@ protected:
         m_dir = db::test::make_temp_dir();
         const std::string file = (m_dir / "autodsn100.db").string();
         rt::sql::Status made = db::create_database(file, ddl() + rows(), db::test::test_user,
-                                                   db::test::test_password, db::test::test_iterations);
+                                                   db::test::test_password, db::test::test_password_cost);
         ASSERT_TRUE(made.is_ok()) << made.text;
         // Earlier tests of the program may have left the application's data-source lookup in place.
         rt::Transaction::set_data_source_resolver(nullptr);

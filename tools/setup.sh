@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev sqlite3 libxlsxwriter-dev python3 clang libclang-rt-14-dev qt6-base-dev fonts-wqy-zenhei)
+          libsqlite3-dev sqlite3 libxlsxwriter-dev python3 clang libclang-rt-14-dev qt6-base-dev fonts-wqy-zenhei
+          libsodium-dev)
 
 missing=()
 for p in "${packages[@]}"; do

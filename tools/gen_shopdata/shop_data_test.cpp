@@ -37,7 +37,7 @@ public:
         m_dir = std::filesystem::temp_directory_path() / ("vq_shopdata_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_dir);
         m_file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = db::create_database(m_file, schema::ddl(), "dba", "shop-test-pass", 500);
+        rt::sql::Status s = db::create_database(m_file, schema::ddl(), "dba", "shop-test-pass", db::quick_password_cost);
         EXPECT_TRUE(s.is_ok()) << rt::gbk_to_utf8(s.text);
     }
     ~TempDatabase() {
