@@ -42,9 +42,12 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
@@ -175,6 +178,30 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The frame's menu item that opens `window_class`, chosen with the mouse: its menu's title on
+    // the menu bar, then the item in the menu that drops down.
+    void choose_by_mouse(std::string_view window_class) {
+        QMenuBar* bar = m_front->frame().menuBar();
+        for (const host::FrameGroup& group : host::frame_catalogue()) {
+            for (const host::FrameEntry& entry : group.entries) {
+                if (entry.window_class != window_class)
+                    continue;
+                QAction* item = menu_action(entry.caption);
+                ASSERT_NE(item, nullptr);
+                for (QAction* top : bar->actions()) {
+                    if (top->menu() == nullptr || !top->menu()->actions().contains(item))
+                        continue;
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->menu()));
+                    QTest::mouseClick(top->menu(), Qt::LeftButton, {}, top->menu()->actionGeometry(item).center());
+                    settle();
+                    return;
+                }
+            }
+        }
+        FAIL() << "no menu item opens " << window_class;
     }
 
     // Draws a view's window as it stands on screen into a PNG named after its class.
@@ -392,6 +419,38 @@ TEST_F(ApplicationWindowsTest, EveryWindowOfTheFramesMenuShowsOnScreen) {
         }
     }
     EXPECT_GT(opened, 0);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// Two windows of the menu open together, switched by a click on the other's title bar and closed
+// in turn; the application keeps running (a focus fight between the screen and the runtime ended
+// it once the second window opened).
+TEST_F(ApplicationWindowsTest, TwoWindowsOfTheMenuStayOpenTogether) {
+    ASSERT_TRUE(start());
+    m_front->frame().resize(1280, 900);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_front->frame()));
+    choose_by_mouse("w_car_crm_khcar_khsr");
+    choose_by_mouse("w_car_crm_khcar_main");
+    rt::Window* birthdays = rt::window_instance("w_car_crm_khcar_khsr");
+    rt::Window* records = rt::window_instance("w_car_crm_khcar_main");
+    ASSERT_NE(birthdays, nullptr);
+    ASSERT_NE(records, nullptr);
+    QMdiArea* area = m_front->frame().mdi_area();
+    EXPECT_EQ(rt::ui_state().active_window(), records);
+    EXPECT_EQ(area->activeSubWindow(), m_front->view(*records)->outer());
+
+    auto* first = qobject_cast<QMdiSubWindow*>(m_front->view(*birthdays)->outer());
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, first->widget()->y() / 2));
+    settle();
+    EXPECT_EQ(rt::ui_state().active_window(), birthdays);
+    EXPECT_EQ(area->activeSubWindow(), first);
+
+    close_window(*birthdays);
+    EXPECT_EQ(rt::ui_state().active_window(), records);
+    close_window(*records);
+    EXPECT_FALSE(m_front->is_unwinding());
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 

@@ -80,7 +80,7 @@ void ControlAdapter::watch(QWidget* widget, bool focus_by_mouse) {
 bool ControlAdapter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     rt::Control* c = control();
-    if (widget == nullptr || c == nullptr || m_view.front_end().is_unwinding())
+    if (widget == nullptr || c == nullptr || !m_view.front_end().takes_person_input())
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -33,7 +33,10 @@ MainFrame::MainFrame(QtFrontEnd& front) : m_front(front), m_mdi(new QMdiArea(thi
     });
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame() {
+    // The work space activates its remaining sheets on its way out: nothing is told then.
+    QObject::disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 void MainFrame::attach(rt::Window* window) {
     m_window = window != nullptr ? window->ref() : rt::ObjectRef();

@@ -27,8 +27,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QWindow>
 
 namespace desktop {
@@ -176,6 +178,8 @@ protected:
 
 private:
     bool route(const QKeyEvent& event) {
+        if (!m_front.takes_person_input())
+            return false;
         QWidget* focus = QApplication::focusWidget();
         WindowView* view = m_front.view_of_widget(focus);
         if (view == nullptr && focus != nullptr && focus->window() == m_front.frame_widget())
@@ -187,6 +191,17 @@ private:
         rt::Modifiers held = runtime_modifiers(event.modifiers());
         if (event.key() == Qt::Key_Backtab)
             held.shift = true;
+        // Ctrl+Tab and Ctrl+F6 go on to the frame's next sheet (with Shift, the one before), as
+        // the person's activating of it.
+        if (view->placement() == Placement::Sheet && held.ctrl && !held.alt &&
+            (key == rt::Key::Tab || event.key() == Qt::Key_F6)) {
+            QMdiArea* area = m_front.frame().mdi_area();
+            if (held.shift)
+                area->activatePreviousSubWindow();
+            else
+                area->activateNextSubWindow();
+            return true;
+        }
         ControlAdapter* adapter = focus != nullptr ? view->adapter_of_widget(focus) : nullptr;
         if (adapter != nullptr && adapter->takes_typing() && is_typing(event, held, adapter->keeps_enter()))
             return false;
@@ -275,6 +290,10 @@ WindowView* QtFrontEnd::view_of_widget(const QWidget* widget) const {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         if (auto* v = dynamic_cast<const WindowView*>(w))
             return const_cast<WindowView*>(v);
+        // A window of its own over a view (a message box, a calendar, a list dropped down) is
+        // not the view's.
+        if (w->isWindow())
+            return nullptr;
     }
     return nullptr;
 }
@@ -314,6 +333,7 @@ void QtFrontEnd::show_window(rt::Object& object) {
     if (v == nullptr)
         v = make_view(*w);
     v->present();
+    show_focus_later();
 }
 
 void QtFrontEnd::hide_window(rt::Object& object) {
@@ -354,10 +374,7 @@ void QtFrontEnd::window_closed(rt::Object& object) {
         }
     }
     // The window the runtime brings to the front.
-    if (rt::Window* active = rt::ui_state().active_window()) {
-        if (WindowView* next = view(*active))
-            next->activate();
-    }
+    show_focus_later();
 }
 
 void QtFrontEnd::object_changed(rt::Object& object, std::string_view property) {
@@ -392,11 +409,13 @@ void QtFrontEnd::run_modal(rt::Object& object) {
     auto* w = dynamic_cast<rt::Window*>(&object);
     if (w == nullptr || !w->is_open())
         return;
-    if (WindowView* v = view(*w))
-        v->activate();
+    show_focus();
     QEventLoop loop;
     m_modal_loops.push_back(ModalLoop{w->ref(), &loop});
+    // The person's input to the modal window goes on inside the turn that opened it.
+    const int turns = std::exchange(m_runtime_turns, 0);
     loop.exec();
+    m_runtime_turns = turns;
     m_modal_loops.pop_back();
     rethrow_pending();
 }
@@ -404,24 +423,43 @@ void QtFrontEnd::run_modal(rt::Object& object) {
 // ---- input ----
 
 void QtFrontEnd::deliver(std::string_view what, const std::function<void()>& action) {
-    if (m_pending || !rt::Runtime::exists())
+    if (!takes_person_input() || !rt::Runtime::exists())
         return;
+    ++m_runtime_turns;
     try {
         rt::event_loop().run(what, action);
     } catch (...) {
+        --m_runtime_turns;
         m_pending = std::current_exception();
         if (!m_modal_loops.empty())
             m_modal_loops.back().loop->quit();
         return;
     }
-    after_input();
+    --m_runtime_turns;
+    show_focus();
 }
 
-void QtFrontEnd::after_input() {
-    for (auto& [handle, v] : m_views) {
-        if (v)
-            v->sync_focus();
-    }
+void QtFrontEnd::show_focus() {
+    if (!rt::Runtime::exists() || m_pending)
+        return;
+    rt::Window* active = rt::ui_state().active_window();
+    WindowView* v = active != nullptr ? view(*active) : nullptr;
+    if (v == nullptr || !v->outer()->isVisible())
+        return;
+    ++m_showing;
+    v->show_active();
+    --m_showing;
+}
+
+void QtFrontEnd::show_focus_later() {
+    if (m_runtime_turns > 0 || m_show_posted || !m_key_router)
+        return;
+    m_show_posted = true;
+    QTimer::singleShot(0, m_key_router.get(), [this] {
+        m_show_posted = false;
+        if (m_runtime_turns == 0)
+            show_focus();
+    });
 }
 
 void QtFrontEnd::rethrow_pending() {

@@ -92,10 +92,21 @@ public:
 
     // A person's action: `action` runs as one turn of the runtime's event loop (run-time errors
     // shown, posted events run), named `what` as the test driver names it. Afterwards the screen's
-    // focus and active window follow the runtime's. Never throws (see the header).
+    // focus and active window follow the runtime's (show_focus). Never throws (see the header).
+    // Refused while the screen may not take the person's input (takes_person_input).
     void deliver(std::string_view what, const std::function<void()>& action);
     // True while an exception waits to go on up: no new input is delivered meanwhile.
     bool is_unwinding() const { return static_cast<bool>(m_pending); }
+    // The flow is one way each time. What the person does is told to the runtime once (deliver);
+    // what the runtime does is shown without being told back: while the runtime runs a turn of
+    // its own (outside a modal window's loop, where the person's input goes on) and while the
+    // screen shows the runtime's state, the activations and focus changes Qt reports are the
+    // runtime's doing and this is false.
+    bool takes_person_input() const { return m_runtime_turns == 0 && m_showing == 0 && !m_pending; }
+    // The runtime's active window comes to the front on screen and its focused control's widget
+    // takes the keyboard focus. Runs after every input; a window shown outside a turn (a start,
+    // a timer) gets it on the next turn of the Qt loop.
+    void show_focus();
 
     // Closes every view and the frame (before the QApplication goes).
     void close_all_views();
@@ -108,7 +119,8 @@ private:
 
     WindowView* make_view(rt::Window& window);
     void rethrow_pending();
-    void after_input();
+    // show_focus on the next turn of the Qt loop, unless a turn of the runtime shows it anyway.
+    void show_focus_later();
     void menu_changed(rt::Menu& item, std::string_view property);
 
     std::unordered_map<std::int32_t, QPointer<WindowView>> m_views; // by window handle
@@ -117,6 +129,9 @@ private:
     rt::ObjectRef m_frame_window;
     std::vector<ModalLoop> m_modal_loops;
     std::exception_ptr m_pending;
+    int m_runtime_turns{0};
+    int m_showing{0};
+    bool m_show_posted{false};
     std::unique_ptr<KeyRouter> m_key_router;
     bool m_pointer_overridden{false};
     DesktopPrintSink m_print_sink;

@@ -327,8 +327,25 @@ void WindowView::sync_focus() {
     rt::Control* focused = w->focused();
     ControlAdapter* a = focused != nullptr ? adapter(*focused) : nullptr;
     QWidget* target = a != nullptr ? a->focus_widget() : nullptr;
-    if (target != nullptr && !target->hasFocus())
+    if (target == nullptr || !target->isVisibleTo(this))
+        target = this;
+    if (!target->hasFocus())
         target->setFocus(Qt::OtherFocusReason);
+}
+
+bool WindowView::is_active_on_screen() const {
+    if (m_placement == Placement::Sheet) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_outer.data());
+        return sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub &&
+               sub->window()->isActiveWindow();
+    }
+    return outer()->isActiveWindow();
+}
+
+void WindowView::show_active() {
+    if (!is_active_on_screen())
+        activate();
+    sync_focus();
 }
 
 void WindowView::present() {
@@ -358,14 +375,18 @@ void WindowView::present() {
     if (target != this)
         show();
     --m_syncing;
-    sync_focus();
 }
 
 void WindowView::activate() {
     QWidget* target = outer();
     if (m_placement == Placement::Sheet) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_outer.data()); sub != nullptr && sub->mdiArea() != nullptr)
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_outer.data());
+        if (sub == nullptr || sub->mdiArea() == nullptr)
+            return;
+        if (sub->mdiArea()->activeSubWindow() != sub)
             sub->mdiArea()->setActiveSubWindow(sub);
+        if (!sub->window()->isActiveWindow())
+            sub->window()->activateWindow();
         return;
     }
     target->raise();
@@ -424,7 +445,8 @@ void WindowView::outer_moved() {
 
 void WindowView::person_activated() {
     rt::Window* w = window();
-    if (m_syncing > 0 || w == nullptr || !w->is_open() || w->is_blocked() || rt::ui_state().active_window() == w)
+    if (m_syncing > 0 || !m_front.takes_person_input() || w == nullptr || !w->is_open() || w->is_blocked() ||
+        rt::ui_state().active_window() == w)
         return;
     rt::ObjectRef ref = m_window;
     m_front.deliver("activate", [&] {

@@ -70,8 +70,14 @@ public:
     void sync_controls();
     // Restacks the widgets of a holder's controls in the runtime's front-to-back order.
     void restack(const rt::Object& holder);
-    // The screen's focus goes to the widget of the runtime's focused control.
+    // The screen's focus goes to the widget of the runtime's focused control (the view itself
+    // when no control has it).
     void sync_focus();
+    // The window comes to the front on screen, unless it is there, and shows its focus
+    // (QtFrontEnd::show_focus).
+    void show_active();
+    // Whether the window is the active one on screen.
+    bool is_active_on_screen() const;
     // The window's menu bar, built again from its menu (for a window of its own).
     void sync_menu();
     // A menu item of this window's menu changed: false when it is not one of them.

@@ -83,8 +83,21 @@ std::unique_ptr<Window> UiState::release(Window& window) {
     return released;
 }
 
+std::vector<Window*> UiState::activation_order() const {
+    std::vector<Window*> result;
+    for (const ObjectRef& r : m_activation) {
+        auto* w = static_cast<Window*>(r.get());
+        if (w != nullptr && w->is_open())
+            result.push_back(w);
+    }
+    return result;
+}
+
 void UiState::set_active(Window* window) {
     m_active = window != nullptr ? window->ref() : ObjectRef();
+    std::erase_if(m_activation, [&](const ObjectRef& r) { return !r.is_valid() || r == m_active; });
+    if (window != nullptr)
+        m_activation.push_back(m_active);
 }
 
 void UiState::push_modal(Window& window) {

@@ -33,6 +33,8 @@ public:
     std::vector<Window*> windows() const;
     std::size_t window_count() const { return m_windows.size(); }
     Window* active_window() const;
+    // Open windows in the order they were last active, the most recent last.
+    std::vector<Window*> activation_order() const;
     // The global reference of a window class: its instance opened last, while that is open.
     Window* instance(std::string_view class_name) const;
     // The innermost modal window that is open, or null.
@@ -51,6 +53,7 @@ private:
     std::vector<std::unique_ptr<Window>> m_windows;
     std::unordered_map<std::string, ObjectRef> m_instances; // by lower-case class name
     ObjectRef m_active;
+    std::vector<ObjectRef> m_activation; // the most recent last
     std::vector<ObjectRef> m_modal;
     InputState m_input;
     Pointer m_pointer{Pointer::Arrow};

@@ -81,6 +81,7 @@ protected:
             lib.add_class<u_logged_button>("u_logged_button", "commandbutton");
             lib.add_class<w_log>("w_log", "window");
             lib.add_class<w_other>("w_other", "w_log");
+            lib.add_class<w_other>("w_third", "w_log");
         });
     }
     const std::vector<std::string>& log() { return rt::test::event_log(); }
@@ -170,6 +171,28 @@ TEST_F(WindowTest, ClosingTheActiveWindowPostsActivateToTheOneBehind) {
     EXPECT_EQ(std::count(log().begin(), log().end(), "w_log.activate"), 0);
     runtime.loop().run_pending();
     EXPECT_EQ(log().back(), "w_log.activate");
+}
+
+TEST_F(WindowTest, ClosingASheetBringsTheSheetActiveBeforeItForwardNotTheFrame) {
+    rt::open("w_owned");
+    rt::Window* frame = rt::window_instance("w_owned");
+    rt::open("w_log", frame);
+    rt::Window* first = rt::window_instance("w_log");
+    rt::open("w_other", frame);
+    rt::Window* second = rt::window_instance("w_other");
+    rt::open("w_third", frame);
+    rt::Window* third = rt::window_instance("w_third");
+    ASSERT_NE(third, nullptr);
+    first->user_activate();
+    third->user_activate();
+
+    // The last sheet active before the third one was the first, not the second opened.
+    rt::close(*third);
+    EXPECT_EQ(rt::ui_state().active_window(), first);
+    rt::close(*first);
+    EXPECT_EQ(rt::ui_state().active_window(), second);
+    rt::close(*second);
+    EXPECT_EQ(rt::ui_state().active_window(), frame);
 }
 
 TEST_F(WindowTest, ClosingAWindowClosesTheWindowsItOwnsFirst) {

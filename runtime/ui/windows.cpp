@@ -65,6 +65,15 @@ Window* next_active(UiState& ui, Window& closing) {
         return w != &closing && w->is_open() && !w->is_closing() && !w->is_blocked() && w->is_visible();
     };
     Window* parent = closing.parent_window();
+    // A sheet of a frame (a main window opened in another) gives way to the sheet of the same
+    // frame that was active last; the frame itself comes forward when it was the last sheet.
+    if (parent != nullptr && closing.window_type() == WindowType::Main) {
+        std::vector<Window*> order = ui.activation_order();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            if ((*it)->parent_window() == parent && (*it)->window_type() == WindowType::Main && can_come_forward(*it))
+                return *it;
+        }
+    }
     if (parent != nullptr && can_come_forward(parent))
         return parent;
     std::vector<Window*> open = ui.windows();
