@@ -149,13 +149,39 @@ CardParts complaint_card_window::parts() {
     return CardParts{this, dw_1, nullptr, st_sh, dw_button, "已 审 核"};
 }
 
+namespace {
+
+std::vector<rt::DataWindowControl*> edit_forms_of(const CardParts& p) {
+    std::vector<rt::DataWindowControl*> forms;
+    for (host::u_dw* form : forms_of(p))
+        forms.push_back(form);
+    return forms;
+}
+
+} // namespace
+
+std::int32_t complaint_card_window::closequery() {
+    return reception::may_leave_card(*this, edit_forms_of(parts()), baseline, "关闭") ? 0 : 1;
+}
+
+bool complaint_card_window::may_replace_card(std::string_view title) {
+    return reception::may_leave_card(*this, edit_forms_of(parts()), baseline, title);
+}
+
+void complaint_card_window::take_baseline() {
+    baseline.take(edit_forms_of(parts()));
+}
+
 void complaint_card_window::ue_insert() {
     host::w_public_window::ue_insert();
+    if (!may_replace_card("新单"))
+        return;
     const CardParts p = parts();
     const rt::Value now = server_time();
     reception::start_new_complaint(forms_of(p), *p.toolbar, sqlca(), now,
                                    [] { return global_text("gs_opername"); });
     p.st_sh->hide();
+    take_baseline();
 }
 
 void complaint_card_window::ue_delete() {
@@ -179,7 +205,7 @@ void complaint_card_window::ue_find() {
     rt::open_with_parm("w_query_order", rt::OpenParm(istr_query->ref()), this);
     const std::string number = rt::message()->string_parm();
     // Nothing picked: the shown complaint stays as it was.
-    if (number.empty())
+    if (number.empty() || !may_replace_card("查询单据"))
         return;
     reception::show_audit_state(forms_of(p), *p.toolbar, *p.st_sh, sh_of(number) == 1, p.audited_stamp);
     p.dw_1->retrieve({rt::Value(number)});

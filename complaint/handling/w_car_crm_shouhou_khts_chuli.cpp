@@ -83,6 +83,7 @@ void w_car_crm_shouhou_khts_chuli::open() {
     const rt::Value& name = rt::globals().get("gs_opername");
     dw_1->set_item(row, "jdr", rt::Value(text_of(name)));
     st_sh->hide();
+    take_baseline();
 }
 
 void w_car_crm_shouhou_khts_chuli::dw_button_constructor() {

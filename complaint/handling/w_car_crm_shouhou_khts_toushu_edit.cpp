@@ -83,6 +83,7 @@ void w_car_crm_shouhou_khts_toushu_edit::open() {
         dw_1->set_item(row, "ts_date", now);
         dw_1->set_item(row, "jdr", rt::Value(text_of(rt::globals().get("gs_opername"))));
         st_sh->hide();
+        take_baseline();
     } else {
         dw_1->set_trans_object(&sqlca());
         dw_1->retrieve({rt::Value(is_tousu_code)});

@@ -9,6 +9,7 @@
 // The three card windows share the document operations, the audit, the repair-order pick and
 // the drop-down calendar of their date cells (complaint_card.h).
 
+#include "complaint/reception/complaint_record.h"
 #include "host/u_dw.h"
 #include "runtime/controls/datawindow_control.h"
 #include "host/uo_comctl_datetime.h"
@@ -63,8 +64,16 @@ public:
     // The repair-order pick into the card (after whatever started it).
     void pick_repair_order();
 
+    // Closing a card with unsaved edits asks first (reception::may_leave_card).
+    std::int32_t closequery() override;
+
 protected:
     virtual CardParts parts();
+    // Whether New or a find may replace the card (reception::may_leave_card, under `title`).
+    bool may_replace_card(std::string_view title);
+    // A new card as the program filled it in.
+    reception::EditBaseline baseline;
+    void take_baseline();
 
     std::unique_ptr<shell::StrQuery> istr_query;
     rt::ObjectRef idw;
@@ -116,6 +125,8 @@ public:
 
     void open() override;
     void dw_button_constructor() override;
+    // The viewing window writes nothing, so it asks nothing either.
+    std::int32_t closequery() override { return 0; }
 
 protected:
     void retrieved_title() override;

@@ -363,6 +363,49 @@ TEST_F(HandlingWindow, EnterAndTypingKeepABlankLineAtTheEnd) {
     EXPECT_EQ(w.dw_2->current_column_name(), "zy");
 }
 
+TEST_F(HandlingWindow, UnsavedEditsAreAskedAboutBeforeNewFindAndClose) {
+    complaint("TS261220OP0001", Value("李四"), 0);
+    Chuli& w = open_chuli();
+    // The card as the window filled it in, and a line appended by Enter, are no edits.
+    driver.focus(*w.dw_2);
+    w.dw_2->set_column("jjfa");
+    driver.press_in(*w.dw_2, rt::Key::Enter);
+    press(*w.dw_button, "新单");
+    EXPECT_TRUE(front.boxes().empty());
+
+    // Cancel stays with everything typed.
+    card(w, "ts_name", "张三");
+    line_text(w, 1, "zy", Value("异响"));
+    expect_box("新单", "保存所做的改变?", 3);
+    press(*w.dw_button, "新单");
+    EXPECT_EQ(w.dw_1->item_string(1, "ts_name"), Value("张三"));
+    EXPECT_EQ(column(*w.dw_2, "zy")[0], "异响");
+    // Yes saves, then the find goes on to the picked complaint.
+    stand().find_answer = "TS261220OP0001";
+    expect_box("查询单据", "保存所做的改变?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    press(*w.dw_button, "查询单据");
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where zy = '异响'"), 1);
+    EXPECT_EQ(w.dw_1->item_string(1, "ts_name"), Value("李四"));
+    // A retrieved complaint left as it was asks nothing.
+    press(*w.dw_button, "新单");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(front.boxes().size(), 3u);
+
+    // Yes whose save is refused stays; No drops the edits and closes.
+    card(w, "ts_phone", "13800000000");
+    expect_box("关闭", "保存所做的改变?", 1);
+    expect_box("提示", "投诉人不能为空！");
+    press(*w.dw_button, "退出");
+    ASSERT_NE(rt::window_instance("w_car_crm_shouhou_khts_chuli"), nullptr);
+    EXPECT_EQ(w.dw_1->item_string(1, "ts_phone"), Value("13800000000"));
+    expect_box("关闭", "保存所做的改变?", 2);
+    driver.close_box(w);
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(rt::window_instance("w_car_crm_shouhou_khts_chuli"), nullptr);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 2);
+}
+
 TEST_F(HandlingWindow, AuditStoresLocksAndShowsTheStamp) {
     complaint("TS261220OP0001", Value("张三"), 0);
     line("TS261220OP0001", "态度差");
@@ -424,11 +467,12 @@ TEST_F(HandlingWindow, AuditRefusesQuietlyWithoutComplainantAndAsksToSaveAnUnnum
     press(*w.dw_button, "审核");
     EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 1);
     stand().find_answer = "TS261220OP0001";
+    expect_box("查询单据", "保存所做的改变?", 2);
     press(*w.dw_button, "查询单据");
     press(*w.dw_button, "审核");
     EXPECT_EQ(db_count("select sh from VQ_kvrp_repair_shouhou_tousu"), 0);
     EXPECT_FALSE(w.st_sh->is_visible());
-    EXPECT_EQ(front.boxes().size(), 1u);
+    EXPECT_EQ(front.boxes().size(), 2u);
 }
 
 TEST_F(HandlingWindow, FindFollowsTheStoredAuditFlagAndACancelChangesNothing) {
@@ -671,6 +715,29 @@ TEST_F(HandlingTest, EntrySaveRequiresHandlerAndTimeAndMarksTheComplaintHandled)
     EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
     EXPECT_EQ(w.dw_1->item_string(1, "chulipsn"), Value(std::string(60, 'x')));
     EXPECT_EQ(db_value("select chulipsn from VQ_kvrp_repair_shouhou_tousu", {}), Value("  "));
+}
+
+TEST_F(HandlingTest, EntryAsksBeforeItClosesWithHandlingNotSaved) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    Edit& w = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", "TS261220OP0001");
+    w.dw_1->set_item(1, "ts_jjfa", Value("更换刹车片"));
+    // Yes, but the handler is missing: the save refuses and the window stays.
+    expect_box("关闭", "保存所做的改变?", 1);
+    expect_box("提示", "处理人不能为空！");
+    press(*w.dw_button, "退出");
+    ASSERT_NE(rt::window_instance("w_car_crm_shouhou_khts_toushu_edit"), nullptr);
+    expect_box("关闭", "保存所做的改变?", 3);
+    driver.close_box(w);
+    ASSERT_NE(rt::window_instance("w_car_crm_shouhou_khts_toushu_edit"), nullptr);
+    EXPECT_EQ(w.dw_1->item_string(1, "ts_jjfa"), Value("更换刹车片"));
+    w.dw_1->set_item(1, "chulipsn", Value("李师傅"));
+    w.dw_1->set_item(1, "chulitime", Value(DateTime(Date(2026, 12, 26), Time(11, 0, 0))));
+    expect_box("关闭", "保存所做的改变?", 1);
+    expect_box("正在存盘...", "存盘成功!");
+    press(*w.dw_button, "退出");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(rt::window_instance("w_car_crm_shouhou_khts_toushu_edit"), nullptr);
+    EXPECT_EQ(db_value("select ts_jjfa from VQ_kvrp_repair_shouhou_tousu", {}), Value("更换刹车片"));
 }
 
 TEST_F(HandlingTest, ViewingWindowNamesItselfOffersPrintAndCloseAndWritesNothing) {

@@ -13,6 +13,7 @@
 #include "runtime/object/runtime.h"
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
+#include "runtime/object/event_dispatch.h"
 #include "runtime/object/object.h"
 #include "runtime/sql/embedded.h"
 #include "runtime/sql/transaction.h"
@@ -297,6 +298,58 @@ void tell_saved(std::int16_t abswitch) {
 
 void tell_save_failed() {
     rt::message_box("正在存盘...", "存盘失败，请稍后再存!", rt::Icon::StopSign);
+}
+
+// ---- unsaved edits ----
+
+namespace {
+
+// The changed rows of the forms with their values, and the deleted counts.
+std::string changes_of(std::span<rt::DataWindowControl* const> forms) {
+    std::string state;
+    for (rt::DataWindowControl* form : forms) {
+        state += "|" + std::to_string(form->deleted_count()) + ":";
+        const long columns = rt::text_to_long(form->describe("DataWindow.Column.Count"));
+        for (long row = 1; row <= form->row_count(); ++row) {
+            const rt::dw::ItemStatus status = form->item_status(row, 0);
+            if (status != rt::dw::ItemStatus::NewModified && status != rt::dw::ItemStatus::DataModified)
+                continue;
+            state += "#" + std::to_string(row) + (status == rt::dw::ItemStatus::NewModified ? "n" : "m");
+            for (long column = 1; column <= columns; ++column) {
+                const rt::Value v = form->item(row, static_cast<int>(column));
+                state += v.is_null() ? std::string("\x01") : "\x02" + rt::string_of(v);
+            }
+        }
+    }
+    return state;
+}
+
+} // namespace
+
+void EditBaseline::take(std::span<rt::DataWindowControl* const> forms) {
+    m_state = changes_of(forms);
+}
+
+bool EditBaseline::unsaved(std::span<rt::DataWindowControl* const> forms) const {
+    return pending_changes(forms) > 0 && changes_of(forms) != m_state;
+}
+
+bool may_leave_card(rt::Window& window, std::span<rt::DataWindowControl* const> forms, const EditBaseline& baseline,
+                    std::string_view title) {
+    for (rt::DataWindowControl* form : forms)
+        form->accept_text();
+    if (!baseline.unsaved(forms))
+        return true;
+    switch (rt::message_box(title, "保存所做的改变?", rt::Icon::Question, rt::Buttons::YesNoCancel, 3)) {
+    case 1: {
+        const rt::Value saved = rt::trigger_event(window, "ue_save", {rt::Value(std::int16_t{1})});
+        return !saved.is_null() && rt::to_long(saved) == 1;
+    }
+    case 2:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- audit ----

@@ -145,6 +145,30 @@ void settle_saved_forms(std::span<rt::DataWindowControl* const> forms);
 void tell_saved(std::int16_t abswitch);
 void tell_save_failed();
 
+// ---- unsaved edits ----
+
+// The changes a card window's forms held when the program had just filled in a new complaint
+// (the date and receptionist of a new card are the program's, not the user's). A retrieved or
+// saved complaint holds no change of its own, so only a new card needs one taken.
+class EditBaseline {
+public:
+    void take(std::span<rt::DataWindowControl* const> forms);
+    // Whether the forms hold edits not saved: modified or deleted rows that differ from what was
+    // taken. A line the program appended and nobody typed into is no edit.
+    bool unsaved(std::span<rt::DataWindowControl* const> forms) const;
+
+private:
+    std::string m_state;
+};
+
+// Before New, a find that replaces the shown complaint, or closing: the pending text of each form
+// accepted, then, when the forms hold unsaved edits, the question "保存所做的改变?" under `title`
+// (Yes, No, Cancel; Cancel the default). Yes runs the window's interactive save (ue_save with 1)
+// and goes on only when it saved; No goes on, dropping the edits; Cancel stays with everything
+// as typed. Nothing unsaved: goes on without a question. True: go on.
+bool may_leave_card(rt::Window& window, std::span<rt::DataWindowControl* const> forms, const EditBaseline& baseline,
+                    std::string_view title);
+
 // ---- audit ----
 
 // The audit rule on one row of a header form: sh = 1, shr = gs_opername, sh_date = `time`.

@@ -211,13 +211,18 @@ TEST_F(ReceptionTest, ReceptionOpensWithServerTimeAndNewFillsTheReceptionist) {
     EXPECT_EQ(text(*w.dw_1, 1, "jdr"), "<null>");
     EXPECT_FALSE(w.st_sh->is_visible());
     EXPECT_EQ(rt::to_long(w.dw_1->item(1, "sh")), 0);
-    w.dw_1->set_item(1, "ts_name", Value("丢弃"));
+    // The card as the program filled it in is no edit: New asks nothing.
     press(*w.dw_button, "新单");
+    EXPECT_TRUE(boxes().empty());
+    // Typed work is dropped only when the question is answered No.
+    w.dw_1->set_item(1, "ts_name", Value("丢弃"));
+    front.answer(2);
+    press(*w.dw_button, "新单");
+    EXPECT_EQ(boxes(), (Strings{"新单/保存所做的改变?"}));
     EXPECT_EQ(w.dw_1->row_count(), 1);
-    EXPECT_EQ(text(*w.dw_1, 1, "ts_name"), "<null>") << "pending changes are dropped";
+    EXPECT_EQ(text(*w.dw_1, 1, "ts_name"), "<null>");
     EXPECT_EQ(text(*w.dw_1, 1, "jdr"), "王接待");
     EXPECT_EQ(w.st_sh->text(), "未 审 核");
-    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(ReceptionTest, ReceptionSaveNumbersHeaderAndKeepsOnlyLinesWithText) {
@@ -592,7 +597,8 @@ TEST_F(ReceptionTest, SingleCardOpensReadyAndSavesWithItsOwnNumberOnce) {
     EXPECT_EQ(boxes().back(), "存盘失败.../请检查输入是否正确!");
     EXPECT_EQ(text(*w.dw_1, 1, "yw_code"), "<null>");
     EXPECT_EQ(numbers(), (Strings{"TS2024031600017"}));
-    // A second card of the day gets the next serial.
+    // A second card of the day gets the next serial; the refused card is given up.
+    front.answer(2);
     press(*w.dw_button, "新单");
     w.dw_1->set_item(1, "ts_name", Value("李四"));
     front.answer(1);
@@ -640,6 +646,44 @@ TEST_F(ReceptionTest, SingleCardDeletesAComplaintWithoutLines) {
     EXPECT_EQ(boxes(), (Strings{"删除确认.../真的要删除这条 '客户投诉接待 '吗?", "提示/数据删除成功"}));
     EXPECT_TRUE(numbers().empty());
     EXPECT_EQ(w.dw_1->row_count(), 1);
+}
+
+TEST_F(ReceptionTest, SingleCardAsksBeforeAFindOrClosingDropsWhatWasTyped) {
+    complaint("TS2024030100011", 0);
+    commit();
+    auto& w = open_window<reception::w_car_crm_shouhou_khts_toushu_add>("w_car_crm_shouhou_khts_toushu_add");
+    const auto pick_first = [&] {
+        driver.on_modal<reception::w_wtd_repair_query_ts>("w_wtd_repair_query_ts",
+                                                          [&](reception::w_wtd_repair_query_ts& l) { driver.click(*l.cb_2); });
+    };
+    // Nothing typed: the find replaces the card without a question.
+    pick_first();
+    press(*w.dw_button, "查询单据");
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(text(*w.dw_1, 1, "yw_code"), "TS2024030100011");
+    // Typed: Cancel keeps it, No lets the find replace it.
+    w.dw_1->set_item(1, "ts_zy", Value("刹车异响"));
+    front.answer(3);
+    pick_first();
+    press(*w.dw_button, "查询单据");
+    EXPECT_EQ(boxes(), (Strings{"查询单据/保存所做的改变?"}));
+    EXPECT_EQ(text(*w.dw_1, 1, "ts_zy"), "刹车异响");
+    front.answer(2);
+    pick_first();
+    press(*w.dw_button, "查询单据");
+    EXPECT_EQ(boxes(), (Strings{"查询单据/保存所做的改变?"}));
+    EXPECT_EQ(text(*w.dw_1, 1, "ts_zy"), "<null>");
+    // Closing: Yes saves (the save's own audit question answered No), then the window closes.
+    w.dw_1->set_item(1, "ts_zy", Value("修后三天复发"));
+    front.answer(1);
+    front.answer(2);
+    press(*w.dw_button, "退出");
+    const Strings asked = boxes();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "关闭/保存所做的改变?");
+    EXPECT_EQ(asked[2], "提示/数据保存成功");
+    EXPECT_EQ(rt::window_instance("w_car_crm_shouhou_khts_toushu_add"), nullptr);
+    EXPECT_EQ(db_text("select ts_zy from VQ_kvrp_repair_shouhou_tousu"), "修后三天复发");
 }
 
 TEST_F(ReceptionTest, LocatorNarrowsByStateAndNumberAndAnswersTheCurrentRow) {

@@ -28,6 +28,16 @@ void complaint_reception_window::ue_close() {
     customer::close_window(*this);
 }
 
+std::int32_t complaint_reception_window::closequery() {
+    const std::vector<rt::DataWindowControl*> forms = edit_forms();
+    return may_leave_card(*this, forms, baseline, "关闭") ? 0 : 1;
+}
+
+bool complaint_reception_window::may_replace_card(std::string_view title) {
+    const std::vector<rt::DataWindowControl*> forms = edit_forms();
+    return may_leave_card(*this, forms, baseline, title);
+}
+
 std::int32_t complaint_reception_window::dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode,
                                                             rt::DwObject* dwo) {
     dw_1->buttonclicked(row, actionreturncode, dwo);

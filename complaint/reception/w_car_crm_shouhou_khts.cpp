@@ -132,6 +132,7 @@ void w_car_crm_shouhou_khts::open() {
     const rt::Value now = server_time(sqlca);
     dw_1->set_item(dw_1->current_row() > 0 ? dw_1->current_row() : 1, "ts_date", now);
     st_sh->set_visible(false);
+    baseline.take(edit_forms());
 }
 
 void w_car_crm_shouhou_khts::show_audited(bool audited) {
@@ -141,19 +142,22 @@ void w_car_crm_shouhou_khts::show_audited(bool audited) {
 
 void w_car_crm_shouhou_khts::ue_insert() {
     host::w_public_window::ue_insert();
+    if (!may_replace_card("新单"))
+        return;
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
     host::u_dw* const forms[] = {dw_1, dw_2};
     start_new_complaint(forms, *dw_button, sqlca, now, opername);
     st_sh->set_visible(false);
     st_sh->set_text("未 审 核");
+    baseline.take(edit_forms());
 }
 
 void w_car_crm_shouhou_khts::ue_find() {
     host::w_public_window::ue_find();
     const std::string number = ask_complaint_number("w_query_order");
     // Nothing chosen: the card stays as it was.
-    if (number.empty())
+    if (number.empty() || !may_replace_card("查询单据"))
         return;
     std::int16_t flag = 0;
     customer::sqlca().select_into("select sh from VQ_kvrp_repair_shouhou_tousu where yw_code = :ls_code",

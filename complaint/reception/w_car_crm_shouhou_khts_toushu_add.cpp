@@ -56,22 +56,26 @@ void w_car_crm_shouhou_khts_toushu_add::open() {
     dw_1->set_item(row, "jdr", rt::Value(opername()));
     st_sh->set_visible(false);
     dw_button->of_setenabled("审核", false);
+    baseline.take(edit_forms());
 }
 
 void w_car_crm_shouhou_khts_toushu_add::ue_insert() {
     host::w_public_window::ue_insert();
+    if (!may_replace_card("新单"))
+        return;
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
     host::u_dw* const forms[] = {dw_1};
     // The stamp and the audit button stay as they were; an unsaved card is refused by the audit.
     start_new_complaint(forms, *dw_button, sqlca, now, opername);
+    baseline.take(edit_forms());
 }
 
 void w_car_crm_shouhou_khts_toushu_add::ue_find() {
     host::w_public_window::ue_find();
     const std::string number = ask_complaint_number("w_wtd_repair_query_ts");
     // Nothing picked: the card stays as it was.
-    if (number.empty())
+    if (number.empty() || !may_replace_card("查询单据"))
         return;
     std::int16_t flag = 0;
     bool flag_null = false;

@@ -5,6 +5,7 @@
 //   w_wtd_repair_query_wxkh             the repair-order picker (answers a str_select)
 //   w_wtd_repair_query_ts               the complaint locator (answers a complaint number)
 
+#include "complaint/reception/complaint_record.h"
 #include "host/response_windows.h"
 #include "host/u_dw.h"
 #include "host/uo_comctl_datetime.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reception {
 
@@ -36,9 +38,18 @@ public:
     void dw_button_constructor() override;
     void ue_print() override;
     void ue_close() override;
+    // Closing a card with unsaved edits asks first (may_leave_card).
+    std::int32_t closequery() override;
     virtual std::int32_t dw_1_buttonclicked(std::int32_t row, std::int32_t actionreturncode, rt::DwObject* dwo);
 
 protected:
+    // The forms whose edits a save writes: the card, then the lines where the window has them.
+    virtual std::vector<rt::DataWindowControl*> edit_forms() { return {dw_1}; }
+    // Whether New or a find may replace the card (may_leave_card, under `title`).
+    bool may_replace_card(std::string_view title);
+    // A new card as the program filled it in.
+    EditBaseline baseline;
+
     // The find's question: idw pointed at the card, a new istr_query on it with the complaint list,
     // `dialog` opened modally with it; the number it answers ("" when nothing was chosen).
     std::string ask_complaint_number(std::string_view dialog);
@@ -63,6 +74,9 @@ public:
     virtual void ue_sh();
     virtual std::int32_t dw_2_ue_enter();
     virtual std::int32_t dw_2_itemchanged_user(std::int32_t row, rt::DwObject* dwo, std::string data);
+
+protected:
+    std::vector<rt::DataWindowControl*> edit_forms() override { return {dw_1, dw_2}; }
 
 private:
     void show_audited(bool audited);
