@@ -6,9 +6,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev sqlite3 libxlsxwriter-dev python3 clang libclang-rt-14-dev qt6-base-dev fonts-wqy-zenhei
-          libsodium-dev)
+packages=(
+    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev sqlite3
+    libsodium-dev
+    libxlsxwriter-dev
+    libcairo2-dev poppler-utils
+    python3
+    qt6-base-dev
+    fonts-wqy-zenhei
+)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -159,12 +160,19 @@ TEST(PrintJob, ARecordedJobBecomesAPdfWithItsPages) {
 
     auto path = std::filesystem::temp_directory_path() / "rt_print_job_test.pdf";
     ASSERT_TRUE(write_job_pdf(printed, path));
-    std::ifstream in(path, std::ios::binary);
-    std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read back by a reader that is not ours: both pages, the chart's title and the second page's text.
+    std::string text;
+    if (FILE* pipe = ::popen(("pdftotext -layout " + path.string() + " - 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        ::pclose(pipe);
+    }
     std::filesystem::remove(path);
-    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
-    EXPECT_NE(pdf.find("<670862A5> Tj"), std::string::npos) << "the title 月报 as UCS-2";
-    EXPECT_NE(pdf.find("<7B2C4E8C9875> Tj"), std::string::npos) << "第二页";
+    const std::size_t page_break = text.find('\f');
+    ASSERT_NE(page_break, std::string::npos) << text;
+    EXPECT_NE(text.find(reinterpret_cast<const char*>(u8"月报")), std::string::npos) << text;
+    EXPECT_GT(text.find(reinterpret_cast<const char*>(u8"第二页")), page_break) << "on the second page";
 }
 
 } // namespace
