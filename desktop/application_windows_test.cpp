@@ -9,7 +9,6 @@
 #include "customer/library.h"
 #include "desktop/control_adapter.h"
 #include "desktop/desktop_test_fixture.h"
-#include "desktop/lsan_suppressions.h"
 #include "desktop/main_frame.h"
 #include "desktop/text.h"
 #include "desktop/window_view.h"

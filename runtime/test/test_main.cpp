@@ -3,6 +3,7 @@
 // before the terminal sees them.
 
 #include "runtime/core/encoding.h"
+#include "runtime/test/lsan_suppressions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

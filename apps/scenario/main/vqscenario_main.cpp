@@ -4,6 +4,7 @@
 //   vqscenario [--keep-workdir] FILE.scn
 
 #include "apps/scenario/runner.h"
+#include "runtime/test/lsan_suppressions.h"
 
 int main(int argc, char** argv) {
     return scenario::main(argc, argv, {});

@@ -2,7 +2,6 @@
 // the working directory by the desktop's picture loader and by QImage, at its drawn size.
 
 #include "apps/setup/working_directory.h"
-#include "desktop/lsan_suppressions.h"
 #include "desktop/widgets.h"
 #include "tools/gen_pictures/pictures.h"
 

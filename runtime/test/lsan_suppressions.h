@@ -1,0 +1,9 @@
+#pragma once
+// For the programs the sanitizer build runs: fontconfig (through Qt's widgets and through the PDF
+// writer's fonts) keeps caches for the life of the process, which the leak checker would otherwise
+// report. Included by the tests' main and the scenario runner's; it is weak, so more than one does
+// no harm.
+
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
