@@ -6,7 +6,6 @@
 
 #include "desktop/control_adapter.h"
 #include "desktop/desktop_test_fixture.h"
-#include "desktop/lsan_suppressions.h"
 #include "desktop/main_frame.h"
 #include "desktop/window_view.h"
 #include "runtime/core/value.h"
