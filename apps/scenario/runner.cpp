@@ -7,18 +7,27 @@
 
 #include "apps/scenario/front_end.h"
 #include "apps/scenario/grid.h"
+#include "apps/scenario/grid_state.h"
 #include "apps/scenario/screen.h"
 #include "apps/scenario/workdir.h"
 #include "customer/library.h"
+#include "database/dialect.h"
 #include "grid/library.h"
+#include "host/global_functions.h"
 #include "host/library.h"
+#include "host/login.h"
+#include "host/uo_comctl_month_fordw.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/encoding.h"
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
 #include "runtime/core/text.h"
+#include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/graph_control.h"
 #include "runtime/controls/install.h"
+#include "runtime/core/convert.h"
 #include "runtime/dw/engine.h"
+#include "runtime/object/event_dispatch.h"
 #include "runtime/object/runtime.h"
 #include "runtime/sql/odbc.h"
 #include "runtime/sql/sql_classes.h"
@@ -42,6 +51,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 namespace scenario {
@@ -89,6 +99,43 @@ bool names(const rt::Menu& item, const std::string& part) {
            item.text().substr(0, open) == part;
 }
 
+rt::Value argument_value(const Argument& a) {
+    switch (a.kind) {
+    case Argument::Kind::Number: return rt::Value(a.number);
+    case Argument::Kind::Boolean: return rt::Value(a.boolean);
+    case Argument::Kind::Null: return rt::Value::null(rt::ValueType::String);
+    case Argument::Kind::Text: break;
+    }
+    return rt::Value(a.text);
+}
+
+// A menu entry's text and its nested entries' as "parent/child", each with its state words.
+void flatten_popup(const std::vector<rt::PopupEntry>& entries, const std::string& prefix,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+    for (const rt::PopupEntry& e : entries) {
+        if (e.separator)
+            continue;
+        const std::string text = prefix + shown_menu_text(e.text);
+        std::string state;
+        if (!e.enabled)
+            state = "disabled";
+        if (e.checked)
+            state += std::string(state.empty() ? "" : " ") + "checked";
+        out.emplace_back(text, state);
+        flatten_popup(e.items, text + "/", out);
+    }
+}
+
+std::string listed(const std::vector<std::string>& texts, const std::vector<std::string>& states = {}) {
+    std::string list;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        list += (i > 0 ? " " : "") + quote(texts[i]);
+        if (i < states.size() && !states[i].empty())
+            list += " " + states[i];
+    }
+    return list.empty() ? "nothing" : list;
+}
+
 class Runner {
 public:
     Runner(const RunOptions& options, std::ostream& out) : m_options(options), m_transcript(out) {}
@@ -105,8 +152,23 @@ private:
 
     void make_workdir(bool demo);
     void start();
+    // Ends the application and its runtime; the working directory stays.
+    void end_application();
     void stop();
     rt::Transaction& database();
+    // What the scenario prepared and nothing used: fails for each (at the end, or at a restart).
+    void check_leftovers();
+
+    void refusable(const Command& c);
+    void clock(const Command& c);
+    void fault(const std::string& name);
+    void login(const Command& c);
+    void event(const Command& c);
+    void calendar(const Command& c);
+    host::uo_comctl_month_fordw* open_calendar() const;
+    void check_grid(const Command& c);
+    void check_more(const Command& c);
+    rt::dw::Engine& engine_of(rt::Control& control, const std::string& name) const;
 
     void held() { ++m_held; m_transcript.note("ok"); }
     void failed(const std::string& why) {
@@ -135,6 +197,12 @@ private:
     std::unique_ptr<shell::VqMain> m_app;
     std::unique_ptr<rt::Transaction> m_database;
     std::size_t m_boxes_checked{0};
+    std::size_t m_popups_checked{0};
+    std::size_t m_beeps_checked{0};
+    bool m_server_clock_apart{false};
+    bool m_registry_refuses{false};
+    bool m_started{false};
+    std::optional<host::Login> m_login;
     std::vector<const Command*> m_modal_blocks; // registered, not yet run
     bool m_halt_told{false};
     int m_held{0};
@@ -151,18 +219,8 @@ int Runner::run(const Scenario& scenario) {
             break;
         }
     }
-    if (stopped.empty() && m_front != nullptr &&
-        (m_front->answers_left() > 0 || m_front->popup_items_left() > 0 || !m_modal_blocks.empty())) {
-        m_transcript.stream() << "end:\n";
-        if (const std::size_t left = m_front->answers_left(); left > 0)
-            failed(std::to_string(left) + (left == 1 ? " answer was" : " answers were") + " not used by any box");
-        if (const std::size_t left = m_front->popup_items_left(); left > 0)
-            failed(std::to_string(left) + (left == 1 ? " pop-up choice was" : " pop-up choices were") +
-                   " not used by any pop-up menu");
-        for (const Command* block : m_modal_blocks)
-            failed("modal block of line " + std::to_string(block->line) + ": window " + utf8(block->target) +
-                   " never opened");
-    }
+    if (stopped.empty())
+        check_leftovers();
     stop();
     std::ostream& out = m_transcript.stream();
     if (!stopped.empty())
@@ -172,22 +230,31 @@ int Runner::run(const Scenario& scenario) {
     return stopped.empty() && m_failed == 0 ? 0 : 1;
 }
 
+void Runner::check_leftovers() {
+    if (m_front == nullptr ||
+        (m_front->answers_left() == 0 && m_front->popup_items_left() == 0 && m_modal_blocks.empty()))
+        return;
+    m_transcript.stream() << "end:\n";
+    if (const std::size_t left = m_front->answers_left(); left > 0)
+        failed(std::to_string(left) + (left == 1 ? " answer was" : " answers were") + " not used by any box");
+    if (const std::size_t left = m_front->popup_items_left(); left > 0)
+        failed(std::to_string(left) + (left == 1 ? " pop-up choice was" : " pop-up choices were") +
+               " not used by any pop-up menu");
+    for (const Command* block : m_modal_blocks)
+        failed("modal block of line " + std::to_string(block->line) + ": window " + utf8(block->target) +
+               " never opened");
+    m_modal_blocks.clear();
+}
+
 void Runner::execute(const Command& c) {
     m_transcript.command(c.line, c.source);
     try {
-        switch (c.op) {
-        case Op::ExpectBox:
-        case Op::ExpectText:
-        case Op::ExpectProp:
-        case Op::ExpectRows:
-        case Op::ExpectCell:
-        case Op::ExpectWindow:
-        case Op::ExpectSql:
+        if (is_expect(c.op))
             check(c);
-            break;
-        default:
+        else if (c.refused)
+            refusable(c);
+        else
             act(c);
-        }
         if (m_runtime && !m_halt_told && rt::event_loop().is_halted()) {
             m_halt_told = true;
             m_transcript.note("the application has ended (halt)");
@@ -213,7 +280,29 @@ void Runner::act(const Command& c) {
         make_workdir(c.none);
         return;
     case Op::Clock:
-        rt::Clock::set_fixed(c.moment);
+        clock(c);
+        return;
+    case Op::Fault:
+        fault(c.aspect);
+        return;
+    case Op::Login:
+        login(c);
+        return;
+    case Op::Random: {
+        // f_getrand draws from one generator with this seed, the same numbers at every run.
+        auto generator = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(c.number));
+        host::set_random_source([generator](std::int32_t low, std::int32_t high) {
+            return std::uniform_int_distribution<std::int32_t>(low, high)(*generator);
+        });
+        return;
+    }
+    case Op::Restart:
+        if (m_runtime) {
+            check_leftovers();
+            end_application();
+            m_transcript.note("the application has ended");
+        }
+        start();
         return;
     default:
         break;
@@ -235,7 +324,9 @@ void Runner::act(const Command& c) {
             m_driver->open(c.target);
             return;
         }
-        const rt::OpenParm parm = c.parm->is_number ? rt::OpenParm(c.parm->number) : rt::OpenParm(c.parm->text);
+        const rt::OpenParm parm = c.parm->is_control  ? rt::OpenParm(m_screen->control(c.parm->text).ref())
+                                  : c.parm->is_number ? rt::OpenParm(c.parm->number)
+                                                      : rt::OpenParm(c.parm->text);
         rt::event_loop().run("open", [&] { rt::open_with_parm(c.target, parm); });
         return;
     }
@@ -287,6 +378,20 @@ void Runner::act(const Command& c) {
     case Op::DoubleClick:
     case Op::RightClick: {
         rt::Control& control = m_screen->control(c.target);
+        if (c.at) {
+            if (c.op == Op::DoubleClick)
+                m_driver->double_click_at(control, c.x, c.y);
+            else
+                m_driver->click_at(control, c.x, c.y, c.modifiers);
+            return;
+        }
+        if (c.point) {
+            auto* graph = dynamic_cast<rt::GraphControl*>(&control);
+            if (graph == nullptr)
+                throw ActionError(utf8(c.target) + " (" + m_screen->kind(control) + ") is no graph");
+            m_driver->click_data_point(*graph, c.x, c.y, c.modifiers);
+            return;
+        }
         const GridClick click = c.op == Op::Click         ? GridClick::Click
                                 : c.op == Op::DoubleClick ? GridClick::DoubleClick
                                                           : GridClick::RightClick;
@@ -328,12 +433,250 @@ void Runner::act(const Command& c) {
         m_driver->pick(*picker, c.none ? std::nullopt : c.date);
         return;
     }
+    case Op::DropDown: {
+        rt::Control& control = m_screen->control(c.target);
+        click_cell(*m_driver, control, c.number, c.column, {}, GridClick::Click);
+        auto* grid = dynamic_cast<rt::DataWindowControl*>(&control);
+        if (grid == nullptr)
+            throw ActionError(utf8(c.target) + " is no grid");
+        if (grid->engine().current_row() != c.number || rt::lower(grid->engine().current_column_name()) != rt::lower(c.column))
+            throw ActionError("the click did not make row " + std::to_string(c.number) + " column " + utf8(c.column) +
+                              " of " + utf8(c.target) + " current");
+        m_driver->drop_down(*grid);
+        return;
+    }
+    case Op::Calendar:
+        calendar(c);
+        return;
+    case Op::Event:
+        event(c);
+        return;
+    case Op::Resize: {
+        rt::Window& window = m_screen->window(c.target);
+        rt::event_loop().run("resize", [&] {
+            if (!window.user_resize(c.x, c.y))
+                throw ActionError("window " + utf8(c.target) + " cannot be resized");
+        });
+        return;
+    }
+    case Op::SetGlobal: {
+        if (!rt::globals().has(c.target))
+            throw ActionError("the application declares no global " + utf8(c.target));
+        rt::globals().set(c.target, argument_value(c.arguments[0]));
+        return;
+    }
     case Op::Answer:
         m_front->answer(c.number);
         return;
     default:
         return;
     }
+}
+
+void Runner::refusable(const Command& c) {
+    start();
+    auto refused = [&](const std::string& why) {
+        ++m_held;
+        m_transcript.note("refused: " + why);
+        m_transcript.note("ok");
+    };
+    switch (c.op) {
+    case Op::Sql: {
+        rt::Transaction& db = database();
+        if (db.execute(c.texts[0]) == -1)
+            refused(utf8(db.sql_err_text()));
+        else
+            failed("the statement was carried out: rows changed: " + std::to_string(db.sql_nrows()));
+        return;
+    }
+    case Op::Open: {
+        act(c);
+        if (rt::ui_state().instance(c.target) == nullptr)
+            refused("window " + utf8(c.target) + " is not open");
+        else
+            failed("window " + utf8(c.target) + " is open");
+        return;
+    }
+    case Op::Type: {
+        rt::Control& control = m_screen->control(c.target);
+        if (!c.has_row) {
+            auto* edit = dynamic_cast<rt::EditControl*>(&control);
+            if (edit == nullptr)
+                throw ActionError(utf8(c.target) + " (" + m_screen->kind(control) + ") takes no typing");
+            const std::string before = edit->text();
+            try {
+                m_driver->type(*edit, c.texts[0]);
+            } catch (const rt::FrontEndScriptError& e) {
+                refused(e.what());
+                return;
+            }
+            if (edit->text() == before)
+                refused("the text stays " + quote(before));
+            else
+                failed("the text is now " + quote(edit->text()));
+            return;
+        }
+        rt::dw::Engine& engine = engine_of(control, c.target);
+        const int id = engine.column_id(c.column);
+        if (id == 0)
+            throw ActionError(utf8(c.target) + " has no column " + utf8(c.column));
+        if (c.number > engine.row_count())
+            throw ActionError(utf8(c.target) + " has no row " + std::to_string(c.number));
+        const std::string before = engine.display_text(c.number, id);
+        const std::vector<std::string> why = typing_refusals(engine, c.number, id);
+        if (!why.empty()) {
+            // The person clicks the cell and types; nothing reaches it.
+            click_cell(*m_driver, control, c.number, c.column, {}, GridClick::Click);
+            std::string reasons;
+            for (const std::string& w : why)
+                reasons += (reasons.empty() ? "" : ", ") + w;
+            if (engine.display_text(c.number, id) == before)
+                refused(reasons + "; the cell stays " + quote(before));
+            else
+                failed("the cell changed to " + quote(engine.display_text(c.number, id)));
+            return;
+        }
+        failed("the cell takes typing");
+        return;
+    }
+    case Op::Click:
+    case Op::DoubleClick:
+    case Op::Pick: {
+        rt::Control& control = m_screen->control(c.target);
+        if (!control.is_visible() || !control.is_enabled()) {
+            refused(utf8(c.target) + (control.is_visible() ? " is disabled" : " is hidden"));
+            return;
+        }
+        try {
+            act(c);
+        } catch (const rt::DriverError& e) {
+            refused(e.what());
+            return;
+        }
+        failed("the " + std::string(c.op == Op::Pick ? "pick" : "click") + " was taken");
+        return;
+    }
+    default:
+        act(c);
+    }
+}
+
+void Runner::clock(const Command& c) {
+    if (c.aspect == "server") {
+        // The database's getdate() and today() from now on; the computer keeps its own clock.
+        db::set_fixed_server_time(c.moment);
+        m_server_clock_apart = true;
+        return;
+    }
+    if (c.aspect == "computer") {
+        // The server keeps the time it had, apart from the computer's from now on.
+        if (!m_server_clock_apart) {
+            db::set_fixed_server_time(rt::Clock::now());
+            m_server_clock_apart = true;
+        }
+        rt::Clock::set_fixed(c.moment);
+        return;
+    }
+    rt::Clock::set_fixed(c.moment);
+    db::set_fixed_server_time(std::nullopt);
+    m_server_clock_apart = false;
+}
+
+void Runner::fault(const std::string& name) {
+    if (!m_workdir)
+        make_workdir(false);
+    const fs::path dir = m_workdir->path();
+    std::error_code ec;
+    const auto remove = [&](const fs::path& file) {
+        if (!fs::remove(file, ec) || ec)
+            throw ActionError("cannot remove " + file.filename().string() + " from the working directory");
+    };
+    if (name == "missing-driver") {
+        remove(dir / "win32" / vqcare::driver_file_name);
+    } else if (name == "missing-engine") {
+        remove(dir / "win32" / vqcare::engine_file_name);
+    } else if (name == "missing-database") {
+        remove(dir / vqcare::database_file_name);
+    } else if (name == "empty-database" || name == "damaged-database") {
+        const fs::path file = dir / vqcare::database_file_name;
+        const auto size = fs::file_size(file, ec);
+        if (ec)
+            throw ActionError("the working directory has no database file");
+        if (name == "empty-database") {
+            fs::resize_file(file, 0, ec);
+        } else {
+            // The pages after the first overwritten, as a disk that failed in the middle of the file:
+            // the header still reads, the tables do not.
+            std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            const std::uintmax_t from = std::min<std::uintmax_t>(4096, size / 2);
+            out.seekp(static_cast<std::streamoff>(from));
+            const std::string junk(static_cast<std::size_t>(size - from), '\x5A');
+            out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+            if (!out)
+                ec = std::make_error_code(std::errc::io_error);
+        }
+        if (ec)
+            throw ActionError("cannot change the database file: " + ec.message());
+    } else if (name == "wrong-password") {
+        const fs::path file = dir / shell::settings_file_name;
+        std::optional<shell::Settings> settings = shell::read_settings(file);
+        if (!settings)
+            throw ActionError("cannot read the working directory's settings file");
+        // Another password than the database's: the same length, every letter moved on.
+        for (char& ch : settings->database_password)
+            ch = ch == 'z' ? 'a' : ch == '9' ? '0' : static_cast<char>(ch + 1);
+        if (!shell::write_settings(file, *settings))
+            throw ActionError("cannot write the working directory's settings file");
+    } else if (name == "registry-refuses") {
+        m_registry_refuses = true;
+        if (m_runtime)
+            rt::Registry::application().fail_writes_under("HKEY_LOCAL_MACHINE");
+    }
+    m_transcript.note("the working directory is prepared: " + name);
+}
+
+void Runner::login(const Command& c) {
+    host::Login login;
+    login.operator_id = c.texts[0];
+    login.operator_name = c.texts[1];
+    login.staff_code = c.texts[2];
+    if (m_workdir)
+        login.shop_title = host::read_login(m_workdir->path() / shell::settings_file_name).shop_title;
+    m_login = login;
+    host::set_login_source([login] { return login; });
+    if (m_runtime)
+        host::apply_login(login);
+}
+
+void Runner::event(const Command& c) {
+    rt::GraphicObject& object = m_screen->find(c.target);
+    if (!rt::has_event(object, c.texts[0]))
+        throw ActionError(utf8(c.target) + " has no event " + utf8(c.texts[0]));
+    std::vector<rt::Value> args;
+    for (const Argument& a : c.arguments)
+        args.push_back(argument_value(a));
+    rt::event_loop().run("event", [&] { rt::trigger_event(object, c.texts[0], args); });
+}
+
+host::uo_comctl_month_fordw* Runner::open_calendar() const {
+    if (!rt::globals().has(host::month_calendar_reference))
+        return nullptr;
+    auto* calendar = dynamic_cast<host::uo_comctl_month_fordw*>(rt::globals().object(host::month_calendar_reference));
+    return calendar != nullptr && calendar->is_visible() ? calendar : nullptr;
+}
+
+void Runner::calendar(const Command& c) {
+    host::uo_comctl_month_fordw* calendar = open_calendar();
+    if (calendar == nullptr)
+        throw ActionError("no drop-down calendar is open");
+    if (c.none) {
+        press(*m_driver, rt::Key::Escape, {});
+        return;
+    }
+    bool picked = false;
+    rt::event_loop().run("pick", [&] { picked = calendar->user_pick(*c.date); });
+    if (!picked)
+        throw ActionError("the calendar takes no pick now");
 }
 
 void Runner::check(const Command& c) {
@@ -355,11 +698,24 @@ void Runner::check(const Command& c) {
             failed("no box was shown");
             return;
         }
+        // The first box not yet checked with this title and text; the boxes before it are passed
+        // over. Without one, the next box is what was there instead.
+        for (std::size_t i = m_boxes_checked; i < boxes.size(); ++i) {
+            const rt::MessageBoxRequest& r = boxes[i].request;
+            if (r.title != c.texts[0] || r.text != c.texts[1])
+                continue;
+            for (std::size_t passed = m_boxes_checked; passed < i; ++passed)
+                m_transcript.note("passed over: box " + quote(boxes[passed].request.title) + " " +
+                                  quote(boxes[passed].request.text));
+            m_boxes_checked = i + 1;
+            if (c.icon && *c.icon != icon_name(r.icon))
+                failed("the box's icon is " + std::string(icon_name(r.icon)));
+            else
+                held();
+            return;
+        }
         const rt::MessageBoxRequest& r = boxes[m_boxes_checked++].request;
-        if (r.title != c.texts[0] || r.text != c.texts[1] || (c.icon && *c.icon != icon_name(r.icon)))
-            failed("the box is " + quote(r.title) + " " + quote(r.text) + " " + std::string(icon_name(r.icon)));
-        else
-            held();
+        failed("the box is " + quote(r.title) + " " + quote(r.text) + " " + std::string(icon_name(r.icon)));
         return;
     }
     case Op::ExpectText: {
@@ -376,28 +732,13 @@ void Runner::check(const Command& c) {
         return;
     }
     case Op::ExpectRows:
-    case Op::ExpectCell: {
-        rt::Control& control = m_screen->control(c.target);
-        rt::dw::Engine* engine = grid_engine(control);
-        if (engine == nullptr)
-            throw ActionError(utf8(c.target) + " (" + m_screen->kind(control) + ") is no grid");
-        const long rows = engine->row_count();
-        if (c.op == Op::ExpectRows) {
-            if (rows == c.number)
-                held();
-            else
-                failed("the grid has " + std::to_string(rows) + " rows, not " + std::to_string(c.number));
-            return;
-        }
-        if (engine->column_id(c.column) == 0)
-            throw ActionError(utf8(c.target) + " has no column " + utf8(c.column));
-        if (c.number > rows) {
-            failed("the grid has " + std::to_string(rows) + " rows");
-            return;
-        }
-        compare("the cell", c.texts[0], engine->display_text(c.number, c.column));
+    case Op::ExpectCell:
+    case Op::ExpectSelected:
+    case Op::ExpectCurrent:
+    case Op::ExpectProtected:
+    case Op::ExpectLook:
+        check_grid(c);
         return;
-    }
     case Op::ExpectWindow: {
         const bool open = rt::ui_state().instance(c.target) != nullptr;
         if (open == !c.none)
@@ -437,6 +778,235 @@ void Runner::check(const Command& c) {
             held();
         else
             failed("the first row is " + actual);
+        return;
+    }
+    default:
+        check_more(c);
+        return;
+    }
+}
+
+rt::dw::Engine& Runner::engine_of(rt::Control& control, const std::string& name) const {
+    rt::dw::Engine* engine = grid_engine(control);
+    if (engine == nullptr)
+        throw ActionError(utf8(name) + " (" + m_screen->kind(control) + ") is no grid");
+    return *engine;
+}
+
+void Runner::check_grid(const Command& c) {
+    rt::Control& control = m_screen->control(c.target);
+    rt::dw::Engine& engine = engine_of(control, c.target);
+    const long rows = engine.row_count();
+    const auto in_rows = [&](long row) {
+        if (row > rows)
+            throw ActionError(utf8(c.target) + " has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+                              ", no row " + std::to_string(row));
+    };
+    switch (c.op) {
+    case Op::ExpectRows:
+        if (rows == c.number)
+            held();
+        else
+            failed("the grid has " + std::to_string(rows) + " rows, not " + std::to_string(c.number));
+        return;
+    case Op::ExpectCell: {
+        const rt::dw::Object& object = grid_object(engine, c.target, c.column);
+        if (object.band.kind == rt::dw::BandKind::Detail && c.number > rows) {
+            failed("the grid has " + std::to_string(rows) + " rows");
+            return;
+        }
+        const long row = shown_row(control, engine, object, c.number);
+        compare("the cell", c.texts[0], object_text(engine, object, row));
+        return;
+    }
+    case Op::ExpectSelected: {
+        std::vector<std::string> selected;
+        for (long row = 1; row <= rows; ++row) {
+            if (engine.is_selected(row))
+                selected.push_back(std::to_string(row));
+        }
+        std::vector<std::string> wanted;
+        for (const auto& v : c.values)
+            wanted.push_back(*v);
+        if (selected == wanted) {
+            held();
+            return;
+        }
+        std::string list;
+        for (const std::string& row : selected)
+            list += (list.empty() ? "" : " ") + row;
+        failed(selected.empty() ? "no row is selected" : "the selected rows are " + list);
+        return;
+    }
+    case Op::ExpectCurrent: {
+        const std::string column = engine.current_column() > 0 ? engine.current_column_name() : std::string();
+        const bool same_row = engine.current_row() == c.number;
+        const bool same_column = c.column.empty() || rt::lower(column) == rt::lower(c.column);
+        if (same_row && same_column)
+            held();
+        else
+            failed("the current cell is row " + std::to_string(engine.current_row()) +
+                   (column.empty() ? std::string(" (no column)") : " column " + utf8(column)));
+        return;
+    }
+    case Op::ExpectProtected: {
+        in_rows(c.number);
+        const int id = engine.column_id(c.column);
+        if (id == 0)
+            throw ActionError(utf8(c.target) + " has no column " + utf8(c.column));
+        const std::vector<std::string> why = typing_refusals(engine, c.number, id);
+        const bool want_protected = !c.none;
+        if (why.empty() != want_protected) {
+            held();
+            return;
+        }
+        std::string reasons;
+        for (const std::string& w : why)
+            reasons += (reasons.empty() ? "" : ", ") + w;
+        failed(why.empty() ? "the cell takes typing" : "the cell takes no typing: " + reasons);
+        return;
+    }
+    case Op::ExpectLook: {
+        const std::string actual = look(control, engine, c.target, c.column, c.aspect, c.number);
+        if (actual == c.texts[0]) {
+            held();
+            return;
+        }
+        failed("the " + c.aspect + " is " + actual + ", not " + c.texts[0]);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Runner::check_more(const Command& c) {
+    switch (c.op) {
+    case Op::ExpectList: {
+        rt::Control& control = m_screen->control(c.target);
+        std::vector<std::string> entries;
+        if (c.has_row) {
+            entries = drop_down_entries(engine_of(control, c.target), c.target, c.number, c.column);
+        } else if (const auto* list = dynamic_cast<const rt::DropDownListBox*>(&control)) {
+            entries = list->items();
+        } else {
+            throw ActionError(utf8(c.target) + " (" + m_screen->kind(control) + ") is no list");
+        }
+        if (entries == c.texts)
+            held();
+        else
+            failed("the list holds " + listed(entries));
+        return;
+    }
+    case Op::ExpectPopup: {
+        const std::vector<rt::PopupRecord>& popups = m_front->popups();
+        if (m_popups_checked >= popups.size()) {
+            failed("no pop-up menu was shown since the last one checked");
+            return;
+        }
+        m_popups_checked = popups.size();
+        std::vector<std::pair<std::string, std::string>> entries;
+        flatten_popup(popups.back().request.entries, "", entries);
+        std::vector<std::string> texts;
+        std::vector<std::string> states;
+        for (auto& [text, state] : entries) {
+            texts.push_back(text);
+            states.push_back(state);
+        }
+        if (texts == c.texts && states == c.states)
+            held();
+        else
+            failed("the pop-up menu showed " + listed(texts, states));
+        return;
+    }
+    case Op::ExpectGraph: {
+        rt::Control& control = m_screen->control(c.target);
+        auto* graph = dynamic_cast<rt::GraphControl*>(&control);
+        if (graph == nullptr)
+            throw ActionError(utf8(c.target) + " (" + m_screen->kind(control) + ") is no graph");
+        if (c.aspect == "type" || c.aspect == "title") {
+            const std::optional<rt::Value> v = graph->graph_property(c.aspect == "type" ? "graphtype" : "title");
+            compare("the graph's " + c.aspect, c.texts[0], v ? rt::string_of(*v) : std::string());
+            return;
+        }
+        std::vector<std::string> names;
+        if (c.aspect == "series" || c.aspect == "categories") {
+            const bool series = c.aspect == "series";
+            const int n = series ? graph->series_count() : graph->category_count();
+            for (int i = 1; i <= n; ++i)
+                names.push_back(series ? graph->series_name(i) : graph->category_name(i));
+            if (names == c.texts)
+                held();
+            else
+                failed("the graph's " + c.aspect + " are " + listed(names));
+            return;
+        }
+        int series = 0;
+        for (int i = 1; i <= graph->series_count(); ++i) {
+            if (c.by_number ? std::to_string(i) == c.texts[0] : graph->series_name(i) == c.texts[0])
+                series = i;
+        }
+        if (series == 0)
+            throw ActionError(utf8(c.target) + " has no series " + quote(c.texts[0]));
+        std::string actual;
+        bool same = static_cast<int>(c.values.size()) == graph->category_count();
+        for (int point = 1; point <= graph->category_count(); ++point) {
+            const rt::Value v = graph->data(series, point, 1);
+            const std::string text = v.is_null() ? std::string("null") : rt::string_of(v);
+            actual += (point > 1 ? " " : "") + (v.is_null() ? text : quote(text));
+            if (same) {
+                const std::optional<std::string>& want = c.values[static_cast<std::size_t>(point - 1)];
+                same = v.is_null() ? !want.has_value() : want.has_value() && *want == text;
+            }
+        }
+        if (same)
+            held();
+        else
+            failed("the series' values are " + (actual.empty() ? std::string("nothing") : actual));
+        return;
+    }
+    case Op::ExpectBeeps: {
+        const std::vector<int>& beeps = m_front->beeps();
+        int heard = 0;
+        for (std::size_t i = m_beeps_checked; i < beeps.size(); ++i)
+            heard += beeps[i];
+        m_beeps_checked = beeps.size();
+        if (heard == c.number)
+            held();
+        else
+            failed(std::to_string(heard) + (heard == 1 ? " beep was" : " beeps were") + " heard, not " +
+                   std::to_string(c.number));
+        return;
+    }
+    case Op::ExpectGlobal: {
+        if (!rt::globals().has(c.target))
+            throw ActionError("the application declares no global " + utf8(c.target));
+        const rt::Value& v = rt::globals().get(c.target);
+        const Argument& want = c.arguments[0];
+        if (v.is_null() || want.kind == Argument::Kind::Null) {
+            if (v.is_null() && want.kind == Argument::Kind::Null)
+                held();
+            else
+                failed("the global is " + (v.is_null() ? std::string("null") : quote(rt::string_of(v))));
+            return;
+        }
+        compare("the global", want.kind == Argument::Kind::Number ? rt::string_of(argument_value(want)) : want.text,
+                rt::string_of(v));
+        return;
+    }
+    case Op::ExpectCalendar: {
+        const host::uo_comctl_month_fordw* calendar = open_calendar();
+        if (c.none) {
+            if (calendar == nullptr)
+                held();
+            else
+                failed("the calendar is open on " + calendar->shown_date().to_iso());
+            return;
+        }
+        if (calendar == nullptr)
+            failed("no drop-down calendar is open");
+        else
+            compare("the calendar's day", c.date->to_iso(), calendar->shown_date().to_iso());
         return;
     }
     default:
@@ -512,8 +1082,15 @@ void Runner::start() {
         throw ActionError("cannot change into the working directory: " + ec.message());
     if (!rt::Registry::application().open(m_workdir->path() / vqcare::registry_file_name))
         throw ActionError("cannot read the working directory's registry file");
-    m_transcript.note(std::string("the application starts in a ") + (m_demo ? "demo" : "fresh") +
-                      " working directory");
+    if (m_registry_refuses)
+        rt::Registry::application().fail_writes_under("HKEY_LOCAL_MACHINE");
+    m_transcript.note(m_started ? std::string("the application starts again in the same working directory")
+                                : std::string("the application starts in a ") + (m_demo ? "demo" : "fresh") +
+                                      " working directory");
+    m_started = true;
+    m_boxes_checked = 0;
+    m_popups_checked = 0;
+    m_beeps_checked = 0;
 
     m_runtime = std::make_unique<rt::Runtime>();
     m_front = &m_runtime->install_front_end<ScenarioFrontEnd>(m_transcript);
@@ -542,7 +1119,7 @@ void Runner::start() {
     m_app->start("");
 }
 
-void Runner::stop() {
+void Runner::end_application() {
     if (m_runtime) {
         try {
             if (m_app)
@@ -561,10 +1138,17 @@ void Runner::stop() {
         std::error_code ec;
         fs::current_path(m_previous_dir, ec);
     }
+}
+
+void Runner::stop() {
+    end_application();
     if (m_workdir && m_options.keep_workdir)
         std::fprintf(stderr, "vqscenario: the working directory is kept at %s\n", m_workdir->path().c_str());
     m_workdir.reset();
     rt::Clock::clear_fixed();
+    db::set_fixed_server_time(std::nullopt);
+    host::set_login_source({});
+    host::set_random_source({});
 }
 
 rt::Transaction& Runner::database() {

@@ -172,9 +172,58 @@ void cell_target(Command& c, const std::vector<Word>& args, std::size_t least, s
         throw LineError{"rows count from 1 (row 0 with the name of a header object)"};
 }
 
+bool is_word(const Word& w, std::string_view word) {
+    return !w.quoted && lower_ascii(w.text) == word;
+}
+
+// true or false, written bare.
+bool truth_word(const Word& w, std::string_view usage) {
+    if (is_word(w, "true"))
+        return true;
+    if (is_word(w, "false"))
+        return false;
+    throw LineError{"usage: " + std::string(usage)};
+}
+
+// A value for an event or a global: a quoted text, or bare: a number, true, false, null.
+Argument argument_word(const Word& w) {
+    Argument a;
+    if (w.quoted) {
+        a.text = gbk(w.text);
+        return a;
+    }
+    const std::string word = lower_ascii(w.text);
+    a.text = word;
+    if (word == "true" || word == "false") {
+        a.kind = Argument::Kind::Boolean;
+        a.boolean = word == "true";
+    } else if (word == "null") {
+        a.kind = Argument::Kind::Null;
+    } else if (rt::is_number(w.text)) {
+        a.kind = Argument::Kind::Number;
+        a.number = rt::text_to_double(w.text);
+        a.text = w.text;
+    } else {
+        throw LineError{"a value is a quoted text, a number, true, false or null, not \"" + w.text + "\""};
+    }
+    return a;
+}
+
+// GRID ROW [COLUMN] of the expects on cells; the row counts from 1 (0 where `row_zero`).
+void grid_cell(Command& c, const std::vector<Word>& args, bool with_column, bool row_zero) {
+    c.target = gbk(name_word(args[0], "the grid"));
+    c.has_row = true;
+    c.number = whole_number(args[1], "the row");
+    if (with_column)
+        c.column = gbk(name_word(args[2], "the column"));
+    if (c.number < (row_zero ? 0 : 1))
+        throw LineError{row_zero ? "rows count from 1 (row 0 for an object shown once)" : "rows count from 1"};
+}
+
 void parse_expect(Command& c, std::vector<Word> args) {
     if (args.empty())
-        throw LineError{"usage: expect box|text|prop|rows|cell|window|sql ..."};
+        throw LineError{"usage: expect box|text|prop|rows|cell|window|sql|selected|current|protected|color|"
+                        "background|visible|list|popup|graph|beeps|global|calendar ..."};
     const std::string what = lower_ascii(name_word(args[0], "what to expect"));
     args.erase(args.begin());
     if (what == "box") {
@@ -208,13 +257,117 @@ void parse_expect(Command& c, std::vector<Word> args) {
         c.number = whole_number(args[1], "the row count");
     } else if (what == "cell") {
         c.op = Op::ExpectCell;
-        count(args, 4, 4, "expect cell GRID ROW COLUMN TEXT");
-        c.target = gbk(name_word(args[0], "the grid"));
-        c.number = whole_number(args[1], "the row");
-        c.column = gbk(name_word(args[2], "the column"));
+        count(args, 4, 4, "expect cell GRID ROW OBJECT TEXT");
+        grid_cell(c, args, true, true);
         c.texts = {gbk(args[3].text)};
-        if (c.number < 1)
-            throw LineError{"rows count from 1"};
+    } else if (what == "selected") {
+        c.op = Op::ExpectSelected;
+        if (args.size() < 2)
+            throw LineError{"usage: expect selected GRID ROW... | expect selected GRID none"};
+        c.target = gbk(name_word(args[0], "the grid"));
+        if (args.size() == 2 && is_word(args[1], "none")) {
+            c.none = true;
+            return;
+        }
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::int32_t row = whole_number(args[i], "a selected row");
+            if (row < 1)
+                throw LineError{"rows count from 1"};
+            c.values.push_back(std::to_string(row));
+        }
+    } else if (what == "current") {
+        c.op = Op::ExpectCurrent;
+        count(args, 2, 3, "expect current GRID ROW [COLUMN]");
+        grid_cell(c, args, args.size() == 3, true);
+    } else if (what == "protected") {
+        c.op = Op::ExpectProtected;
+        count(args, 4, 4, "expect protected GRID ROW COLUMN true|false");
+        grid_cell(c, args, true, false);
+        c.none = !truth_word(args[3], "expect protected GRID ROW COLUMN true|false");
+    } else if (what == "color" || what == "background" || what == "visible") {
+        c.op = Op::ExpectLook;
+        c.aspect = what;
+        const std::string usage = "expect " + what + " GRID ROW OBJECT " + (what == "visible" ? "true|false" : "COLOR");
+        count(args, 4, 4, usage);
+        grid_cell(c, args, true, true);
+        if (what == "visible") {
+            c.texts = {truth_word(args[3], usage) ? "true" : "false"};
+        } else {
+            const Word& v = args[3];
+            if (v.quoted || v.text.empty() ||
+                !std::all_of(v.text.begin(), v.text.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+                throw LineError{"a colour is a whole number (blue * 65536 + green * 256 + red)"};
+            c.texts = {v.text};
+        }
+    } else if (what == "list") {
+        c.op = Op::ExpectList;
+        if (args.size() < 1)
+            throw LineError{"usage: expect list LIST ENTRY... | expect list GRID ROW COLUMN ENTRY..."};
+        c.target = gbk(name_word(args[0], "the list"));
+        std::size_t first = 1;
+        if (args.size() >= 3 && is_whole_number(args[1])) {
+            grid_cell(c, args, true, false);
+            first = 3;
+        }
+        for (std::size_t i = first; i < args.size(); ++i)
+            c.texts.push_back(gbk(args[i].text));
+    } else if (what == "popup") {
+        c.op = Op::ExpectPopup;
+        for (const Word& w : args) {
+            if (!w.quoted && (is_word(w, "disabled") || is_word(w, "checked"))) {
+                if (c.texts.empty())
+                    throw LineError{"a state word follows the entry it describes"};
+                std::string& state = c.states.back();
+                state += (state.empty() ? "" : " ") + lower_ascii(w.text);
+                continue;
+            }
+            c.texts.push_back(gbk(w.text));
+            c.states.emplace_back();
+        }
+    } else if (what == "graph") {
+        c.op = Op::ExpectGraph;
+        const char* usage = "expect graph GRAPH type|title|series|categories VALUE... | "
+                            "expect graph GRAPH values SERIES VALUE...";
+        if (args.size() < 2)
+            throw LineError{std::string("usage: ") + usage};
+        c.target = gbk(name_word(args[0], "the graph"));
+        c.aspect = lower_ascii(name_word(args[1], "what the graph shows"));
+        std::size_t first = 2;
+        if (c.aspect == "values") {
+            if (args.size() < 3)
+                throw LineError{std::string("usage: ") + usage};
+            c.texts = {gbk(args[2].text)}; // the series: its number or name
+            c.by_number = is_whole_number(args[2]);
+            first = 3;
+        } else if (c.aspect == "type" || c.aspect == "title") {
+            count(args, 3, 3, usage);
+        } else if (c.aspect != "series" && c.aspect != "categories") {
+            throw LineError{std::string("usage: ") + usage};
+        }
+        for (std::size_t i = first; i < args.size(); ++i) {
+            if (c.aspect == "values" && is_word(args[i], "null"))
+                c.values.push_back(std::nullopt);
+            else if (c.aspect == "values")
+                c.values.push_back(gbk(args[i].text));
+            else
+                c.texts.push_back(gbk(args[i].text));
+        }
+    } else if (what == "beeps") {
+        c.op = Op::ExpectBeeps;
+        count(args, 1, 1, "expect beeps COUNT");
+        c.number = whole_number(args[0], "the count of beeps");
+    } else if (what == "global") {
+        c.op = Op::ExpectGlobal;
+        count(args, 2, 2, "expect global NAME VALUE");
+        c.target = gbk(name_word(args[0], "the global"));
+        c.arguments = {argument_word(args[1])};
+    } else if (what == "calendar") {
+        c.op = Op::ExpectCalendar;
+        count(args, 1, 1, "expect calendar DATE | expect calendar closed");
+        if (is_word(args[0], "closed"))
+            c.none = true;
+        else
+            c.date = date_word(args[0]);
     } else if (what == "window") {
         c.op = Op::ExpectWindow;
         count(args, 2, 2, "expect window WINDOW open|closed");
@@ -235,9 +388,16 @@ void parse_expect(Command& c, std::vector<Word> args) {
                 c.values.push_back(gbk(args[i].text));
         }
     } else {
-        throw LineError{"unknown expectation \"" + what + "\" (box, text, prop, rows, cell, window, sql)"};
+        throw LineError{"unknown expectation \"" + what +
+                        "\" (box, text, prop, rows, cell, window, sql, selected, current, protected, color, "
+                        "background, visible, list, popup, graph, beeps, global, calendar)"};
     }
 }
+
+// The names of the faults `fault` prepares in the working directory.
+constexpr std::string_view fault_names[] = {"missing-driver",   "missing-engine", "missing-database",
+                                            "empty-database",   "damaged-database", "wrong-password",
+                                            "registry-refuses"};
 
 // One command line (not `end`, not a blank or comment line).
 Command parse_command(std::string_view line, int number) {
@@ -248,12 +408,24 @@ Command parse_command(std::string_view line, int number) {
     c.source = std::string(trim(line.substr(0, end)));
     if (words[0].quoted)
         throw LineError{"a line begins with a command, not a quoted text"};
-    const std::string name = lower_ascii(words[0].text);
-    std::vector<Word> args(words.begin() + 1, words.end());
+    std::size_t first_word = 0;
+    if (lower_ascii(words[0].text) == "refused") {
+        c.refused = true;
+        first_word = 1;
+        if (words.size() < 2 || words[1].quoted)
+            throw LineError{"usage: refused type|sql|open|click|doubleclick|pick ..."};
+    }
+    const std::string name = lower_ascii(words[first_word].text);
+    std::vector<Word> args(words.begin() + static_cast<std::ptrdiff_t>(first_word) + 1, words.end());
+    if (c.refused && name != "type" && name != "sql" && name != "open" && name != "click" &&
+        name != "doubleclick" && name != "pick")
+        throw LineError{"only type, sql, open, click, doubleclick and pick can be expected to be refused"};
 
     if (name == "sql") {
         // The statement is the rest of the line as written, "#" and quotes included.
-        const std::size_t at = line.find_first_not_of(" \t");
+        std::size_t at = line.find_first_not_of(" \t");
+        if (c.refused)
+            at = line.find_first_not_of(" \t", at + 7);
         const std::string_view statement = trim(line.substr(at + 3));
         if (statement.empty())
             throw LineError{"usage: sql STATEMENT"};
@@ -269,7 +441,11 @@ Command parse_command(std::string_view line, int number) {
         c.none = kind == "demo";
     } else if (name == "clock") {
         c.op = Op::Clock;
-        count(args, 1, 2, "clock yyyy-mm-dd [hh:mm:ss]");
+        if (!args.empty() && (is_word(args[0], "server") || is_word(args[0], "computer"))) {
+            c.aspect = lower_ascii(args[0].text);
+            args.erase(args.begin());
+        }
+        count(args, 1, 2, "clock [server|computer] yyyy-mm-dd [hh:mm:ss]");
         rt::Time time;
         if (args.size() == 2) {
             const auto t = rt::parse_time(args[1].text);
@@ -280,12 +456,20 @@ Command parse_command(std::string_view line, int number) {
         c.moment = rt::DateTime(date_word(args[0]), time);
     } else if (name == "open") {
         c.op = Op::Open;
-        if (args.size() != 1 && args.size() != 3)
-            throw LineError{"usage: open WINDOW [parm \"TEXT\" | parm NUMBER]"};
+        const char* usage = "usage: open WINDOW [parm \"TEXT\" | parm NUMBER | parm control CONTROL]";
+        if (args.size() != 1 && args.size() != 3 && args.size() != 4)
+            throw LineError{usage};
         c.target = gbk(name_word(args[0], "the window"));
-        if (args.size() == 3) {
-            if (args[1].quoted || lower_ascii(args[1].text) != "parm")
-                throw LineError{"usage: open WINDOW [parm \"TEXT\" | parm NUMBER]"};
+        if (args.size() >= 3 && !is_word(args[1], "parm"))
+            throw LineError{usage};
+        if (args.size() == 4) {
+            if (!is_word(args[2], "control"))
+                throw LineError{usage};
+            Parm p;
+            p.is_control = true;
+            p.text = gbk(name_word(args[3], "the control"));
+            c.parm = p;
+        } else if (args.size() == 3) {
             Parm p;
             if (args[2].quoted) {
                 p.text = gbk(args[2].text);
@@ -330,7 +514,19 @@ Command parse_command(std::string_view line, int number) {
     } else if (name == "click" || name == "doubleclick") {
         c.op = name == "click" ? Op::Click : Op::DoubleClick;
         c.modifiers = take_modifiers(args);
-        cell_target(c, args, 1, name + " CONTROL [ROW [OBJECT]] [ctrl] [shift] [alt]");
+        if (args.size() == 4 && (is_word(args[1], "at") || (name == "click" && is_word(args[1], "point")))) {
+            c.target = gbk(name_word(args[0], "the control"));
+            c.at = is_word(args[1], "at");
+            c.point = !c.at;
+            c.x = whole_number(args[2], c.at ? "x" : "the series");
+            c.y = whole_number(args[3], c.at ? "y" : "the data point");
+            if (c.point && (c.x < 1 || c.y < 1))
+                throw LineError{"series and data points count from 1"};
+        } else {
+            cell_target(c, args, 1,
+                        name + " CONTROL [ROW [OBJECT] | at X Y" + (name == "click" ? " | point SERIES POINT" : "") +
+                            "] [ctrl] [shift] [alt]");
+        }
     } else if (name == "rightclick") {
         c.op = Op::RightClick;
         cell_target(c, args, 2, "rightclick GRID ROW [OBJECT]");
@@ -370,6 +566,65 @@ Command parse_command(std::string_view line, int number) {
             c.none = true;
         else
             c.date = date_word(args[1]);
+    } else if (name == "dropdown") {
+        c.op = Op::DropDown;
+        count(args, 3, 3, "dropdown GRID ROW COLUMN");
+        grid_cell(c, args, true, false);
+    } else if (name == "calendar") {
+        c.op = Op::Calendar;
+        count(args, 1, 1, "calendar yyyy-mm-dd | calendar cancel");
+        if (is_word(args[0], "cancel"))
+            c.none = true;
+        else
+            c.date = date_word(args[0]);
+    } else if (name == "event") {
+        c.op = Op::Event;
+        if (args.size() < 2)
+            throw LineError{"usage: event OBJECT EVENT [VALUE...]"};
+        c.target = gbk(name_word(args[0], "the window or control"));
+        c.texts = {gbk(name_word(args[1], "the event"))};
+        for (std::size_t i = 2; i < args.size(); ++i)
+            c.arguments.push_back(argument_word(args[i]));
+    } else if (name == "resize") {
+        c.op = Op::Resize;
+        count(args, 3, 3, "resize WINDOW WIDTH HEIGHT");
+        c.target = gbk(name_word(args[0], "the window"));
+        c.x = whole_number(args[1], "the width");
+        c.y = whole_number(args[2], "the height");
+        if (c.x < 0 || c.y < 0)
+            throw LineError{"a size is not negative"};
+    } else if (name == "login") {
+        c.op = Op::Login;
+        if (args.size() < 3)
+            throw LineError{"usage: login OPERATOR NAME STAFF [audit]"};
+        c.texts = {gbk(args[0].text), gbk(args[1].text), gbk(args[2].text)};
+        for (std::size_t i = 3; i < args.size(); ++i) {
+            if (!is_word(args[i], "audit"))
+                throw LineError{"the rights a login can give: audit"};
+            c.states.push_back("audit");
+        }
+    } else if (name == "global") {
+        c.op = Op::SetGlobal;
+        count(args, 2, 2, "global NAME VALUE");
+        c.target = gbk(name_word(args[0], "the global"));
+        c.arguments = {argument_word(args[1])};
+    } else if (name == "random") {
+        c.op = Op::Random;
+        count(args, 1, 1, "random SEED");
+        c.number = whole_number(args[0], "the seed");
+    } else if (name == "restart") {
+        c.op = Op::Restart;
+        count(args, 0, 0, "restart");
+    } else if (name == "fault") {
+        c.op = Op::Fault;
+        count(args, 1, 1, "fault NAME");
+        c.aspect = lower_ascii(name_word(args[0], "the fault"));
+        if (std::find(std::begin(fault_names), std::end(fault_names), c.aspect) == std::end(fault_names)) {
+            std::string names;
+            for (std::string_view f : fault_names)
+                names += (names.empty() ? "" : ", ") + std::string(f);
+            throw LineError{"unknown fault \"" + c.aspect + "\" (" + names + ")"};
+        }
     } else if (name == "answer") {
         c.op = Op::Answer;
         count(args, 1, 1, "answer BUTTON");
@@ -379,16 +634,41 @@ Command parse_command(std::string_view line, int number) {
     } else if (name == "expect") {
         parse_expect(c, args);
     } else {
-        throw LineError{"unknown command \"" + words[0].text + "\""};
+        throw LineError{"unknown command \"" + words[first_word].text + "\""};
     }
     return c;
 }
 
 bool is_setup(Op op) {
-    return op == Op::Workdir || op == Op::Clock;
+    return op == Op::Workdir || op == Op::Clock || op == Op::Fault || op == Op::Random || op == Op::Login;
 }
 
 } // namespace
+
+bool is_expect(Op op) {
+    switch (op) {
+    case Op::ExpectBox:
+    case Op::ExpectText:
+    case Op::ExpectProp:
+    case Op::ExpectRows:
+    case Op::ExpectCell:
+    case Op::ExpectWindow:
+    case Op::ExpectSql:
+    case Op::ExpectSelected:
+    case Op::ExpectCurrent:
+    case Op::ExpectProtected:
+    case Op::ExpectLook:
+    case Op::ExpectList:
+    case Op::ExpectPopup:
+    case Op::ExpectGraph:
+    case Op::ExpectBeeps:
+    case Op::ExpectGlobal:
+    case Op::ExpectCalendar:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::optional<rt::Key> key_named(std::string_view name) {
     static const std::pair<std::string_view, rt::Key> named[] = {
@@ -421,6 +701,7 @@ ParseResult parse(std::string_view utf8_text) {
     std::vector<std::pair<std::vector<Command>*, int>> blocks{{&result.scenario.commands, 0}};
     bool acted = false; // a command other than workdir and clock came
     bool workdir_seen = false;
+    bool fault_seen = false;
     int number = 0;
     std::size_t at = 0;
     auto fail = [&](int line, std::string message) {
@@ -449,9 +730,13 @@ ParseResult parse(std::string_view utf8_text) {
                 continue;
             }
             Command c = parse_command(line, number);
+            if (c.op == Op::Fault)
+                fault_seen = true;
             if (c.op == Op::Workdir) {
                 if (workdir_seen)
                     return fail(number, "a scenario has one workdir");
+                if (fault_seen)
+                    return fail(number, "workdir comes before fault");
                 if (acted || blocks.size() > 1)
                     return fail(number, "workdir comes before the commands that act on the application");
                 workdir_seen = true;

@@ -16,22 +16,31 @@ namespace scenario {
 
 enum class Op {
     Workdir,      // workdir fresh|demo
-    Clock,        // clock DATE [TIME]
+    Clock,        // clock [server|computer] DATE [TIME]
+    Fault,        // fault NAME
+    Restart,      // restart
+    Login,        // login ID NAME STAFF [RIGHT...]
+    SetGlobal,    // global NAME VALUE
+    Random,       // random SEED
     Sql,          // sql STATEMENT
-    Open,         // open WINDOW [parm VALUE]
+    Open,         // open WINDOW [parm VALUE | parm control CONTROL]
+    Event,        // event OBJECT EVENT [VALUE...]
+    Resize,       // resize WINDOW WIDTH HEIGHT
     Close,        // close WINDOW
     Show,         // show [WINDOW]
     Modal,        // modal WINDOW ... end
     Menu,         // menu [WINDOW] "ITEM/ITEM"
     Type,         // type CONTROL TEXT | type GRID ROW COLUMN TEXT
-    Click,        // click CONTROL [ROW [OBJECT]] [ctrl] [shift] [alt]
-    DoubleClick,  // doubleclick CONTROL [ROW [OBJECT]] [ctrl] [shift] [alt]
+    Click,        // click CONTROL [ROW [OBJECT] | at X Y | point SERIES POINT] [ctrl] [shift] [alt]
+    DoubleClick,  // doubleclick CONTROL [ROW [OBJECT] | at X Y] [ctrl] [shift] [alt]
     RightClick,   // rightclick GRID ROW [OBJECT]
     Popup,        // popup ITEM | popup none
     Press,        // press KEY [ctrl] [shift] [alt]
     SelectTab,    // tab TAB PAGE
     Pick,         // pick LIST ENTRY
     PickDate,     // date PICKER DATE|none
+    DropDown,     // dropdown GRID ROW COLUMN
+    Calendar,     // calendar DATE | calendar cancel
     Answer,       // answer BUTTON
     ExpectBox,    // expect box TITLE TEXT [ICON] | expect box none
     ExpectText,   // expect text CONTROL TEXT
@@ -40,13 +49,35 @@ enum class Op {
     ExpectCell,   // expect cell GRID ROW COLUMN TEXT
     ExpectWindow, // expect window WINDOW open|closed
     ExpectSql,    // expect sql "SELECT" VALUE...
+    ExpectSelected,  // expect selected GRID ROW... | expect selected GRID none
+    ExpectCurrent,   // expect current GRID ROW [COLUMN]
+    ExpectProtected, // expect protected GRID ROW COLUMN true|false
+    ExpectLook,      // expect color|background|visible GRID ROW OBJECT VALUE
+    ExpectList,      // expect list LIST ENTRY... | expect list GRID ROW COLUMN ENTRY...
+    ExpectPopup,     // expect popup ENTRY [disabled] [checked]...
+    ExpectGraph,     // expect graph GRAPH type|title|series|categories VALUE... | ... values SERIES VALUE...
+    ExpectBeeps,     // expect beeps COUNT
+    ExpectGlobal,    // expect global NAME VALUE
+    ExpectCalendar,  // expect calendar DATE | expect calendar closed
 };
+
+// Whether a command checks (an expect) rather than acts.
+bool is_expect(Op op);
 
 // The open parameter of `open ... parm`: a quoted text, or a number written bare.
 struct Parm {
     bool is_number{false};
     std::string text; // GBK
     double number{0};
+    bool is_control{false}; // `parm control CONTROL`: the control named by `text`
+};
+
+// A value given to an event or a global: a quoted text, a bare number, true or false, or null.
+struct Argument {
+    enum class Kind { Text, Number, Boolean, Null } kind{Kind::Text};
+    std::string text; // GBK; the number's or boolean's word as written
+    double number{0};
+    bool boolean{false};
 };
 
 struct Command {
@@ -73,7 +104,23 @@ struct Command {
     rt::DateTime moment;
     std::optional<Parm> parm;
     std::optional<std::string> icon; // expect box: the icon's name, lower case
-    std::vector<std::optional<std::string>> values; // expect sql: nullopt for `null`
+    std::vector<std::optional<std::string>> values; // expect sql, expect graph values: nullopt for `null`
+
+    // `refused COMMAND`: the action must be refused (a cell or grid that takes no typing, a
+    // statement the database refuses, a window that does not open, a control that takes no click).
+    bool refused{false};
+    // What an expect reads (color, background, visible; type, title, series, categories, values)
+    // or which clock is set (server, computer; "" both); the fault's name.
+    std::string aspect;
+    // click ... at X Y (the point), click ... point SERIES POINT (a graph's data point).
+    bool at{false};
+    bool point{false};
+    std::int32_t x{0};
+    std::int32_t y{0};
+    // expect popup: per entry of `texts`, its state words ("disabled", "checked", "disabled checked").
+    std::vector<std::string> states;
+    // event arguments, global values.
+    std::vector<Argument> arguments;
 
     std::vector<Command> body; // a modal block's commands
 };

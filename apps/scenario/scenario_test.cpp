@@ -57,6 +57,33 @@ TEST(ScenarioParse, MalformedLinesAreRefusedWithTheirLineNumber) {
         {u8"sql\n", 1, "usage: sql"},
         {u8"menu \"\"\n", 1, "menu path is empty"},
         {u8"date dp_1 26-12-01\n", 1, "is not a date"},
+        {u8"refused show\n", 1, "only type, sql, open"},
+        {u8"refused\n", 1, "usage: refused"},
+        {u8"clock server\n", 1, "usage: clock"},
+        {u8"fault flood\n", 1, "unknown fault \"flood\""},
+        {u8"login 007 \"王\"\n", 1, "usage: login"},
+        {u8"login 007 \"王\" A1 admin\n", 1, "the rights a login can give"},
+        {u8"global gs_x\n", 1, "usage: global"},
+        {u8"global gs_x yes\n", 1, "a value is a quoted text"},
+        {u8"random x\n", 1, "the seed must be a whole number"},
+        {u8"restart now\n", 1, "usage: restart"},
+        {u8"resize w_x 10\n", 1, "usage: resize"},
+        {u8"resize w_x -1 10\n", 1, "not negative"},
+        {u8"event w_x\n", 1, "usage: event"},
+        {u8"click gr_1 point 0 1\n", 1, "count from 1"},
+        {u8"click p_1 at x 1\n", 1, "x must be a whole number"},
+        {u8"dropdown dw_1 0 d\n", 1, "rows count from 1"},
+        {u8"calendar tomorrow\n", 1, "is not a date"},
+        {u8"expect selected dw_1\n", 1, "usage: expect selected"},
+        {u8"expect selected dw_1 0\n", 1, "rows count from 1"},
+        {u8"expect protected dw_1 1 c maybe\n", 1, "usage: expect protected"},
+        {u8"expect color dw_1 1 c red\n", 1, "a colour is a whole number"},
+        {u8"expect visible dw_1 1 c 1\n", 1, "usage: expect visible"},
+        {u8"expect popup disabled \"a\"\n", 1, "a state word follows"},
+        {u8"expect graph gr_1 colours 1\n", 1, "usage: expect graph"},
+        {u8"expect graph gr_1 values\n", 1, "usage: expect graph"},
+        {u8"expect calendar open\n", 1, "is not a date"},
+        {u8"expect cell dw_1 -1 c \"a\"\n", 1, "rows count from 1 (row 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(u8s(c.text));
@@ -193,6 +220,75 @@ TEST(ScenarioParse, EachCommandTakesItsFieldsAndTextsBecomeGbk) {
     EXPECT_EQ(c[29].column, "cph_t");
     EXPECT_EQ(c[30].texts.at(0), "删除");
     EXPECT_TRUE(c[31].none);
+}
+
+TEST(ScenarioParse, TheLargerApplicationsCommandsAndTheChecksOfWhatAGridShows) {
+    const scenario::ParseResult r = scenario::parse(u8s(
+        u8"clock server 2027-01-05 08:30:00\n"
+        u8"fault damaged-database\n"
+        u8"login 0007 \"王师傅\" A07 audit\n"
+        u8"random 7\n"
+        u8"refused sql insert into t values ('a')\n"
+        u8"refused type dw_1 2 name \"丁\"\n"
+        u8"open w_graph parm control dw_1\n"
+        u8"event w_x ue_note \"备注\" 12 true null\n"
+        u8"click gr_1 point 1 2 ctrl\n"
+        u8"doubleclick p_1 at 30 40\n"
+        u8"expect popup \"删除\" disabled \"行/数\" checked disabled\n"
+        u8"expect graph gr_1 values \"金额\" 50 null\n"
+        u8"expect list dw_1 2 kind \"轿车\" \"货车\"\n"
+        u8"expect list ddlb_1 \"1\"\n"
+        u8"expect background dw_1 0 summary 536870912\n"
+        u8"expect selected dw_1 1 3\n"
+        u8"restart\n"));
+    ASSERT_FALSE(r.error) << r.error->line << ": " << r.error->message;
+    const std::vector<scenario::Command>& c = r.scenario.commands;
+    ASSERT_EQ(c.size(), 17u);
+    EXPECT_EQ(c[0].aspect, "server");
+    EXPECT_EQ(c[0].moment, rt::DateTime(rt::Date(2027, 1, 5), rt::Time(8, 30, 0)));
+    EXPECT_EQ(c[1].aspect, "damaged-database");
+    EXPECT_EQ(c[2].texts, (std::vector<std::string>{"0007", "王师傅", "A07"}));
+    EXPECT_EQ(c[2].states, (std::vector<std::string>{"audit"}));
+    EXPECT_EQ(c[3].number, 7);
+    EXPECT_TRUE(c[4].refused);
+    EXPECT_EQ(c[4].op, Op::Sql);
+    EXPECT_EQ(c[4].texts.at(0), "insert into t values ('a')") << "the statement without the word refused";
+    EXPECT_TRUE(c[5].refused);
+    EXPECT_EQ(c[5].column, "name");
+    ASSERT_TRUE(c[6].parm);
+    EXPECT_TRUE(c[6].parm->is_control);
+    EXPECT_EQ(c[6].parm->text, "dw_1");
+    ASSERT_EQ(c[7].arguments.size(), 4u);
+    EXPECT_EQ(c[7].arguments[0].text, "备注");
+    EXPECT_EQ(c[7].arguments[1].kind, scenario::Argument::Kind::Number);
+    EXPECT_EQ(c[7].arguments[1].number, 12);
+    EXPECT_EQ(c[7].arguments[2].kind, scenario::Argument::Kind::Boolean);
+    EXPECT_EQ(c[7].arguments[3].kind, scenario::Argument::Kind::Null);
+    EXPECT_TRUE(c[8].point);
+    EXPECT_EQ(c[8].x, 1);
+    EXPECT_EQ(c[8].y, 2);
+    EXPECT_TRUE(c[8].modifiers.ctrl);
+    EXPECT_TRUE(c[9].at);
+    EXPECT_EQ(c[9].op, Op::DoubleClick);
+    EXPECT_EQ(c[10].texts, (std::vector<std::string>{"删除", "行/数"}));
+    EXPECT_EQ(c[10].states, (std::vector<std::string>{"disabled", "checked disabled"}));
+    EXPECT_EQ(c[11].texts.at(0), "金额");
+    EXPECT_FALSE(c[11].by_number);
+    EXPECT_EQ(c[11].values, (std::vector<std::optional<std::string>>{std::string("50"), std::nullopt}));
+    EXPECT_TRUE(c[12].has_row) << "a grid cell's list";
+    EXPECT_EQ(c[12].texts, (std::vector<std::string>{"轿车", "货车"}));
+    EXPECT_FALSE(c[13].has_row) << "a list box's entries, quoted";
+    EXPECT_EQ(c[14].aspect, "background");
+    EXPECT_EQ(c[14].number, 0);
+    EXPECT_EQ(c[14].column, "summary");
+    EXPECT_EQ(c[15].values, (std::vector<std::optional<std::string>>{std::string("1"), std::string("3")}));
+    EXPECT_EQ(c[16].op, Op::Restart);
+}
+
+TEST(ScenarioParse, AFaultComesAfterTheWorkdir) {
+    const scenario::ParseResult r = scenario::parse("fault missing-engine\nworkdir demo\n");
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_EQ(r.error->line, 2);
 }
 
 TEST(ScenarioParse, KeysByName) {

@@ -4,6 +4,7 @@
 #include "apps/scenario/screen.h"
 
 #include "apps/scenario/front_end.h"
+#include "apps/scenario/grid_state.h"
 #include "runtime/controls/datawindow_operations.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/encoding.h"
@@ -155,49 +156,6 @@ rt::dw::Engine* grid_engine(rt::Control& control) {
     return grid != nullptr ? grid->engine_or_null() : nullptr;
 }
 
-std::vector<std::string> grid_line(rt::dw::Engine& engine, long row) {
-    struct Placed {
-        int y;
-        int x;
-        const rt::dw::Object* object;
-    };
-    std::vector<Placed> placed;
-    const rt::dw::BandKind band = row == 0 ? rt::dw::BandKind::Header : rt::dw::BandKind::Detail;
-    for (const auto& object : engine.definition().objects()) {
-        if (object->band.kind != band || (object->visible.value == "0" && !object->visible.has_expression()))
-            continue;
-        if (const auto* t = dynamic_cast<const rt::dw::TextObject*>(object.get()))
-            placed.push_back({t->box.y, t->box.x, t});
-        else if (row == 0)
-            continue; // the header shows its texts; what depends on rows is left out
-        else if (const auto* c = dynamic_cast<const rt::dw::ColumnObject*>(object.get()))
-            placed.push_back({c->box.y, c->box.x, c});
-        else if (const auto* f = dynamic_cast<const rt::dw::ComputeObject*>(object.get()))
-            placed.push_back({f->box.y, f->box.x, f});
-    }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    std::vector<std::string> texts;
-    for (const Placed& p : placed) {
-        if (row == 0) {
-            texts.push_back(static_cast<const rt::dw::TextObject*>(p.object)->text);
-            continue;
-        }
-        // An object hidden in this row by its visible expression leaves its place blank.
-        bool hidden = false;
-        if (p.object->visible.has_expression()) {
-            try {
-                const rt::Value v = engine.evaluate(p.object->visible.expression, row);
-                hidden = v.is_numeric() && rt::to_double(v) == 0;
-            } catch (const std::exception&) {
-                hidden = p.object->visible.value == "0"; // the default where the expression fails
-            }
-        }
-        texts.push_back(hidden ? std::string() : engine.object_text(*p.object, row));
-    }
-    return texts;
-}
-
 void Screen::show(Transcript& transcript, rt::Window& window) const {
     transcript.note(kind(window) + " " + utf8(window.class_name()) + " " + quote(window.title()));
     if (const rt::Menu* bar = window.menu()) {
@@ -245,16 +203,37 @@ void Screen::show_control(Transcript& transcript, rt::Control& control, int dept
     if (!engine->has_definition())
         return;
     const std::string inner(static_cast<std::size_t>(depth + 1) * 2, ' ');
-    const std::vector<std::string> header = grid_line(*engine, 0);
-    if (!header.empty())
-        transcript.note(inner + "header: " + join(header));
+    const rt::dw::Definition& definition = engine->definition();
+    // A band a person sees: one with height that shows a text.
+    const auto band_line = [&](const std::string& band, long row, const std::string& label) {
+        rt::dw::BandRef ref;
+        const rt::dw::Band* b = rt::dw::BandRef::parse(band, ref) ? definition.band(ref) : nullptr;
+        if (b == nullptr || b->height <= 0)
+            return;
+        const std::vector<std::string> texts = band_texts(*engine, band, row);
+        if (!texts.empty())
+            transcript.note(inner + label + ": " + join(texts));
+    };
+    const long first = rows > 0 ? 1 : 0;
+    band_line("header", first, "header");
+    const int levels = engine->group_count();
     for (long row = 1; row <= rows && row <= shown_rows_limit; ++row) {
+        for (int level = 1; level <= levels; ++level) {
+            if (engine->is_group_start(level, row))
+                band_line("header." + std::to_string(level), row, "  header." + std::to_string(level));
+        }
         std::string mark = row == engine->current_row() ? "> " : "  ";
-        transcript.note(inner + mark + std::to_string(row) + ": " + join(grid_line(*engine, row)) +
+        transcript.note(inner + mark + std::to_string(row) + ": " + join(band_texts(*engine, "detail", row)) +
                         (engine->is_selected(row) ? " [selected]" : ""));
+        for (int level = levels; level >= 1; --level) {
+            if (engine->is_group_end(level, row))
+                band_line("trailer." + std::to_string(level), row, "  trailer." + std::to_string(level));
+        }
     }
     if (rows > shown_rows_limit)
         transcript.note(inner + "... " + std::to_string(rows - shown_rows_limit) + " more rows");
+    band_line("summary", rows, "summary");
+    band_line("footer", first, "footer");
 }
 
 } // namespace scenario

@@ -77,8 +77,4 @@ std::optional<std::string> shown_text(const rt::Control& control);
 // The DataWindow engine behind a grid control, or null when the control is no grid.
 rt::dw::Engine* grid_engine(rt::Control& control);
 
-// The display texts of a grid's detail band for one row, in reading order (top to bottom, left
-// to right); the header band's texts when `row` is 0. GBK.
-std::vector<std::string> grid_line(rt::dw::Engine& engine, long row);
-
 } // namespace scenario

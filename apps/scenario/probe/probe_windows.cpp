@@ -5,6 +5,8 @@
 #include "apps/scenario/probe/probe_windows.h"
 
 #include "runtime/controls/datawindow_control.h"
+#include "runtime/controls/graph_control.h"
+#include "runtime/core/format.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
@@ -18,6 +20,7 @@
 #include "runtime/ui/drop_down_list_box.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/menu.h"
+#include "runtime/ui/picture.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/tab.h"
@@ -198,6 +201,79 @@ public:
     rt::CommandButton* cb_cancel;
 };
 
+// A report grid over rows of its own (two groups, a subtotal and the totals, colour and protect
+// expressions, a code table and a drop-down DataWindow), a graph of its amounts that tells a
+// clicked point's value, a picture that tells which half was clicked, and a user event.
+class w_scenario_report : public rt::Window {
+public:
+    w_scenario_report() {
+        set_title("场景报表");
+        set_size(3000, 2400);
+        dw_sales = &rt::add_control<rt::DataWindowControl>(*this, "dw_sales");
+        dw_sales->resize(1100, 1000);
+        dw_sales->set_tab_order(10);
+        dw_sales->set_data_object("d_scenario_sales");
+        gr_sales = &rt::add_control<rt::GraphControl>(*this, "gr_sales");
+        gr_sales->move(1200, 0);
+        gr_sales->resize(1600, 1000);
+        p_pick = &rt::add_control<rt::Picture>(*this, "p_pick");
+        p_pick->move(0, 1100);
+        p_pick->resize(400, 200);
+        st_tip = &rt::add_control<rt::StaticText>(*this, "st_tip");
+        st_tip->move(500, 1100);
+        st_size = &rt::add_control<rt::StaticText>(*this, "st_size");
+        st_size->move(500, 1200);
+    }
+
+    void open() override {
+        dw_sales->set_trans_object(&sqlca());
+        const struct {
+            const char* kind;
+            const char* name;
+            int amount;
+        } rows[] = {{"1", "甲", 50}, {"2", "丙", 80}, {"1", "乙", 150}};
+        for (const auto& r : rows) {
+            const long row = dw_sales->insert_row(0);
+            dw_sales->set_item(row, "kind", rt::Value(r.kind));
+            dw_sales->set_item(row, "name", rt::Value(r.name));
+            dw_sales->set_item(row, "amount", rt::Value(rt::Decimal(r.amount)));
+        }
+        dw_sales->sort();
+        dw_sales->group_calc();
+        gr_sales->set_graph_property("graphtype", rt::Value(std::int32_t{7}));
+        const int series = gr_sales->add_series("金额");
+        for (long row = 1; row <= dw_sales->row_count(); ++row)
+            gr_sales->add_data(series, rt::Value(rt::to_double(dw_sales->item(row, "amount"))),
+                               rt::string_of(dw_sales->item(row, "name")));
+    }
+    std::int32_t resize(std::uint32_t, std::int16_t newwidth, std::int16_t newheight) override {
+        st_size->set_text(std::to_string(newwidth) + "x" + std::to_string(newheight));
+        return 0;
+    }
+    std::int32_t dw_sales_clicked(std::int32_t, std::int32_t, std::int32_t row, rt::DwObject*) {
+        if (row > 0) {
+            dw_sales->select_row(0, false);
+            dw_sales->select_row(row, true);
+        }
+        return 0;
+    }
+    void gr_sales_clicked() {
+        int series = 0;
+        int point = 0;
+        gr_sales->object_at_pointer(series, point);
+        const rt::Value value = gr_sales->data(series, point, 1);
+        st_tip->set_text(value.is_null() ? std::string() : rt::format(value, "#,##0"));
+    }
+    void p_pick_clicked() { st_tip->set_text(p_pick->pointer_x() < p_pick->width() / 2 ? "左" : "右"); }
+    void ue_note(std::string text) { st_tip->set_text("备注：" + text); }
+
+    rt::DataWindowControl* dw_sales;
+    rt::GraphControl* gr_sales;
+    rt::Picture* p_pick;
+    rt::StaticText* st_tip;
+    rt::StaticText* st_size;
+};
+
 } // namespace
 
 void register_probe_library(rt::Library& library) {
@@ -221,6 +297,11 @@ void register_probe_library(rt::Library& library) {
         .event("dw_types.rbuttondown", &w_scenario_probe::dw_types_rbuttondown)
         .event("ue_delete_row", &w_scenario_probe::ue_delete_row)
         .event("ue_count", &w_scenario_probe::ue_count);
+    library.add_class<w_scenario_report>("w_scenario_report", "window")
+        .event("dw_sales.clicked", &w_scenario_report::dw_sales_clicked)
+        .event("gr_sales.clicked", &w_scenario_report::gr_sales_clicked)
+        .event("p_pick.clicked", &w_scenario_report::p_pick_clicked)
+        .event("ue_note", &w_scenario_report::ue_note);
     library.add_class<w_scenario_pick>("w_scenario_pick", "window")
         .event("cb_ok.clicked", &w_scenario_pick::cb_ok_clicked)
         .event("cb_cancel.clicked", &w_scenario_pick::cb_cancel_clicked);
