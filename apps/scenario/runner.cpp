@@ -162,6 +162,7 @@ private:
     void refusable(const Command& c);
     void clock(const Command& c);
     void fault(const std::string& name);
+    void setting(const std::string& name, const std::string& utf8_value);
     void login(const Command& c);
     void event(const Command& c);
     void calendar(const Command& c);
@@ -296,6 +297,9 @@ void Runner::act(const Command& c) {
         });
         return;
     }
+    case Op::Setting:
+        setting(c.target, c.texts[0]);
+        return;
     case Op::Restart:
         if (m_runtime) {
             check_leftovers();
@@ -635,17 +639,41 @@ void Runner::fault(const std::string& name) {
     m_transcript.note("the working directory is prepared: " + name);
 }
 
+void Runner::setting(const std::string& name, const std::string& utf8_value) {
+    if (!m_workdir)
+        make_workdir(false);
+    const fs::path file = m_workdir->path() / shell::settings_file_name;
+    std::optional<shell::Settings> settings = shell::read_settings(file);
+    if (!settings)
+        throw ActionError("cannot read the working directory's settings file");
+    static const std::pair<std::string_view, std::string shell::Settings::*> fields[] = {
+        {"product_title", &shell::Settings::product_title}, {"support_contact", &shell::Settings::support_contact},
+        {"shop_title", &shell::Settings::shop_title},       {"web_service", &shell::Settings::web_service},
+        {"operator_id", &shell::Settings::operator_id},     {"operator_name", &shell::Settings::operator_name},
+        {"staff_code", &shell::Settings::staff_code},
+    };
+    for (const auto& [field, member] : fields) {
+        if (field == name)
+            (*settings).*member = rt::utf8_to_gbk(utf8_value);
+    }
+    if (!shell::write_settings(file, *settings))
+        throw ActionError("cannot write the working directory's settings file");
+}
+
 void Runner::login(const Command& c) {
     host::Login login;
     login.operator_id = c.texts[0];
     login.operator_name = c.texts[1];
     login.staff_code = c.texts[2];
-    if (m_workdir)
-        login.shop_title = host::read_login(m_workdir->path() / shell::settings_file_name).shop_title;
     m_login = login;
-    host::set_login_source([login] { return login; });
+    // The shop title stays the settings file's, read at each login.
+    host::set_login_source([login] {
+        host::Login now = login;
+        now.shop_title = host::read_login(shell::settings_file_name).shop_title;
+        return now;
+    });
     if (m_runtime)
-        host::apply_login(login);
+        host::apply_login(host::current_login());
 }
 
 void Runner::event(const Command& c) {

@@ -399,6 +399,10 @@ constexpr std::string_view fault_names[] = {"missing-driver",   "missing-engine"
                                             "empty-database",   "damaged-database", "wrong-password",
                                             "registry-refuses"};
 
+// The settings `setting` may change (the database credentials are no scenario's business).
+constexpr std::string_view setting_names[] = {"product_title", "support_contact", "shop_title", "web_service",
+                                              "operator_id",   "operator_name",   "staff_code"};
+
 // One command line (not `end`, not a blank or comment line).
 Command parse_command(std::string_view line, int number) {
     std::size_t end = 0;
@@ -612,6 +616,19 @@ Command parse_command(std::string_view line, int number) {
         c.op = Op::Random;
         count(args, 1, 1, "random SEED");
         c.number = whole_number(args[0], "the seed");
+    } else if (name == "setting") {
+        c.op = Op::Setting;
+        count(args, 2, 2, "setting NAME \"VALUE\"");
+        c.target = lower_ascii(name_word(args[0], "the setting"));
+        if (std::find(std::begin(setting_names), std::end(setting_names), c.target) == std::end(setting_names)) {
+            std::string names;
+            for (std::string_view n : setting_names)
+                names += (names.empty() ? "" : ", ") + std::string(n);
+            throw LineError{"unknown setting \"" + c.target + "\" (" + names + ")"};
+        }
+        c.texts = {args[1].text}; // the settings file is UTF-8
+        if (!rt::utf8_fits_gbk(c.texts[0]))
+            throw LineError{"the text \"" + c.texts[0] + "\" is not UTF-8 with a GBK form"};
     } else if (name == "restart") {
         c.op = Op::Restart;
         count(args, 0, 0, "restart");
@@ -640,7 +657,8 @@ Command parse_command(std::string_view line, int number) {
 }
 
 bool is_setup(Op op) {
-    return op == Op::Workdir || op == Op::Clock || op == Op::Fault || op == Op::Random || op == Op::Login;
+    return op == Op::Workdir || op == Op::Clock || op == Op::Fault || op == Op::Random || op == Op::Login ||
+           op == Op::Setting;
 }
 
 } // namespace

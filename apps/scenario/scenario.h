@@ -22,6 +22,7 @@ enum class Op {
     Login,        // login ID NAME STAFF [RIGHT...]
     SetGlobal,    // global NAME VALUE
     Random,       // random SEED
+    Setting,      // setting NAME VALUE
     Sql,          // sql STATEMENT
     Open,         // open WINDOW [parm VALUE | parm control CONTROL]
     Event,        // event OBJECT EVENT [VALUE...]

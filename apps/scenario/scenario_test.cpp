@@ -67,6 +67,7 @@ TEST(ScenarioParse, MalformedLinesAreRefusedWithTheirLineNumber) {
         {u8"global gs_x yes\n", 1, "a value is a quoted text"},
         {u8"random x\n", 1, "the seed must be a whole number"},
         {u8"restart now\n", 1, "usage: restart"},
+        {u8"setting database_password \"x\"\n", 1, "unknown setting"},
         {u8"resize w_x 10\n", 1, "usage: resize"},
         {u8"resize w_x -1 10\n", 1, "not negative"},
         {u8"event w_x\n", 1, "usage: event"},
