@@ -16,6 +16,7 @@
 #include "runtime/core/convert.h"
 #include "runtime/core/encoding.h"
 #include "runtime/dw/engine.h"
+#include "runtime/controls/wide_list_test_support.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/sql/sql_classes.h"
 #include "runtime/ui/command_button.h"
@@ -235,20 +236,7 @@ TEST_F(PrintWindows, ListPrintWritesAPdfFileWithOnePagePerPage) {
 }
 
 TEST_F(PrintWindows, AListWiderThanALandscapePageContinuesOnMoreSheetsOrShrinksToItsWidth) {
-    std::string table = "table(";
-    std::string objects;
-    for (int c = 1; c <= 30; ++c) {
-        const std::string n = std::to_string(c);
-        const std::string x = std::to_string(9 + 410 * (c - 1));
-        table += "column=(type=char(10) name=c" + n + " dbname=\"c" + n + "\" ) ";
-        objects += "text(band=header text=\"H" + n + "\" border=\"0\" color=\"0\" x=\"" + x +
-                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + "_t )\r\n";
-        objects += "column(band=detail id=" + n + " border=\"0\" color=\"0\" x=\"" + x +
-                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + " )\r\n";
-    }
-    rt::dw::library_list().add_library("wide_print_test").add_source(
-        "d_wide_print", "release 9;\r\ndatawindow(units=0 color=16777215 )\r\nheader(height=72 )\r\ndetail(height=72 )\r\n" +
-                            table + ")\r\n" + objects);
+    rt::dw::library_list().add_library("wide_print_test").add_source("d_wide_print", rt::test::wide_list(30));
     driver.open("w_list");
     w_list& caller = driver.window_as<w_list>("w_list");
     ASSERT_EQ(caller.dw_1->set_data_object("d_wide_print"), 1);

@@ -4,6 +4,7 @@
 // and written as a PDF file.
 
 #include "runtime/controls/datawindow_print.h"
+#include "runtime/controls/wide_list_test_support.h"
 #include "runtime/core/value.h"
 #include "runtime/dw/engine.h"
 #include "runtime/dw/object_library.h"
@@ -221,25 +222,6 @@ TEST_F(DataWindowPrintTest, AnEmptyDataWindowPrintsItsBandsOnOnePage) {
 namespace rt {
 namespace {
 
-// A list of `columns` text columns, each 400 wide, with a header text over each; `orientation`
-// is the definition's print orientation (0 left to the printer).
-std::string wide_list(int columns, int orientation) {
-    std::string table = "table(";
-    std::string objects;
-    for (int c = 1; c <= columns; ++c) {
-        const std::string n = std::to_string(c);
-        const std::string x = std::to_string(9 + 410 * (c - 1));
-        table += "column=(type=char(10) name=c" + n + " dbname=\"c" + n + "\" ) ";
-        objects += "text(band=header text=\"H" + n + "\" border=\"0\" color=\"0\" x=\"" + x +
-                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + "_t background.mode=\"1\" )\r\n";
-        objects += "column(band=detail id=" + n + " border=\"0\" color=\"0\" x=\"" + x +
-                   "\" y=\"4\" height=\"64\" width=\"400\" name=c" + n + " background.mode=\"1\" )\r\n";
-    }
-    return "release 9;\r\ndatawindow(units=0 color=16777215 print.orientation=" + std::to_string(orientation) +
-           " )\r\nheader(height=72 color=\"536870912\" )\r\ndetail(height=72 color=\"536870912\" )\r\n" + table +
-           ")\r\n" + objects;
-}
-
 // The texts drawn wholly inside their clip on a page: what the paper really shows.
 std::vector<std::string> shown_texts(const DisplayList& page) {
     std::vector<std::string> shown;
@@ -258,7 +240,7 @@ protected:
     void load(int columns, int orientation) {
         static int serial = 0;
         const std::string name = "d_wide_" + std::to_string(++serial);
-        dw::library_list().add_library(name).add_source(name, wide_list(columns, orientation));
+        dw::library_list().add_library(name).add_source(name, test::wide_list(columns, orientation));
         ASSERT_EQ(engine.set_data_object(name), 1);
         for (long r = 1; r <= 3; ++r) {
             engine.insert_row(0);
