@@ -1,10 +1,16 @@
 #pragma once
-// What the benchmarks share: a monotonic clock (<chrono> is not usable in GBK-compiled code) and
-// the raw SQLite baseline the database benchmarks are judged against.
+// What the benchmarks share: a monotonic clock (<chrono> is not usable in GBK-compiled code), the
+// number of rows they run over, the process's memory figures, and the raw SQLite baseline the
+// database benchmarks are judged against.
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +21,38 @@ inline double now_seconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The rows a benchmark runs over: 100,000, or VQ_BENCH_ROWS (the test suite's smoke runs use a few).
+inline long bench_rows(long normal = 100000) {
+    if (const char* v = std::getenv("VQ_BENCH_ROWS"); v != nullptr && std::atol(v) > 0)
+        return std::atol(v);
+    return normal;
+}
+
+// Bytes the heap has handed out and not taken back.
+inline double heap_in_use() { return static_cast<double>(mallinfo2().uordblks); }
+
+// The process's resident set now ("VmRSS") or at its peak since the last reset_peak_rss() ("VmHWM"),
+// in bytes.
+inline double rss_bytes(const char* field = "VmRSS:") {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == field) {
+            double kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    return 0;
+}
+inline double peak_rss_bytes() { return rss_bytes("VmHWM:"); }
+// Starts a new peak: the kernel sets the peak to the resident set of the moment.
+inline void reset_peak_rss() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 // Steps "select xh, yw_code, cp, cz, yw_date, zje ..." to its end with the SQLite C API, copying

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int row_count = 100000;
+const int row_count = static_cast<int>(bench::bench_rows());
 
 using bench::now_seconds;
 

@@ -1,7 +1,7 @@
-// The desktop front end's grid: its first paint and the scroll of one page of a DataWindow of
-// 100,000 rows against the same of 10,000 rows, in one run, on the offscreen platform. The
-// screen draws only the rows it shows, so the larger grid should cost about what the smaller
-// does. Each iteration runs the large grid and the small one back to back; the reported time is
+// The desktop front end's grid: its first paint right after its rows arrive, the repaint of a
+// grid laid out already, and the scroll of one page, of a DataWindow of 100,000 rows against the
+// same of 10,000 rows, in one run, on the offscreen platform. The screen draws only the rows it
+// shows, so the larger grid should cost about what the smaller does. Each iteration runs the large grid and the small one back to back; the reported time is
 // the large grid's, the counter "ratio" is large / small over the whole run, "baseline_ns" the
 // small grid's time.
 
@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr long k_small = 10'000;
-constexpr long k_large = 100'000;
+const long k_large = bench::bench_rows();
+const long k_small = k_large / 10;
 
 const char* const k_grid = R"dw(release 9;
 datawindow(units=0 color=16777215 processing=1 )
@@ -77,8 +77,7 @@ private:
     }
 };
 
-void fill(rt::DataWindowControl& dw, long rows) {
-    rt::dw::Engine& engine = dw.engine();
+void fill_engine(rt::dw::Engine& engine, long rows) {
     for (long r = 1; r <= rows; ++r) {
         const long row = engine.insert_row(0);
         engine.set_row_values(
@@ -87,6 +86,8 @@ void fill(rt::DataWindowControl& dw, long rows) {
              rt::Value("owner " + std::to_string(r)), rt::Value(static_cast<double>(r % 1000))});
     }
 }
+
+void fill(rt::DataWindowControl& dw, long rows) { fill_engine(dw.engine(), rows); }
 
 struct Fixture {
     Fixture() {
@@ -106,6 +107,11 @@ struct Fixture {
         window = rt::window_instance_as<w_bench>("w_bench");
         fill(*window->small, k_small);
         fill(*window->large, k_large);
+        // The same rows once more, held where the grids can take them from at once.
+        for (rt::dw::Engine* source : {&small_rows, &large_rows})
+            source->set_definition(window->small->engine().definition());
+        fill_engine(small_rows, k_small);
+        fill_engine(large_rows, k_large);
         QCoreApplication::processEvents();
         desktop::WindowView* view = front.view(*window);
         small = view->adapter(*window->small)->widget();
@@ -118,6 +124,8 @@ struct Fixture {
     w_bench* window{nullptr};
     QWidget* small{nullptr};
     QWidget* large{nullptr};
+    rt::dw::Engine small_rows;
+    rt::dw::Engine large_rows;
 };
 
 Fixture& fixture() {
@@ -138,8 +146,35 @@ void report(benchmark::State& state, double ours, double baseline, long pages) {
     state.SetItemsProcessed(state.iterations() * pages);
 }
 
-// The grid at its first row painted whole, as when it first shows.
-void BM_FirstPaint100kVs10k(benchmark::State& state) {
+// The grid's first paint right after its rows arrive (shared from an engine that holds them, so
+// the time is the grid's own: taking the new rows, laying them out and painting the first page).
+void BM_FirstPaintAfterData100kVs10k(benchmark::State& state) {
+    Fixture& f = fixture();
+    QImage image(f.large->size(), QImage::Format_ARGB32_Premultiplied);
+    double ours = 0, baseline = 0;
+    auto first_paint = [&](rt::DataWindowControl& dw, rt::dw::Engine& rows, QWidget& widget) {
+        dw.engine().share_data_off();
+        QCoreApplication::processEvents();
+        const double t0 = bench::now_seconds();
+        if (rows.share_data(dw.engine()) != 1)
+            state.SkipWithError("the rows cannot be shared");
+        QCoreApplication::processEvents();
+        paint(widget, image);
+        return bench::now_seconds() - t0;
+    };
+    for (auto _ : state) {
+        const double large = first_paint(*f.window->large, f.large_rows, *f.large);
+        const double small = first_paint(*f.window->small, f.small_rows, *f.small);
+        ours += large;
+        baseline += small;
+        state.SetIterationTime(large);
+    }
+    report(state, ours, baseline, 1);
+}
+BENCHMARK(BM_FirstPaintAfterData100kVs10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A repaint of the grid at its first row, laid out already.
+void BM_Repaint100kVs10k(benchmark::State& state) {
     Fixture& f = fixture();
     QImage image(f.large->size(), QImage::Format_ARGB32_Premultiplied);
     double ours = 0, baseline = 0;
@@ -157,7 +192,7 @@ void BM_FirstPaint100kVs10k(benchmark::State& state) {
     }
     report(state, ours, baseline, 1);
 }
-BENCHMARK(BM_FirstPaint100kVs10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Repaint100kVs10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One page further down (from the middle of the small grid's rows), painted.
 void BM_ScrollPage100kVs10k(benchmark::State& state) {

@@ -1,12 +1,16 @@
 // The DataWindow engine against plain code doing the same work, in one run: a retrieve of 100,000
-// rows against stepping the same query with the SQLite C API; filter, sort and find over those
-// rows against a plain loop, std::stable_sort and std::find_if over the same values held in
-// vectors; an update of 1,000 changed rows against one prepared UPDATE stepped 1,000 times. Each
+// rows against stepping the same query with the SQLite C API ("ratio"), and against the same loop
+// that also converts every cell into typed columns as the engine must (GBK text, date-times,
+// decimals at the column's scale; "ratio_typed"); filter, sort and find over those rows against a
+// plain loop, std::stable_sort and std::find_if over the same values held in vectors; an update of
+// 10,000 changed rows against one prepared UPDATE stepped 10,000 times; and the memory a retrieved
+// row takes (engine heap and peak resident set) at 10,000, 100,000 and 1,000,000 rows. Each
 // iteration runs ours and the baseline back to back; the reported time is ours, the counter
 // "ratio" is ours / baseline over the whole run, "baseline_ns" the baseline's time.
 
 #include "database/create_database.h"
 #include "database/dialect.h"
+#include "database/gbk_text.h"
 #include "database/sqlite_backend.h"
 #include "runtime/core/encoding.h"
 #include "runtime/dw/engine.h"
@@ -30,12 +34,15 @@
 
 namespace {
 
-constexpr int row_count = 100000;
-constexpr int update_rows = 1000;
+const int row_count = static_cast<int>(bench::bench_rows());
+const int update_rows = row_count / 10;
+// The table holds enough rows for the largest memory measure; the others read the first ones.
+const int table_rows = static_cast<int>(bench::bench_rows(1000000));
 
 using bench::now_seconds;
 
-const char* const fetch_sql = "select xh, yw_code, cp, cz, yw_date, zje from t_order";
+const std::string fetch_sql =
+    "select xh, yw_code, cp, cz, yw_date, zje from t_order where xh <= " + std::to_string(row_count);
 
 const char* const order_definition = R"(release 9;
 datawindow(units=0 )
@@ -72,7 +79,7 @@ public:
         const std::string owners[] = {rt::gbk_to_utf8("张三"), rt::gbk_to_utf8("李四"), rt::gbk_to_utf8("王五"),
                                       "Zhao Liu", rt::gbk_to_utf8("钱七丰")};
         const std::string plate_prefix = rt::gbk_to_utf8("京A");
-        for (int i = 1; i <= row_count; ++i) {
+        for (int i = 1; i <= table_rows; ++i) {
             char code[32], plate[32], when[32];
             std::snprintf(code, sizeof code, "WX2024%08d", i);
             std::snprintf(plate, sizeof plate, "%s%05d", plate_prefix.c_str(), (i * 7919) % 100000);
@@ -150,15 +157,44 @@ void report(benchmark::State& state, double ours, double baseline, long items) {
     state.SetItemsProcessed(state.iterations() * items);
 }
 
+// The rows of the bench query as typed columns: what any reader that keeps them must at least make.
+struct TypedColumns {
+    std::vector<std::int32_t> xh;
+    std::vector<std::string> code, cp, cz;
+    std::vector<rt::DateTime> when;
+    std::vector<rt::Decimal> zje;
+};
+
+long step_into_columns(sqlite3_stmt* stmt, TypedColumns& c) {
+    c = TypedColumns{};
+    auto text = [&](int i) {
+        return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+    };
+    long rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        c.xh.push_back(sqlite3_column_int(stmt, 0));
+        c.code.push_back(db::utf8_to_gbk_text(text(1)));
+        c.cp.push_back(db::utf8_to_gbk_text(text(2)));
+        c.cz.push_back(db::utf8_to_gbk_text(text(3)));
+        c.when.push_back(db::parse_stored_datetime(text(4)).value_or(rt::DateTime()));
+        c.zje.push_back(db::stored_decimal(sqlite3_column_double(stmt, 5), 2));
+        ++rows;
+    }
+    sqlite3_reset(stmt);
+    return rows;
+}
+
 void BM_Retrieve100k(benchmark::State& state) {
     Fixture& f = fixture();
     sqlite3* raw = f.open_raw();
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(raw, fetch_sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    sqlite3_prepare_v3(raw, fetch_sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     rt::dw::Engine engine;
     engine.set_definition(f.definition);
     engine.set_trans_object(&f.sqlca);
-    double ours = 0, baseline = 0;
+    TypedColumns columns;
+    double ours = 0, baseline = 0, typed = 0;
     for (auto _ : state) {
         double t0 = now_seconds();
         long rows = engine.retrieve({rt::Value(std::int32_t{row_count})});
@@ -167,14 +203,20 @@ void BM_Retrieve100k(benchmark::State& state) {
             state.SkipWithError("wrong row count");
         bench::step_order_rows(stmt);
         double t2 = now_seconds();
+        if (step_into_columns(stmt, columns) != row_count)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(columns.zje.data());
+        double t3 = now_seconds();
         ours += t1 - t0;
         baseline += t2 - t1;
+        typed += t3 - t2;
         state.SetIterationTime(t1 - t0);
     }
     f.sqlca.rollback();
     sqlite3_finalize(stmt);
     sqlite3_close(raw);
     report(state, ours, baseline, row_count);
+    state.counters["ratio_typed"] = typed > 0 ? ours / typed : 0;
 }
 BENCHMARK(BM_Retrieve100k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -206,6 +248,29 @@ void BM_Filter100k(benchmark::State& state) {
 }
 BENCHMARK(BM_Filter100k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Sorts the loaded rows by `criteria` (from the order of xh) against `baseline`, which sorts
+// the same values held in vectors.
+template <typename Baseline> void run_sort(benchmark::State& state, const char* criteria, Baseline baseline) {
+    rt::dw::Engine& engine = fixture().loaded();
+    double ours = 0, base = 0;
+    for (auto _ : state) {
+        engine.set_sort("xh A");
+        engine.sort();
+        double t0 = now_seconds();
+        engine.set_sort(criteria);
+        engine.sort();
+        double t1 = now_seconds();
+        benchmark::DoNotOptimize(baseline());
+        double t2 = now_seconds();
+        ours += t1 - t0;
+        base += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    engine.set_sort("xh A");
+    engine.sort();
+    report(state, ours, base, row_count);
+}
+
 void BM_Sort100k(benchmark::State& state) {
     rt::dw::Engine& engine = fixture().loaded();
     struct Key {
@@ -215,14 +280,7 @@ void BM_Sort100k(benchmark::State& state) {
     std::vector<Key> keys;
     for (long r = 1; r <= engine.row_count(); ++r)
         keys.push_back(Key{engine.item(r, 4).as_string(), engine.item(r, 6).as<rt::Decimal>()});
-    double ours = 0, baseline = 0;
-    for (auto _ : state) {
-        engine.set_sort("xh A");
-        engine.sort();
-        double t0 = now_seconds();
-        engine.set_sort("cz A, zje D");
-        engine.sort();
-        double t1 = now_seconds();
+    run_sort(state, "cz A, zje D", [&] {
         std::vector<std::size_t> order(keys.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -230,17 +288,24 @@ void BM_Sort100k(benchmark::State& state) {
                 return c < 0;
             return keys[b].zje < keys[a].zje;
         });
-        benchmark::DoNotOptimize(order.data());
-        double t2 = now_seconds();
-        ours += t1 - t0;
-        baseline += t2 - t1;
-        state.SetIterationTime(t1 - t0);
-    }
-    engine.set_sort("xh A");
-    engine.sort();
-    report(state, ours, baseline, row_count);
+        return order.front();
+    });
 }
 BENCHMARK(BM_Sort100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SortOneColumn100k(benchmark::State& state) {
+    rt::dw::Engine& engine = fixture().loaded();
+    std::vector<rt::Decimal> keys;
+    for (long r = 1; r <= engine.row_count(); ++r)
+        keys.push_back(engine.item(r, 6).as<rt::Decimal>());
+    run_sort(state, "zje A", [&] {
+        std::vector<std::size_t> order(keys.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        return order.front();
+    });
+}
+BENCHMARK(BM_SortOneColumn100k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Find100k(benchmark::State& state) {
     rt::dw::Engine& engine = fixture().loaded();
@@ -268,7 +333,7 @@ void BM_Find100k(benchmark::State& state) {
 }
 BENCHMARK(BM_Find100k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Update1000(benchmark::State& state) {
+void BM_Update10k(benchmark::State& state) {
     Fixture& f = fixture();
     sqlite3* raw = f.open_raw();
     sqlite3_stmt* stmt = nullptr;
@@ -308,7 +373,47 @@ void BM_Update1000(benchmark::State& state) {
     sqlite3_close(raw);
     report(state, ours, baseline, update_rows);
 }
-BENCHMARK(BM_Update1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Update10k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The memory a retrieved row takes: the engine's heap (what stays allocated after the retrieve)
+// and the peak resident set while it runs, per row, at 10,000, 100,000 and 1,000,000 rows; the
+// time a row ("ns_per_row") shows whether the cost stays linear. The goal is 120 bytes a row for
+// these six columns.
+void BM_RetrieveMemory(benchmark::State& state) {
+    Fixture& f = fixture();
+    const long rows = std::min<long>(state.range(0), table_rows);
+    double heap = 0, peak = 0, seconds = 0;
+    for (auto _ : state) {
+        auto engine = std::make_unique<rt::dw::Engine>();
+        engine->set_definition(f.definition);
+        engine->set_trans_object(&f.sqlca);
+        malloc_trim(0);
+        const double heap_before = bench::heap_in_use();
+        bench::reset_peak_rss();
+        const double rss_before = bench::rss_bytes();
+        const double t0 = now_seconds();
+        if (engine->retrieve({rt::Value(static_cast<std::int32_t>(rows))}) != rows)
+            state.SkipWithError("wrong row count");
+        const double t1 = now_seconds();
+        f.sqlca.rollback();
+        heap += bench::heap_in_use() - heap_before;
+        peak += bench::peak_rss_bytes() - rss_before;
+        seconds += t1 - t0;
+        state.SetIterationTime(t1 - t0);
+    }
+    const double n = static_cast<double>(state.iterations()) * static_cast<double>(rows);
+    state.counters["heap_bytes_per_row"] = heap / n;
+    state.counters["peak_rss_bytes_per_row"] = peak / n;
+    state.counters["ns_per_row"] = seconds * 1e9 / n;
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_RetrieveMemory)
+    ->Arg(bench::bench_rows() / 10)
+    ->Arg(bench::bench_rows())
+    ->Arg(bench::bench_rows() * 10)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

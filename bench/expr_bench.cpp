@@ -3,7 +3,8 @@
 // reported time is ours, "ns_per_row" ours per row, "baseline_ns_per_row" the loop's, and
 // "ratio" ours / baseline over the whole run.
 //   - a computed field: if(isnull(je),0,je) - if(isnull(cb),0,cb) on decimal columns with nulls;
-//   - the grids' current-row colour: if(getrow()=currentrow(), rgb(102,147,251), rgb(255,255,255));
+//   - the grids' current-row colour: if(getrow()=currentrow(), rgb(102,147,251), rgb(255,255,255))
+//     (the baseline keeps each row's colour, so the compiler cannot fold its loop away);
 //   - a colour with an aggregate, if(je > avg(je for all), ...): one pass for the average per
 //     evaluation pass, not one per row (the cache is emptied before every pass);
 //   - a filter condition through select_rows.
@@ -29,7 +30,7 @@ namespace {
 using namespace rt;
 using namespace rt::expr;
 
-constexpr long rows = 100'000;
+const long rows = bench::bench_rows();
 
 using bench::now_seconds;
 
@@ -143,9 +144,15 @@ void BM_CurrentRowColour(benchmark::State& state)
             return total;
         },
         [&] {
+            // The current row read as the grid reads it, and each row's colour kept, so the loop
+            // is not folded into one multiplication.
+            long current = t.current_row();
+            benchmark::DoNotOptimize(current);
             std::int64_t total = 0;
-            for (long r = 1; r <= rows; ++r)
-                total += r == t.current_row() ? 102 + 256 * 147 + 65536 * 251 : 255 + 256 * 255 + 65536 * 255;
+            for (long r = 1; r <= rows; ++r) {
+                total += r == current ? 102 + 256 * 147 + 65536 * 251 : 255 + 256 * 255 + 65536 * 255;
+                benchmark::DoNotOptimize(total);
+            }
             return total;
         });
 }

@@ -42,6 +42,15 @@ Value EngineContext::column_value(int column, long row) {
     return r->values[static_cast<std::size_t>(column - 1)];
 }
 
+const Value* EngineContext::column_cell(int column, long row) {
+    if (m_candidate && m_candidate->row == row && m_candidate->column == column)
+        return &m_candidate->value;
+    const Row* r = row_at(row);
+    if (r == nullptr || column < 1 || column > static_cast<int>(r->values.size()))
+        return nullptr;
+    return &r->values[static_cast<std::size_t>(column - 1)];
+}
+
 Value EngineContext::computed_value(int computed, long row) {
     const expr::BoundExpr* e = m_engine.computed_expr(computed);
     if (e == nullptr)

@@ -28,6 +28,7 @@ public:
     void sync();
 
     Value column_value(int column, long row) override;
+    const Value* column_cell(int column, long row) override;
     Value computed_value(int computed, long row) override;
     long row_count() override;
     long current_row() override;

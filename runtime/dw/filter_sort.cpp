@@ -10,11 +10,14 @@
 #include "runtime/dw/expr/parser.h"
 #include "runtime/dw/expr/select.h"
 
+#include "runtime/core/convert.h"
 #include "runtime/core/error.h"
 #include "runtime/core/operations.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <unordered_map>
 
 namespace rt::dw {
 
@@ -59,6 +62,157 @@ int compare_keys(const Value& a, const Value& b) {
            : static_cast<int>(a.type()) > static_cast<int>(b.type()) ? 1
                                                                       : 0;
 }
+
+bool is_whole_type(ValueType t) {
+    return t == ValueType::Integer || t == ValueType::UInt || t == ValueType::Long || t == ValueType::ULong ||
+           t == ValueType::LongLong;
+}
+
+template <typename T> int order_of(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+// One sort key of every row in the form that compares fastest and orders as compare_keys():
+// whole numbers as 64 bits, decimals as 128-bit integers at one scale, texts by rank or as
+// copies side by side (null first in each); any other mix as the values themselves.
+class KeyColumn {
+public:
+    // `cells[i]` is row i's key; the cells stay where they are while the rows are sorted.
+    explicit KeyColumn(std::vector<const Value*> cells) : m_cells(std::move(cells)) {
+        if (!try_whole() && !try_decimal() && !try_text())
+            m_form = Form::Values;
+    }
+
+    int compare(std::size_t a, std::size_t b) const {
+        if (m_form != Form::Values && m_null[a] != m_null[b])
+            return m_null[a] ? -1 : 1;
+        switch (m_form) {
+        case Form::Whole: return order_of(m_whole[a], m_whole[b]);
+        case Form::Decimal: return order_of(m_scaled[a], m_scaled[b]);
+        case Form::Text: {
+            int c = m_text[a].compare(m_text[b]);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        case Form::Values: break;
+        }
+        return compare_keys(*m_cells[a], *m_cells[b]);
+    }
+
+    // Whether every row's key is one integer (whole numbers, decimals, ranked texts).
+    bool integral() const { return m_form == Form::Whole || m_form == Form::Decimal; }
+    // That integer, a null below every value.
+    Int128 integer(std::size_t i) const {
+        if (m_null[i])
+            return std::numeric_limits<Int128>::min();
+        return m_form == Form::Whole ? static_cast<Int128>(m_whole[i]) : m_scaled[i];
+    }
+
+private:
+    enum class Form : std::uint8_t { Values, Whole, Decimal, Text };
+
+    bool try_whole() {
+        for (const Value* v : m_cells)
+            if (!v->is_null() && !is_whole_type(v->type()))
+                return false;
+        m_form = Form::Whole;
+        m_null.resize(m_cells.size());
+        m_whole.resize(m_cells.size());
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            m_null[i] = m_cells[i]->is_null();
+            m_whole[i] = m_null[i] ? 0 : to_longlong(*m_cells[i]);
+        }
+        return true;
+    }
+
+    bool try_decimal() {
+        // Every mantissa brought to the largest scale, while that stays far inside 128 bits.
+        const Int128 limit = static_cast<Int128>(1'000'000'000'000'000'000LL) * 100;
+        int scale = 0;
+        for (const Value* v : m_cells) {
+            if (v->is_null())
+                continue;
+            const Decimal* d = std::get_if<Decimal>(&v->storage());
+            if (d == nullptr || d->mantissa() >= limit || d->mantissa() <= -limit)
+                return false;
+            scale = std::max(scale, d->scale());
+        }
+        m_form = Form::Decimal;
+        m_null.resize(m_cells.size());
+        m_scaled.resize(m_cells.size());
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            m_null[i] = m_cells[i]->is_null();
+            if (m_null[i])
+                continue;
+            const Decimal& d = m_cells[i]->as<Decimal>();
+            Int128 m = d.mantissa();
+            for (int s = d.scale(); s < scale; ++s)
+                m *= 10;
+            m_scaled[i] = m;
+        }
+        return true;
+    }
+
+    // Texts of few distinct values (owners, kinds, states) compare by their rank among them;
+    // others as copies laid side by side, so the comparisons do not chase every row's cell.
+    bool try_text() {
+        for (const Value* v : m_cells)
+            if (!v->is_null() && v->type() != ValueType::String)
+                return false;
+        m_null.resize(m_cells.size());
+        std::unordered_map<std::string_view, std::uint32_t> distinct;
+        std::vector<std::uint32_t> index(m_cells.size());
+        bool few = true;
+        for (std::size_t i = 0; i < m_cells.size() && few; ++i) {
+            m_null[i] = m_cells[i]->is_null();
+            if (!m_null[i]) {
+                auto [at, added] = distinct.try_emplace(m_cells[i]->as_string(), static_cast<std::uint32_t>(distinct.size()));
+                index[i] = at->second;
+                few = distinct.size() <= m_cells.size() / 8 + 16;
+            }
+        }
+        if (few) {
+            std::vector<std::string_view> values(distinct.size());
+            for (const auto& [text, i] : distinct)
+                values[i] = text;
+            std::vector<std::uint32_t> by_text(values.size());
+            std::iota(by_text.begin(), by_text.end(), 0u);
+            std::sort(by_text.begin(), by_text.end(), [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+            std::vector<std::int64_t> rank(values.size());
+            for (std::size_t r = 0; r < by_text.size(); ++r)
+                rank[by_text[r]] = static_cast<std::int64_t>(r);
+            m_form = Form::Whole;
+            m_whole.resize(m_cells.size());
+            for (std::size_t i = 0; i < m_cells.size(); ++i)
+                m_whole[i] = m_null[i] ? 0 : rank[index[i]];
+            return true;
+        }
+        m_form = Form::Text;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            m_null[i] = m_cells[i]->is_null();
+            if (!m_null[i])
+                bytes += m_cells[i]->as_string().size();
+        }
+        m_arena.reserve(bytes);
+        std::vector<std::size_t> start(m_cells.size());
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            start[i] = m_arena.size();
+            if (!m_null[i])
+                m_arena += m_cells[i]->as_string();
+        }
+        m_text.resize(m_cells.size());
+        for (std::size_t i = 0; i < m_cells.size(); ++i)
+            if (!m_null[i])
+                m_text[i] = std::string_view(m_arena).substr(start[i], m_cells[i]->as_string().size());
+        return true;
+    }
+
+    std::vector<const Value*> m_cells;
+    Form m_form{Form::Values};
+    std::vector<char> m_null;
+    std::vector<std::int64_t> m_whole;
+    std::vector<Int128> m_scaled;
+    std::string m_arena;
+    std::vector<std::string_view> m_text;
+};
 
 } // namespace
 
@@ -220,37 +374,57 @@ int Engine::apply_sort() {
     RowList& primary = rows(Buffer::Primary);
     const std::size_t n = primary.size();
     const std::size_t k = m_sort.size();
-    // The keys of every row, computed once and kept side by side for the comparisons.
-    std::vector<Value> keys(n * k);
+    // The keys of every row, computed once: a plain column's cells as they stand, any other
+    // key's values kept here; each key then in the form that compares fastest.
+    std::vector<std::vector<Value>> computed(k);
+    std::vector<KeyColumn> keys;
+    keys.reserve(k);
     {
         EngineContext context(*this);
         try {
             for (std::size_t j = 0; j < k; ++j) {
                 const expr::BoundNode& root = m_sort[j].expr.root();
+                std::vector<const Value*> cells(n);
                 if (root.kind == expr::BoundKind::Column) {
-                    // A plain column: the cell itself.
                     auto column = static_cast<std::size_t>(static_cast<const expr::BoundName&>(root).index - 1);
                     for (std::size_t i = 0; i < n; ++i)
-                        keys[i * k + j] = primary[i]->values[column];
+                        cells[i] = &primary[i]->values[column];
                 } else {
+                    computed[j].reserve(n);
                     for (std::size_t i = 0; i < n; ++i)
-                        keys[i * k + j] = expr::evaluate(m_sort[j].expr, context, static_cast<long>(i) + 1);
+                        computed[j].push_back(expr::evaluate(m_sort[j].expr, context, static_cast<long>(i) + 1));
+                    for (std::size_t i = 0; i < n; ++i)
+                        cells[i] = &computed[j][i];
                 }
+                keys.emplace_back(std::move(cells));
             }
         } catch (const RuntimeError&) {
             return -1;
         }
     }
     std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t j = 0; j < k; ++j) {
-            int c = compare_keys(keys[a * k + j], keys[b * k + j]);
-            if (c != 0)
-                return m_sort[j].ascending ? c < 0 : c > 0;
-        }
-        return false;
-    });
+    if (k == 1 && keys[0].integral()) {
+        // One integer key: the keys sorted with their rows side by side.
+        std::vector<std::pair<Int128, std::size_t>> by_key(n);
+        for (std::size_t i = 0; i < n; ++i)
+            by_key[i] = {keys[0].integer(i), i};
+        if (m_sort[0].ascending)
+            std::stable_sort(by_key.begin(), by_key.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        else
+            std::stable_sort(by_key.begin(), by_key.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = by_key[i].second;
+    } else {
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t j = 0; j < k; ++j) {
+                int c = keys[j].compare(a, b);
+                if (c != 0)
+                    return m_sort[j].ascending ? c < 0 : c > 0;
+            }
+            return false;
+        });
+    }
     RowList sorted;
     sorted.reserve(n);
     for (std::size_t i : order)

@@ -134,6 +134,56 @@ TEST_F(FilterSortTest, SortIsStableAndTakesExpressions) {
     EXPECT_CONSISTENT(engine);
 }
 
+TEST_F(FilterSortTest, SortKeysOfEveryKindOrderAsTheirValues) {
+    // Decimals at different scales with a null, texts with GBK bytes (after ASCII) and a null,
+    // whole-number keys from an expression, dates: each orders as the values compare.
+    const char* amounts[] = {"10.5", "10.25", nullptr, "-3", "10.50"};
+    const char* owners[] = {"abc", "张三", "Abc", nullptr, "ab"};
+    for (long row = 1; row <= 5; ++row) {
+        const char* a = amounts[row - 1];
+        engine.set_item(row, "amount", a ? Value(*Decimal::parse(a)) : Value::null(ValueType::Decimal));
+        const char* o = owners[row - 1];
+        engine.set_item(row, "owner", o ? Value(o) : Value::null(ValueType::String));
+    }
+    struct Case {
+        const char* sort;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {"amount A", {"A3", "A4", "A2", "A1", "A5"}},
+        {"amount D", {"A1", "A5", "A2", "A4", "A3"}},
+        {"double_amount D, code A", {"A1", "A5", "A2", "A4", "A3"}},
+        {"owner A", {"A4", "A3", "A5", "A1", "A2"}},
+        {"owner D", {"A2", "A1", "A5", "A3", "A4"}},
+        {"getrow() D", {"A5", "A4", "A3", "A2", "A1"}},
+        {"day A", {"A2", "A3", "A1", "A5", "A4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sort);
+        ASSERT_EQ(engine.set_sort("code A"), 1);
+        ASSERT_EQ(engine.sort(), 1);
+        ASSERT_EQ(engine.set_sort(c.sort), 1);
+        ASSERT_EQ(engine.sort(), 1);
+        EXPECT_EQ(column_texts(engine, "code"), c.codes);
+    }
+    EXPECT_CONSISTENT(engine);
+
+    // Many distinct texts (not sorted by rank) with a null among them.
+    for (int i = 0; i < 60; ++i) {
+        const long row = engine.insert_row(0);
+        const int n = (i * 37) % 60;
+        engine.set_item(row, "code", n == 7 ? Value::null(ValueType::String) : Value("B" + std::to_string(100 + n)));
+    }
+    ASSERT_EQ(engine.set_sort("code D"), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    std::vector<std::string> codes = column_texts(engine, "code");
+    EXPECT_EQ(codes.front(), "B159");
+    EXPECT_EQ(codes[59], "A5");
+    EXPECT_EQ(codes[63], "A1");
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.begin() + 64, std::greater<>()));
+    EXPECT_EQ(engine.item(65, "code"), Value::null(ValueType::String)) << "null last when descending";
+}
+
 TEST_F(FilterSortTest, AnUnknownSortColumnFailsHarmlessly) {
     ASSERT_EQ(engine.set_sort("code D"), 1);
     EXPECT_EQ(engine.set_sort("nosuch A"), -1);

@@ -5,6 +5,8 @@
 
 #include "runtime/dw/expr/binder.h"
 
+#include "runtime/dw/expr/compiled_condition.h"
+
 #include "runtime/dw/expr/evaluator.h"
 
 #include "runtime/core/error.h"
@@ -478,8 +480,8 @@ private:
 } // namespace
 
 BoundExpr::BoundExpr(BoundPtr root, int aggregate_count, bool uses_current_row)
-    : m_root(std::move(root)), m_id(next_expression_id()), m_aggregate_count(aggregate_count),
-      m_uses_current_row(uses_current_row)
+    : m_root(std::move(root)), m_condition(CompiledCondition::compile(*m_root)), m_id(next_expression_id()),
+      m_aggregate_count(aggregate_count), m_uses_current_row(uses_current_row)
 {
 }
 

@@ -113,6 +113,8 @@ struct BoundAggregate final : BoundNode {
     BoundPtr argument;
 };
 
+class CompiledCondition;
+
 class BoundExpr {
 public:
     BoundExpr(BoundPtr root, int aggregate_count, bool uses_current_row);
@@ -129,9 +131,12 @@ public:
     // currentrow() takes part: the value can change when only the current row moves.
     bool uses_current_row() const { return m_uses_current_row; }
     bool is_constant() const { return m_root->kind == BoundKind::Constant; }
+    // The fast form made when it was bound, when the expression is a condition it covers.
+    const CompiledCondition* compiled_condition() const { return m_condition.get(); }
 
 private:
     BoundPtr m_root;
+    std::shared_ptr<const CompiledCondition> m_condition;
     std::uint64_t m_id;
     int m_aggregate_count;
     bool m_uses_current_row;

@@ -61,6 +61,9 @@ public:
     // The value of column `column` (an index the schema gave) at `row`. Rows outside
     // 1..row_count() are the context's to answer (null, or a run-time error).
     virtual Value column_value(int column, long row) = 0;
+    // The stored cell itself, read in place, when the context holds one for column and row;
+    // nullptr otherwise, and then column_value() answers.
+    virtual const Value* column_cell(int /*column*/, long /*row*/) { return nullptr; }
     // The value of a computed field at `row`; the default refuses (no computed fields).
     virtual Value computed_value(int computed, long row);
     virtual long row_count() = 0;

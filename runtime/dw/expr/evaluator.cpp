@@ -4,6 +4,7 @@
 
 #include "runtime/dw/expr/evaluator.h"
 
+#include "runtime/dw/expr/compiled_condition.h"
 #include "runtime/dw/expr/evaluate_aggregate.h"
 #include "runtime/dw/expr/like.h"
 #include "runtime/dw/expr/limits.h"
@@ -259,26 +260,6 @@ private:
         return Value::null(node.type);
     }
 
-    static Truth compare_with(BinaryOp op, const Value& a, const Value& b)
-    {
-        switch (op) {
-        case BinaryOp::Equal:
-            return equals(a, b);
-        case BinaryOp::NotEqual:
-            return not_equals(a, b);
-        case BinaryOp::Less:
-            return less(a, b);
-        case BinaryOp::LessEqual:
-            return less_equal(a, b);
-        case BinaryOp::Greater:
-            return greater(a, b);
-        case BinaryOp::GreaterEqual:
-            return greater_equal(a, b);
-        default:
-            return Truth::False;
-        }
-    }
-
     Value eval_call(const BoundCall& node, long row)
     {
         const std::size_t n = node.arguments.size();
@@ -301,7 +282,34 @@ private:
     std::uint64_t m_expression;
 };
 
+Truth compare_with(BinaryOp op, const Value& a, const Value& b)
+{
+    switch (op) {
+    case BinaryOp::Equal:
+        return equals(a, b);
+    case BinaryOp::NotEqual:
+        return not_equals(a, b);
+    case BinaryOp::Less:
+        return less(a, b);
+    case BinaryOp::LessEqual:
+        return less_equal(a, b);
+    case BinaryOp::Greater:
+        return greater(a, b);
+    case BinaryOp::GreaterEqual:
+        return greater_equal(a, b);
+    default:
+        return Truth::False;
+    }
+}
+
 Value evaluate(const BoundExpr& expr, EvalContext& context, long row)
+{
+    if (const CompiledCondition* condition = expr.compiled_condition())
+        return value_of(condition->evaluate(context, row));
+    return evaluate_general(expr, context, row);
+}
+
+Value evaluate_general(const BoundExpr& expr, EvalContext& context, long row)
 {
     Evaluator::Nesting nesting(context);
     return Evaluator(context, expr.id()).eval(expr.root(), row);
@@ -309,7 +317,9 @@ Value evaluate(const BoundExpr& expr, EvalContext& context, long row)
 
 bool evaluate_condition(const BoundExpr& expr, EvalContext& context, long row)
 {
-    return is_true(truth_of(evaluate(expr, context, row)));
+    if (const CompiledCondition* condition = expr.compiled_condition())
+        return is_true(condition->evaluate(context, row));
+    return is_true(truth_of(evaluate_general(expr, context, row)));
 }
 
 Value evaluate_constant(const BoundNode& node)

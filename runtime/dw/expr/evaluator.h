@@ -8,15 +8,23 @@
 #include "runtime/dw/expr/bound_expr.h"
 #include "runtime/dw/expr/eval_context.h"
 
+#include "runtime/core/operations.h"
 #include "runtime/core/value.h"
 
 namespace rt::expr {
 
+// A condition the binder compiled (see compiled_condition.h) runs in its fast form.
 Value evaluate(const BoundExpr& expr, EvalContext& context, long row);
+// The general evaluator alone, whatever fast form the expression has.
+Value evaluate_general(const BoundExpr& expr, EvalContext& context, long row);
 
 // The expression as a condition: true only for a true boolean; false and null do not pass. A
 // result that is not a boolean is a run-time error.
 bool evaluate_condition(const BoundExpr& expr, EvalContext& context, long row);
+
+// The comparison `op` (= <> < <= > >=) of two values as the language makes it: null-aware,
+// numbers across their types, texts by their bytes.
+Truth compare_with(BinaryOp op, const Value& a, const Value& b);
 
 // A node without columns, aggregates or context functions, computed once while binding.
 Value evaluate_constant(const BoundNode& node);

@@ -155,6 +155,11 @@ void run_case(const Case& c, fixture::TestTable& table)
     try {
         Value v = evaluate(bound.expr(), table, row);
         EXPECT_EQ(test::utf8(render(v)), test::utf8(c.expected));
+        // A condition with a compiled fast form answers as the general evaluator does.
+        if (bound.expr().compiled_condition() != nullptr) {
+            EXPECT_EQ(test::utf8(render(evaluate_general(bound.expr(), table, row))), test::utf8(render(v)))
+                << "the compiled form and the general evaluator differ";
+        }
         // A bound type, when known, is the type the value has (null results may carry none).
         if (bound.expr().type() != ValueType::None && !v.is_null()) {
             EXPECT_EQ(type_name(bound.expr().type()), type_name(v.type())) << "static type differs from the value's";

@@ -51,6 +51,7 @@ public:
 
     // EvalContext
     Value column_value(int column, long row) override;
+    const Value* column_cell(int column, long row) override;
     Value computed_value(int computed, long row) override;
     long row_count() override { return m_rows; }
     long current_row() override { return m_current_row; }

@@ -137,6 +137,15 @@ Value TestTable::column_value(int column, long row)
     return c.values[static_cast<std::size_t>(row - 1)];
 }
 
+const Value* TestTable::column_cell(int column, long row)
+{
+    const Column& c = m_columns.at(static_cast<std::size_t>(column));
+    if (row < 1 || row > static_cast<long>(c.values.size()))
+        return nullptr;
+    ++m_cell_reads;
+    return &c.values[static_cast<std::size_t>(row - 1)];
+}
+
 Value TestTable::computed_value(int computed, long row)
 {
     const Computed& c = m_computed.at(static_cast<std::size_t>(computed));

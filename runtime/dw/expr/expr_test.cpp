@@ -352,6 +352,48 @@ TEST(ExprEvaluator, SumsOfNumbersThatShowAsDecimalsAreExact)
               Value((1.0 / 3 + 1.0 / 3) / (1.0 / 3 + 1.0 / 3 + 1.0 / 3)));
 }
 
+TEST(ExprEvaluator, CompiledConditionsAnswerAsTheGeneralEvaluator)
+{
+    // Cells of every kind the fast form meets: decimals at other scales than the constant's, a
+    // constant with more places than a cell, nulls, a cell whose type is not its column's, texts
+    // that are prefixes of each other, doubles and dates (left to the general comparison).
+    TestTable table;
+    table.add_column("d", ValueType::Decimal,
+                     {Value(Decimal(500)), Value(Decimal::from_parts(50001, 2)), Value(Decimal::from_parts(12345, 3)),
+                      Value::null(ValueType::Decimal), Value(std::int32_t{501}), Value(Decimal::from_parts(-125, 1))});
+    table.add_column("l", ValueType::Long,
+                     {Value(std::int32_t{3}), Value(std::int32_t{2}), Value::null(ValueType::Long),
+                      Value(Decimal::from_parts(25, 1)), Value(std::int16_t{3}), Value(std::int32_t{-7})});
+    table.add_column("s", ValueType::String,
+                     {Value("abc"), Value("ab"), Value(""), Value::null(ValueType::String), Value("车牌"), Value("abcd")});
+    table.add_column("f", ValueType::Double,
+                     {Value(1.5), Value(0.1 + 0.2), Value::null(ValueType::Double), Value(2.0), Value(-1.0), Value(0.3)});
+    struct Case {
+        const char* condition;
+        bool compiled;
+    };
+    const Case cases[] = {
+        {"d > 500", true},          {"500 < d", true},          {"d = 500.01", true},      {"d >= 12.345", true},
+        {"d <> 0", true},           {"d <= 12.3456", true},     {"d < -12.5", true},       {"l = 3", true},
+        {"l > 2.5", true},          {"3 <= l", true},           {"l <> -7", true},         {"s = 'abc'", true},
+        {"s > 'ab'", true},         {"s = ''", true},           {"'ab' >= s", true},       {"s = '车牌'", true},
+        {"f > 1.5", true},          {"f = 0.3", true},          {"d > 500 and s = 'abc'", true},
+        {"not (l = 3) or d < 1", true},                         {"l = 3 or s = 'x'", true},
+        {"d > 500 and l > 0 or not (s < 'b')", true},           {"d > l", false},          {"d + 1 > 500", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        BindOptions options;
+        options.condition = true;
+        BoundExpr e = compile_ok(c.condition, table, fixture::test_registry(), options);
+        EXPECT_EQ(e.compiled_condition() != nullptr, c.compiled);
+        for (long row = 1; row <= 6; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(evaluate(e, table, row), evaluate_general(e, table, row));
+        }
+    }
+}
+
 TEST(ExprEvaluator, AggregatesOfNoRows)
 {
     TestTable table;

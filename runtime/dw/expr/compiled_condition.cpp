@@ -1,0 +1,200 @@
+// Conditions of column-versus-constant comparisons, compiled once and run on the stored cells.
+
+#include "runtime/dw/expr/compiled_condition.h"
+
+#include "runtime/dw/expr/evaluator.h"
+
+#include <variant>
+
+namespace rt::expr {
+
+namespace {
+
+bool is_whole(ValueType t)
+{
+    return t == ValueType::Integer || t == ValueType::UInt || t == ValueType::Long || t == ValueType::ULong ||
+           t == ValueType::LongLong;
+}
+
+// A whole number as 64 bits; the caller has checked that the value is a whole number.
+std::int64_t whole(const Value& v)
+{
+    const Value::Storage& s = v.storage();
+    switch (v.type()) {
+    case ValueType::Integer:
+        return *std::get_if<std::int16_t>(&s);
+    case ValueType::UInt:
+        return *std::get_if<std::uint16_t>(&s);
+    case ValueType::Long:
+        return *std::get_if<std::int32_t>(&s);
+    case ValueType::ULong:
+        return *std::get_if<std::uint32_t>(&s);
+    default:
+        return *std::get_if<std::int64_t>(&s);
+    }
+}
+
+template <typename T> int order(const T& a, const T& b) { return a < b ? -1 : b < a ? 1 : 0; }
+
+// Whether `op` holds between two operands that order as `c` (-1, 0, 1).
+bool holds(BinaryOp op, int c)
+{
+    switch (op) {
+    case BinaryOp::Equal:
+        return c == 0;
+    case BinaryOp::NotEqual:
+        return c != 0;
+    case BinaryOp::Less:
+        return c < 0;
+    case BinaryOp::LessEqual:
+        return c <= 0;
+    case BinaryOp::Greater:
+        return c > 0;
+    default:
+        return c >= 0;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CompiledCondition> CompiledCondition::compile(const BoundNode& root)
+{
+    auto compiled = std::unique_ptr<CompiledCondition>(new CompiledCondition);
+    compiled->add(root);
+    if (compiled->m_failed)
+        return nullptr;
+    return compiled;
+}
+
+// Adds the node (and its operands) and answers its index; the root is node 0.
+int CompiledCondition::add(const BoundNode& node)
+{
+    if (m_failed)
+        return -1;
+    const int index = static_cast<int>(m_nodes.size());
+    m_nodes.emplace_back();
+    switch (node.kind) {
+    case BoundKind::And:
+    case BoundKind::Or: {
+        const auto& b = static_cast<const BoundBinary&>(node);
+        m_nodes[static_cast<std::size_t>(index)].kind = node.kind == BoundKind::And ? Kind::And : Kind::Or;
+        const int lhs = add(*b.lhs);
+        const int rhs = add(*b.rhs);
+        m_nodes[static_cast<std::size_t>(index)].lhs = lhs;
+        m_nodes[static_cast<std::size_t>(index)].rhs = rhs;
+        return index;
+    }
+    case BoundKind::Not: {
+        m_nodes[static_cast<std::size_t>(index)].kind = Kind::Not;
+        const int operand = add(*static_cast<const BoundUnary&>(node).operand);
+        m_nodes[static_cast<std::size_t>(index)].lhs = operand;
+        return index;
+    }
+    case BoundKind::Binary:
+        break;
+    default:
+        m_failed = true;
+        return -1;
+    }
+
+    const auto& b = static_cast<const BoundBinary&>(node);
+    const BoundNode* column = b.lhs.get();
+    const BoundNode* constant = b.rhs.get();
+    bool column_on_left = true;
+    if (column->kind == BoundKind::Constant && constant->kind == BoundKind::Column) {
+        std::swap(column, constant);
+        column_on_left = false;
+    }
+    if (!is_comparison(b.op) || column->kind != BoundKind::Column || constant->kind != BoundKind::Constant) {
+        m_failed = true;
+        return -1;
+    }
+    Node& n = m_nodes[static_cast<std::size_t>(index)];
+    n.kind = Kind::Compare;
+    n.column = static_cast<const BoundName&>(*column).index;
+    n.op = b.op;
+    n.column_on_left = column_on_left;
+    n.constant = static_cast<const BoundConstant&>(*constant).value;
+    const ValueType type = column->type;
+    const Value& c = n.constant;
+    if (c.is_null())
+        n.form = Form::General;
+    else if (is_whole(type) && is_whole(c.type())) {
+        n.form = Form::Whole;
+        n.whole = whole(c);
+    } else if (type == ValueType::Decimal && (is_whole(c.type()) || c.type() == ValueType::Decimal)) {
+        const Decimal d = is_whole(c.type()) ? Decimal(whole(c)) : c.as<Decimal>();
+        // Exact at every scale from the constant's own, while the mantissa stays far inside 128 bits.
+        const Int128 limit = static_cast<Int128>(1'000'000'000'000'000'000LL) * 100;
+        if (d.mantissa() < limit && d.mantissa() > -limit) {
+            n.form = Form::Decimal;
+            n.exact_from = d.scale();
+            Int128 m = d.mantissa();
+            for (int s = d.scale(); s <= Decimal::max_scale; ++s, m *= 10)
+                n.mantissa[static_cast<std::size_t>(s)] = m;
+        }
+    } else if (type == ValueType::String && c.type() == ValueType::String)
+        n.form = Form::Text;
+    return index;
+}
+
+Truth CompiledCondition::evaluate(int index, EvalContext& context, long row) const
+{
+    const Node& n = m_nodes[static_cast<std::size_t>(index)];
+    switch (n.kind) {
+    case Kind::And: {
+        const Truth a = evaluate(n.lhs, context, row);
+        if (a == Truth::False)
+            return a;
+        return logical_and(a, evaluate(n.rhs, context, row));
+    }
+    case Kind::Or: {
+        const Truth a = evaluate(n.lhs, context, row);
+        if (a == Truth::True)
+            return a;
+        return logical_or(a, evaluate(n.rhs, context, row));
+    }
+    case Kind::Not:
+        return logical_not(evaluate(n.lhs, context, row));
+    case Kind::Compare:
+        break;
+    }
+    if (const Value* cell = context.column_cell(n.column, row))
+        return compare(n, *cell);
+    return compare(n, context.column_value(n.column, row));
+}
+
+Truth CompiledCondition::compare(const Node& n, const Value& cell) const
+{
+    if (cell.is_null())
+        return Truth::Unknown;
+    int c = 0;
+    switch (n.form) {
+    case Form::Whole:
+        if (!is_whole(cell.type()))
+            goto general;
+        c = order(whole(cell), n.whole);
+        break;
+    case Form::Decimal: {
+        const Decimal* d = std::get_if<Decimal>(&cell.storage());
+        if (d == nullptr || d->scale() < n.exact_from)
+            goto general;
+        c = order(d->mantissa(), n.mantissa[static_cast<std::size_t>(d->scale())]);
+        break;
+    }
+    case Form::Text: {
+        const std::string* s = std::get_if<std::string>(&cell.storage());
+        if (s == nullptr)
+            goto general;
+        c = compare_bytes(*s, n.constant.as_string());
+        break;
+    }
+    case Form::General:
+        goto general;
+    }
+    return truth(holds(n.op, n.column_on_left ? c : -c));
+general:
+    return n.column_on_left ? compare_with(n.op, cell, n.constant) : compare_with(n.op, n.constant, cell);
+}
+
+} // namespace rt::expr
