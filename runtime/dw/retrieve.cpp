@@ -9,6 +9,7 @@
 
 #include "runtime/core/convert.h"
 #include "runtime/core/error.h"
+#include "runtime/object/long_work.h"
 #include "runtime/object/message_box.h"
 #include "runtime/object/runtime.h"
 #include "runtime/sql/transaction.h"
@@ -108,12 +109,16 @@ long Engine::retrieve(std::span<const Value> arguments) {
     for (int c = 0; c < columns; ++c)
         types[static_cast<std::size_t>(c)] = column_value_type(c + 1);
     std::vector<std::unique_ptr<Row>> fetched;
+    LongWork work("正在读取数据", "行");
     for (;;) {
+        if (!work.step(static_cast<long>(fetched.size())))
+            break; // the rows read so far stay
         sql::Status s = statement->next();
         if (s.code == sql::sql_not_found)
             break;
         if (s.code != sql::sql_ok) {
             statement->close();
+            work.end();
             return fail_database(s.db_code, s.text, sql, Buffer::Primary, static_cast<long>(fetched.size()) + 1);
         }
         auto row = std::make_unique<Row>();
@@ -140,6 +145,8 @@ long Engine::retrieve(std::span<const Value> arguments) {
         fetched.push_back(std::move(row));
     }
     statement->close();
+    work.end();
+    const long read = static_cast<long>(fetched.size());
 
     m_pending.reset();
     broadcast_about_to_reset();
@@ -155,6 +162,8 @@ long Engine::retrieve(std::span<const Value> arguments) {
     long count = row_count();
     if (m_events)
         m_events->retrieve_end(count);
+    if (work.cancelled() && Runtime::exists())
+        message_box("读取数据", "已取消读取，列表中是取消之前读取的 " + std::to_string(read) + " 行。");
     return count;
 }
 

@@ -8,6 +8,7 @@
 
 #include "database/database_fixture.h"
 #include "runtime/object/headless_front_end.h"
+#include "runtime/object/long_work.h"
 #include "runtime/object/runtime.h"
 #include "runtime/sql/embedded.h"
 
@@ -295,6 +296,32 @@ TEST_F(RetrieveUpdateTest, TheEnginesOwnErrorBoxUnlessDbErrorAnswersOne) {
     events.answers["dberror"] = {1};
     EXPECT_EQ(engine.update(), -1);
     EXPECT_EQ(front.boxes().size(), 1u) << "1 suppresses the box";
+}
+
+TEST_F(RetrieveUpdateTest, ACancelledRetrieveKeepsTheRowsReadSoFarAndSaysSo) {
+    Runtime runtime;
+    HeadlessFrontEnd& front = runtime.install_front_end<HeadlessFrontEnd>();
+    set_long_work_timing({0, 0, 1});
+
+    // Read to the end: the progress was shown and ended, and no word about a cancel.
+    ASSERT_EQ(retrieve_all(), 4);
+    ASSERT_FALSE(front.progress_reports().empty());
+    EXPECT_EQ(front.progress_reports().front().report.title, "正在读取数据");
+    EXPECT_TRUE(front.progress_reports().back().ended);
+    EXPECT_EQ(front.progress_reports().back().report.done, 4);
+    EXPECT_TRUE(front.boxes().empty());
+
+    // The person cancels at the third report, when two rows are read.
+    events.clear();
+    front.cancel_progress_at(3);
+    front.answer(ScriptedAnswer{1, "读取数据", "已取消读取，列表中是取消之前读取的 2 行。"});
+    EXPECT_EQ(retrieve_all(), 2);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("c1", "c2"));
+    EXPECT_EQ(engine.modified_count(), 0);
+    EXPECT_CONSISTENT(engine);
+    EXPECT_THAT(events.log, ElementsAre("retrievestart", "rowfocuschanged 1", "retrieveend 2"));
+    ASSERT_EQ(front.boxes().size(), 1u);
+    EXPECT_TRUE(front.progress_reports().back().ended) << "the display ends before the box";
 }
 
 } // namespace

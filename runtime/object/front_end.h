@@ -66,6 +66,19 @@ struct PrintJobInfo {
     bool dialog{false}; // the person is asked first (a print dialog)
 };
 
+// How far a long work got (long_work.h): the work it belongs to (several may run one inside the
+// other), what is being done ("正在读取数据"), what is counted ("行"), and how many of how many
+// (total < 0: not known).
+struct ProgressReport {
+    std::uint64_t work{0};
+    std::string title;
+    std::string unit;
+    long done{0};
+    long total{-1};
+    // As the person reads it: "1200 行", "3 / 10 页".
+    std::string text() const;
+};
+
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
@@ -113,6 +126,15 @@ public:
     // Where the print jobs of the process go: the spooler opens jobs through it (it may refuse
     // one) and hands it every closed job with its pages.
     virtual PrintSink& print_sink() = 0;
+
+    // Long work that has run longer than a moment reports how far it got, again and again, and
+    // then its end (only when it reported). The first report of a work shows its progress with a
+    // way to cancel it; a report answers false once the person cancelled.
+    virtual bool progress(const ProgressReport& report) {
+        (void)report;
+        return true;
+    }
+    virtual void progress_ended(const ProgressReport& report) { (void)report; }
 
     // The system beep, `count` times.
     virtual void beep(int count) = 0;

@@ -176,6 +176,20 @@ void HeadlessFrontEnd::print_job_ended(const PrintJobInfo& job, std::size_t page
     end_print_job(job, pages);
 }
 
+// ---- long work ----
+
+bool HeadlessFrontEnd::progress(const ProgressReport& report) {
+    bool go_on = true;
+    if (m_cancel_progress_at > 0 && --m_cancel_progress_at == 0)
+        go_on = false;
+    m_progress.push_back(ProgressRecord{report, false, go_on});
+    return go_on;
+}
+
+void HeadlessFrontEnd::progress_ended(const ProgressReport& report) {
+    m_progress.push_back(ProgressRecord{report, true, true});
+}
+
 PrintJobRecord& HeadlessFrontEnd::end_print_job(const PrintJobInfo& job, std::size_t pages) {
     for (auto it = m_print_jobs.rbegin(); it != m_print_jobs.rend(); ++it) {
         if (it->job.name == job.name && it->started && !it->pages) {

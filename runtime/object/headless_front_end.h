@@ -9,7 +9,8 @@
 // The other things that need a person work the same way, each from its own queue: a modal window
 // runs the script the test registered for its class (the script acts on the window's controls and
 // must close it), a pop-up menu takes the next scripted choice, the colour and file choosers the
-// next scripted answer. Beeps, pointer shapes, windows shown and print jobs are recorded. The
+// next scripted answer. Beeps, pointer shapes, windows shown, print jobs and the progress of long
+// work are recorded; a test may have the person cancel long work at its n-th report. The
 // environment can be read unless a test makes it unreadable.
 
 #include "runtime/object/front_end.h"
@@ -56,6 +57,13 @@ struct PrintJobRecord {
     bool started{false};
     std::optional<std::size_t> pages; // once it ended
     std::vector<DisplayList> printed; // the pages a closed job printed, in layout units of its page
+};
+
+// A report of long work, or its end, with the answer the report got.
+struct ProgressRecord {
+    ProgressReport report;
+    bool ended{false};
+    bool go_on{true};
 };
 
 class HeadlessFrontEnd : public FrontEnd {
@@ -125,6 +133,14 @@ public:
     // Opens jobs through print_job_started and records each closed job with its pages.
     PrintSink& print_sink() override { return m_print_sink; }
 
+    // ---- long work ----
+    // The n-th progress report from now on (1: the next) answers that the person cancelled.
+    void cancel_progress_at(std::size_t report) { m_cancel_progress_at = report; }
+    bool progress(const ProgressReport& report) override;
+    void progress_ended(const ProgressReport& report) override;
+    // Every report and end, in order.
+    const std::vector<ProgressRecord>& progress_reports() const { return m_progress; }
+
     // ---- beeps, pointer, environment ----
     void beep(int count) override { m_beeps.push_back(count); }
     // The count of each beep, in order.
@@ -179,6 +195,9 @@ private:
     bool m_cancel_print_dialog{false};
     std::vector<PrintJobRecord> m_print_jobs;
     RecordingSink m_print_sink{*this};
+
+    std::size_t m_cancel_progress_at{0}; // 0: never
+    std::vector<ProgressRecord> m_progress;
 
     std::vector<int> m_beeps;
     std::vector<Pointer> m_pointers;
