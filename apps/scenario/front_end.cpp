@@ -17,7 +17,16 @@ void Transcript::command(int line, std::string_view source) {
 }
 
 void Transcript::note(std::string_view text) {
-    m_out << std::string(static_cast<std::size_t>(m_depth) * 2 + 4, ' ') << text << '\n';
+    m_out << std::string(static_cast<std::size_t>(m_depth) * 2 + 4, ' ') << masked(text) << '\n';
+}
+
+std::string Transcript::masked(std::string_view text) const {
+    std::string out(text);
+    if (m_workdir.empty())
+        return out;
+    for (std::size_t at = out.find(m_workdir); at != std::string::npos; at = out.find(m_workdir, at + 9))
+        out.replace(at, m_workdir.size(), "<workdir>");
+    return out;
 }
 
 std::string quote(std::string_view gbk) {

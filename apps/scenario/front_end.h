@@ -28,9 +28,16 @@ public:
     void leave() { --m_depth; }
     std::ostream& stream() { return m_out; }
 
+    // The temporary working directory's path (ASCII), which the transcript writes as <workdir>
+    // wherever a text holds it, so that no run's own path shows; "" for none.
+    void set_workdir(std::string path) { m_workdir = std::move(path); }
+    // `text` (UTF-8 or GBK: the path is ASCII) with the working directory's path as <workdir>.
+    std::string masked(std::string_view text) const;
+
 private:
     std::ostream& m_out;
     int m_depth{0};
+    std::string m_workdir;
 };
 
 // A GBK text as the transcript shows it: UTF-8 in double quotes, with \" \\ \n \r \t escaped.

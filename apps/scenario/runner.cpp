@@ -176,7 +176,8 @@ private:
         ++m_failed;
         m_transcript.note("FAILED: " + why);
     }
-    void compare(const std::string& what, std::string_view expected_gbk, std::string_view actual_gbk) {
+    void compare(const std::string& what, std::string_view expected_gbk, std::string_view shown_gbk) {
+        const std::string actual_gbk = m_transcript.masked(shown_gbk);
         if (expected_gbk == actual_gbk)
             held();
         else
@@ -730,7 +731,7 @@ void Runner::check(const Command& c) {
         // over. Without one, the next box is what was there instead.
         for (std::size_t i = m_boxes_checked; i < boxes.size(); ++i) {
             const rt::MessageBoxRequest& r = boxes[i].request;
-            if (r.title != c.texts[0] || r.text != c.texts[1])
+            if (m_transcript.masked(r.title) != c.texts[0] || m_transcript.masked(r.text) != c.texts[1])
                 continue;
             for (std::size_t passed = m_boxes_checked; passed < i; ++passed)
                 m_transcript.note("passed over: box " + quote(boxes[passed].request.title) + " " +
@@ -1093,6 +1094,7 @@ void Runner::make_workdir(bool demo) {
     m_workdir = TemporaryWorkdir::make(demo, {today.year(), today.month(), today.day()}, m_options.programs, error);
     if (!m_workdir)
         throw ActionError("cannot set up the working directory: " + error);
+    m_transcript.set_workdir(m_workdir->path().string());
     m_demo = demo;
 }
 
