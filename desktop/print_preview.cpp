@@ -3,7 +3,6 @@
 
 #include "desktop/print_preview.h"
 
-#include "desktop/print_dialog.h"
 
 #include "desktop/qpainter_painter.h"
 #include "desktop/text.h"
@@ -93,14 +92,6 @@ void show_print_preview(const rt::PrintedJob& job, QWidget* parent) {
         });
     }
     preview.exec();
-}
-
-bool ask_print_dialog(std::string_view name, QWidget* parent) {
-    QPrinter printer;
-    if (!name.empty())
-        printer.setDocName(qt_text(name));
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 DesktopPrintSink::DesktopPrintSink() = default;

@@ -9,7 +9,6 @@
 #include "desktop/main_frame.h"
 #include "desktop/menus.h"
 #include "desktop/message_boxes.h"
-#include "desktop/print_dialog.h"
 #include "desktop/text.h"
 #include "desktop/window_view.h"
 #include "runtime/core/text.h"
@@ -530,10 +529,6 @@ std::optional<rt::FileAnswer> QtFrontEnd::choose_file(const rt::FileRequest& req
         return std::nullopt;
     const QString path = dialog.selectedFiles().front();
     return rt::FileAnswer{gbk_text(QDir::toNativeSeparators(path)), gbk_text(QFileInfo(path).fileName())};
-}
-
-bool QtFrontEnd::print_job_started(const rt::PrintJobInfo& job) {
-    return !job.dialog || ask_print_dialog(job.name, dialog_parent());
 }
 
 void QtFrontEnd::beep(int count) {

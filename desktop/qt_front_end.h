@@ -64,7 +64,6 @@ public:
     rt::ObjectRef pop_menu(const rt::PopupRequest& request) override;
     std::optional<std::int32_t> choose_color(rt::ColorRequest& request) override;
     std::optional<rt::FileAnswer> choose_file(const rt::FileRequest& request) override;
-    bool print_job_started(const rt::PrintJobInfo& job) override;
     rt::PrintSink& print_sink() override { return m_print_sink; }
     void beep(int count) override;
     void pointer_changed(rt::Pointer shape) override;

@@ -115,14 +115,6 @@ public:
     // The file chooser: the chosen file, or nothing when the person cancelled.
     virtual std::optional<FileAnswer> choose_file(const FileRequest& request) = 0;
 
-    // A print job begins: false when the person cancels its print dialog. Its end, with the
-    // number of pages it printed.
-    virtual bool print_job_started(const PrintJobInfo& job) = 0;
-    virtual void print_job_ended(const PrintJobInfo& job, std::size_t pages) {
-        (void)job;
-        (void)pages;
-    }
-
     // Where the print jobs of the process go: the spooler opens jobs through it (it may refuse
     // one) and hands it every closed job with its pages.
     virtual PrintSink& print_sink() = 0;

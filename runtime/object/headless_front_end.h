@@ -127,8 +127,9 @@ public:
     // ---- printing ----
     // A job that asks for a print dialog is cancelled when the test said so; any other starts.
     void cancel_next_print_dialog() { m_cancel_print_dialog = true; }
-    bool print_job_started(const PrintJobInfo& job) override;
-    void print_job_ended(const PrintJobInfo& job, std::size_t pages) override;
+    // A job begins (false when its print dialog is cancelled), and ends with its pages.
+    bool print_job_started(const PrintJobInfo& job);
+    void print_job_ended(const PrintJobInfo& job, std::size_t pages);
     const std::vector<PrintJobRecord>& print_jobs() const { return m_print_jobs; }
     // Opens jobs through print_job_started and records each closed job with its pages.
     PrintSink& print_sink() override { return m_print_sink; }
