@@ -11,6 +11,7 @@
 #include "runtime/paint/units.h"
 #include "runtime/dw/export.h"
 #include "runtime/object/class_registry.h"
+#include "runtime/object/long_work.h"
 #include "runtime/object/message_box.h"
 #include "runtime/sys/files.h"
 #include "runtime/ui/command_button.h"
@@ -23,38 +24,30 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <optional>
 #include <tuple>
 
 namespace host {
 namespace {
 
-std::string csv_text(rt::DataWindowControl& grid, const ExportTable& table) {
+std::string csv_line(const std::vector<std::string>& fields) {
     std::string out;
-    for (std::size_t i = 0; i < table.headers.size(); ++i) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += rt::dw::export_field(table.headers[i], rt::dw::ExportFormat::Csv);
+        out += rt::dw::export_field(fields[i], rt::dw::ExportFormat::Csv);
     }
-    out += "\r\n";
-    if (table.columns.empty())
-        return out;
-    rt::dw::ExportOptions options;
-    options.format = rt::dw::ExportFormat::Csv;
-    options.headers = false;
-    options.display_values = true;
-    options.columns = table.columns;
-    return out + rt::dw::export_rows(grid.engine(), options);
+    return out + "\r\n";
 }
 
-bool write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(rt::host_path(path), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+std::string csv_text(const ExportTable& table) {
+    std::string out = csv_line(table.headers);
+    if (table.columns.empty())
+        return out;
+    for (const std::vector<std::string>& row : table.rows)
+        out += csv_line(row);
+    return out;
 }
 
 // What the workbook needs of one column: the cell format of its values.
@@ -93,11 +86,15 @@ double sheet_width(int units) {
     return std::clamp((pixels - 5) / 7.0, 4.0, 80.0);
 }
 
-bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const std::string& path) {
-    const std::string file = rt::host_path(path).string();
-    lxw_workbook* workbook = workbook_new(file.c_str());
+// The workbook of the grid's rows (the table gives the columns), written beside `path` and put in
+// place when complete.
+ExportResult write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const std::string& path,
+                            rt::LongWork& work) {
+    const std::filesystem::path target = rt::host_path(path);
+    const std::filesystem::path partial = rt::partial_path(target);
+    lxw_workbook* workbook = workbook_new(partial.string().c_str());
     if (workbook == nullptr)
-        return false;
+        return ExportResult::Failed;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     bool ok = sheet != nullptr;
     lxw_format* header = workbook_add_format(workbook);
@@ -124,13 +121,16 @@ bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const
     for (std::size_t c = 0; ok && c < table.headers.size(); ++c)
         ok = worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), rt::gbk_to_utf8(table.headers[c]).c_str(),
                                     header) == LXW_NO_ERROR;
-    for (std::size_t r = 0; ok && r < table.rows.size(); ++r) {
+    const long rows = grid.row_count();
+    for (long r = 0; ok && r < rows; ++r) {
+        if (!work.step(r, rows))
+            break;
         const auto sheet_row = static_cast<lxw_row_t>(r + 1);
         for (std::size_t c = 0; ok && c < table.columns.size(); ++c) {
             const auto sheet_col = static_cast<lxw_col_t>(c);
             const SheetColumn& column = columns[c];
             if (column.kind != SheetColumn::Kind::Text) {
-                const rt::Value value = grid.item(static_cast<long>(r + 1), table.columns[c]);
+                const rt::Value value = grid.item(r + 1, table.columns[c]);
                 if (value.is_null())
                     continue;
                 if (column.kind == SheetColumn::Kind::Number) {
@@ -143,7 +143,7 @@ bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const
                     continue;
                 }
             }
-            const std::string& text = table.rows[r][c];
+            const std::string text = grid.engine().display_text(r + 1, table.columns[c]);
             if (!text.empty())
                 ok = worksheet_write_string(sheet, sheet_row, sheet_col, rt::gbk_to_utf8(text).c_str(),
                                             column.kind == SheetColumn::Kind::Text ? column.format : nullptr) ==
@@ -152,12 +152,17 @@ bool write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const
     }
     if (ok && !table.columns.empty()) {
         worksheet_freeze_panes(sheet, 1, 0);
-        ok = worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()),
+        ok = worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows),
                                   static_cast<lxw_col_t>(table.columns.size() - 1)) == LXW_NO_ERROR;
     }
     // The workbook is written (or fails to be) only when it is closed.
     const bool closed = workbook_close(workbook) == LXW_NO_ERROR;
-    return ok && closed;
+    if (work.cancelled() || !ok || !closed) {
+        std::error_code ec;
+        std::filesystem::remove(partial, ec);
+        return work.cancelled() ? ExportResult::Cancelled : ExportResult::Failed;
+    }
+    return rt::put_in_place(partial, target) ? ExportResult::Written : ExportResult::Failed;
 }
 
 } // namespace
@@ -190,7 +195,7 @@ std::string document_title(rt::DataWindowControl& grid) {
     return grid.data_object();
 }
 
-ExportTable export_table(rt::DataWindowControl& grid, bool with_rows) {
+ExportTable export_table(rt::DataWindowControl& grid, bool with_rows, rt::LongWork* work) {
     ExportTable table;
     const rt::dw::Definition& definition = grid.engine().definition();
     for (const dialogs::GridColumn& column : dialogs::grid_columns(grid, true)) {
@@ -207,6 +212,8 @@ ExportTable export_table(rt::DataWindowControl& grid, bool with_rows) {
     }
     const long rows = with_rows ? grid.row_count() : 0;
     for (long row = 1; row <= rows; ++row) {
+        if (work != nullptr && !work->step(row - 1, rows))
+            break;
         std::vector<std::string> line;
         for (int column : table.columns)
             line.push_back(grid.engine().display_text(row, column));
@@ -215,15 +222,17 @@ ExportTable export_table(rt::DataWindowControl& grid, bool with_rows) {
     return table;
 }
 
-bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path) {
-    // CSV lines come from the engine's export; the workbook takes the texts cell by cell.
-    const ExportTable table = export_table(grid, kind == ExportKind::Xlsx);
-    switch (kind) {
-    case ExportKind::CsvUtf8: return write_file(path, "\xEF\xBB\xBF" + rt::gbk_to_utf8(csv_text(grid, table)));
-    case ExportKind::CsvGbk: return write_file(path, csv_text(grid, table));
-    case ExportKind::Xlsx: return write_workbook(grid, table, path);
-    }
-    return false;
+ExportResult write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path) {
+    rt::LongWork work("正在导出", "行");
+    if (kind == ExportKind::Xlsx)
+        return write_workbook(grid, export_table(grid, false), path, work);
+    const ExportTable table = export_table(grid, true, &work);
+    if (work.cancelled())
+        return ExportResult::Cancelled;
+    const std::string text = csv_text(table);
+    const bool written = rt::write_whole_file(
+        rt::host_path(path), kind == ExportKind::CsvUtf8 ? "\xEF\xBB\xBF" + rt::gbk_to_utf8(text) : text);
+    return written ? ExportResult::Written : ExportResult::Failed;
 }
 
 w_dw_export::w_dw_export() {
@@ -266,7 +275,12 @@ void w_dw_export::cb_ok_clicked() {
         return;
     }
     const std::string& path = *chosen;
-    if (!write_export(*grid, kind, path)) {
+    const ExportResult result = write_export(*grid, kind, path);
+    if (result == ExportResult::Cancelled) {
+        dialogs::record(*this, grid, "cancelled", path);
+        return;
+    }
+    if (result == ExportResult::Failed) {
         dialogs::record(*this, grid, "failed", path);
         rt::message_box("导出", "导出失败，无法写入文件：" + path, rt::Icon::StopSign);
         return;

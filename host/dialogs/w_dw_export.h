@@ -7,7 +7,8 @@
 // (display formats, code-table texts). In CSV a field with a comma, quote or line break is
 // quoted and its quotes doubled; in the workbook a numeric column's cells are numbers, all others
 // text. A message then names the file written; a file that cannot be written is reported as a
-// failure and the dialog stays open. A cancelled file chooser writes nothing. 取消, Esc and the
+// failure and the dialog stays open. A cancelled file chooser writes nothing; an export the person
+// cancels while it runs writes nothing either, and the dialog stays open. 取消, Esc and the
 // close box answer "".
 
 #include "host/dialogs/grid_dialog_support.h"
@@ -19,6 +20,7 @@
 namespace rt {
 class CommandButton;
 class DataWindowControl;
+class LongWork;
 class RadioButton;
 class StaticText;
 } // namespace rt
@@ -46,14 +48,17 @@ struct ExportTable {
 // (UTF-8), else yyyy-mm-dd for dates, yyyy-mm-dd hh:mm:ss for datetimes, the declared places for
 // decimals (0.00 for money); "" for the spreadsheet's general format.
 std::string sheet_number_format(rt::dw::ColumnTypeKind kind, const std::string& dw_format, int decimals);
-ExportTable export_table(rt::DataWindowControl& grid, bool with_rows = true);
+// The rows are counted as long work's progress when `work` is given; a cancel ends the rows there.
+ExportTable export_table(rt::DataWindowControl& grid, bool with_rows = true, rt::LongWork* work = nullptr);
 
 // The title a file of the grid is named after: its window's title, else its DataWindow object.
 std::string document_title(rt::DataWindowControl& grid);
 
-// Writes the grid to `path` (GBK, as the application writes paths): true when the whole file was
-// written.
-bool write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path);
+// Writes the grid to `path` (GBK, as the application writes paths), as long work the person may
+// cancel. The file is written beside its place and put there only when complete: a failure or a
+// cancel leaves no file (and a file already there as it was).
+enum class ExportResult { Written, Failed, Cancelled };
+ExportResult write_export(rt::DataWindowControl& grid, ExportKind kind, const std::string& path);
 
 class w_dw_export : public dialogs::GridDialog {
 public:

@@ -9,6 +9,7 @@
 #include "runtime/core/clock.h"
 #include "runtime/core/encoding.h"
 #include "runtime/core/format.h"
+#include "runtime/object/long_work.h"
 #include "runtime/sys/files.h"
 #include "runtime/ui/radio_button.h"
 
@@ -220,6 +221,42 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
     }
     EXPECT_EQ(actions()[1], "w_dw_export dw_1 failed " + path_of("missing/list.x"));
     EXPECT_EQ(actions()[2], "w_dw_export dw_1 cancel");
+}
+
+TEST_F(ExportTest, AnExportCancelledWhileItRunsWritesNothingAndKeepsTheOldFile) {
+    rt::set_long_work_timing({0, 0, 1});
+    for (rt::RadioButton* w_dw_export::*format :
+         {&w_dw_export::rb_csv_utf8, &w_dw_export::rb_csv_gbk, &w_dw_export::rb_xlsx}) {
+        std::ofstream(dir / "list.x") << "old";
+        const std::size_t before = front.progress_reports().size();
+        front.cancel_progress_at(3); // after two rows
+        run<w_dw_export>("w_dw_export", [&, format](w_dw_export& d) {
+            driver.click(*(d.*format));
+            driver.front_end().answer_file(rt::FileAnswer{path_of("list.x"), "list.x"});
+            driver.answer(rt::ScriptedAnswer{1, std::string("导出"), std::nullopt}); // replace it? yes
+            driver.click(*d.cb_ok);
+            EXPECT_TRUE(d.is_open());
+            driver.close_box(d);
+        });
+        EXPECT_EQ(read_bytes(dir / "list.x"), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no partial file";
+        const auto& reports = front.progress_reports();
+        ASSERT_EQ(reports.size(), before + 4);
+        EXPECT_EQ(reports[before].report.title, "正在导出");
+        EXPECT_EQ(reports[before + 2].report.text(), "2 / 4 行");
+        EXPECT_FALSE(reports[before + 2].go_on);
+        EXPECT_TRUE(reports.back().ended);
+        EXPECT_EQ(actions()[actions().size() - 2], "w_dw_export dw_1 cancelled " + path_of("list.x"));
+    }
+    // Let run to the end, the file is replaced whole.
+    run<w_dw_export>("w_dw_export", [&](w_dw_export& d) {
+        driver.front_end().answer_file(rt::FileAnswer{path_of("list.x"), "list.x"});
+        driver.answer(rt::ScriptedAnswer{1, std::string("导出"), std::nullopt});
+        driver.answer(rt::ScriptedAnswer{1, std::string("导出"), "已导出到文件：" + path_of("list.x")});
+        driver.click(*d.cb_ok);
+    });
+    EXPECT_EQ(read_bytes(dir / "list.x").substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(ExportTest, ACancelledFileChooserWritesNothing) {

@@ -8,8 +8,11 @@
 #include "runtime/core/text.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace rt {
 namespace {
@@ -118,6 +121,36 @@ int change_directory(std::string_view path) {
     std::error_code error;
     fs::current_path(host_path(path), error);
     return error ? -1 : 1;
+}
+
+fs::path partial_path(const fs::path& path) {
+    fs::path partial = path;
+    partial += ".part" + std::to_string(::getpid());
+    return partial;
+}
+
+bool put_in_place(const fs::path& partial, const fs::path& path) {
+    std::error_code ec;
+    fs::rename(partial, path, ec);
+    if (!ec)
+        return true;
+    fs::remove(partial, ec);
+    return false;
+}
+
+bool write_whole_file(const fs::path& path, std::string_view bytes) {
+    const fs::path partial = partial_path(path);
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        std::error_code ec;
+        fs::remove(partial, ec);
+        return false;
+    }
+    return put_in_place(partial, path);
 }
 
 } // namespace rt

@@ -26,6 +26,16 @@ bool file_exists(std::string_view path);
 // host_path and file_exists understand. "" when the directory cannot be read.
 std::string current_directory();
 
+// Files made whole before anyone sees them: written beside their place first (a file of the same
+// name with ".part" and the process number added) and put in place only when complete, so a
+// failure or a cancel part-way leaves no partial file, and a file already there as it was.
+std::filesystem::path partial_path(const std::filesystem::path& path);
+// Puts the complete partial file in place of `path`: false, with the partial file removed, when
+// it cannot.
+bool put_in_place(const std::filesystem::path& partial, const std::filesystem::path& path);
+// Writes `bytes` that way: false when the file could not be written whole.
+bool write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
 // Makes `path` the current directory: 1 on success, -1 when it is not an existing folder.
 int change_directory(std::string_view path);
 

@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,37 @@ TEST_F(WorkingDirectory, CurrentDirectoryIsTheHostPathAsGbk) {
     EXPECT_EQ(rt::change_directory("win32\\dbodbc8.dll"), -1);
     EXPECT_EQ(rt::change_directory(""), -1);
     EXPECT_EQ(rt::current_directory(), m_dir.native());
+}
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Only the files a test made: no partial file left beside them.
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(WorkingDirectory, AWholeFileReplacesTheOldOneOnlyWhenComplete) {
+    const fs::path out = m_dir / "out";
+    fs::create_directories(out);
+    ASSERT_TRUE(rt::write_whole_file(out / "a.csv", "first"));
+    ASSERT_TRUE(rt::write_whole_file(out / "a.csv", "second"));
+    EXPECT_EQ(read_all(out / "a.csv"), "second");
+
+    // A place that cannot take the file: a folder of that name stays, nothing is left beside it.
+    fs::create_directories(out / "taken.csv" / "inner");
+    EXPECT_FALSE(rt::write_whole_file(out / "taken.csv", "bytes"));
+    EXPECT_TRUE(fs::is_directory(out / "taken.csv"));
+    // A folder that does not exist.
+    EXPECT_FALSE(rt::write_whole_file(out / "missing" / "b.csv", "bytes"));
+    EXPECT_EQ(entries(out), (std::vector<std::string>{"a.csv", "taken.csv"}));
+    EXPECT_EQ(read_all(out / "a.csv"), "second");
 }
 
 } // namespace
