@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -38,8 +39,16 @@ struct Translation {
     bool ok{true};
     std::string sql;   // the statement to prepare
     std::string error; // why it was refused (English, for the error text)
+    std::vector<std::string> parameters; // PostgreSQL: the host variable of each $n ("" for '?')
 };
 
 Translation translate_statement(std::string_view sql_utf8, const Catalog& catalog);
+
+// The same statement for a PostgreSQL server: the outer joins as above; host variables as $1, $2,
+// ... (one per distinct name, in the order of first appearance); getdate() as the server's
+// localtimestamp(0), isnull() as coalesce(), len() as char_length(); LIKE as ILIKE; a quoted or
+// bracketed identifier as the folded name in double quotes. left() and right() are the server's
+// own (by characters), and dates compare as dates there without help.
+Translation translate_for_postgres(std::string_view sql_utf8);
 
 } // namespace db

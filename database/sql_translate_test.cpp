@@ -116,5 +116,31 @@ TEST(Translate, ReservedFunctionNames) {
     EXPECT_FALSE(translate_statement("select 'open", c).ok);
 }
 
+TEST(Translate, ForTheServer) {
+    struct Case {
+        const char* in;
+        const char* out;
+        std::vector<std::string> parameters;
+    } cases[] = {
+        {"select 1 from t where a = :a and b = :b or c = :a", "select 1 from t where a = $1 and b = $2 or c = $1",
+         {"a", "b"}},
+        {"insert into t ( a, b ) values ( ?, ? )", "insert into t ( a, b ) values ( $1, $2 )", {"", ""}},
+        {"select getdate ( ) from sysobjects", "select localtimestamp(0) from sysobjects", {}},
+        {"select isnull ( a , 0 ), len ( b ), left ( b , 2 ) from t where b not like :p",
+         "select coalesce ( a , 0 ), char_length ( b ), left ( b , 2 ) from t where b not ilike $1", {"p"}},
+        {"select [配件编码], \"Name\", \"a\"\"b\" from t", "select \"配件编码\", \"name\", \"a\"\"b\" from t", {}},
+        {"select a.x, b.y from a, b where a.k *= b.k and a.d >= :d",
+         "select a.x, b.y from a LEFT JOIN b ON a.k = b.k WHERE a.d >= $1", {"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        Translation t = translate_for_postgres(c.in);
+        ASSERT_TRUE(t.ok) << t.error;
+        EXPECT_EQ(t.sql, c.out);
+        EXPECT_EQ(t.parameters, c.parameters);
+    }
+    EXPECT_FALSE(translate_for_postgres("select 'unterminated").ok);
+}
+
 } // namespace
 } // namespace db

@@ -1,6 +1,7 @@
-// Fuzz target of the statement rewriter: any bytes must translate or be refused without a crash;
-// a translation must be the same every time, must keep the statement's parentheses balanced, and
-// must be something SQLite can be asked to prepare on the workshop's schema (which may refuse it).
+// Fuzz target of the statement rewriter: any bytes must translate or be refused without a crash,
+// for the embedded engine and for the server; a translation must be the same every time, must keep
+// the statement's parentheses balanced, and (the embedded one) must be something SQLite can be
+// asked to prepare on the workshop's schema (which may refuse it).
 
 #include "database/dialect.h"
 #include "database/sql_lexer.h"
@@ -83,6 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (balance(in) >= 0 && balance(out) != balance(in)) {
         std::fprintf(stderr, "translation unbalances parentheses: %s\n", first.sql.c_str());
+        std::abort();
+    }
+
+    // The server's form: the same every time, and it tokenizes with its parentheses as they were.
+    const db::Translation server = db::translate_for_postgres(sql);
+    const db::Translation again = db::translate_for_postgres(sql);
+    if (server.ok != again.ok || server.sql != again.sql || server.parameters != again.parameters) {
+        std::fprintf(stderr, "two server translations differ\n");
+        std::abort();
+    }
+    std::vector<db::Token> server_tokens;
+    if (server.ok && (!db::tokenize(server.sql, server_tokens, error) ||
+                      (balance(in) >= 0 && balance(server_tokens) != balance(in)))) {
+        std::fprintf(stderr, "server translation does not read back: %s\n", server.sql.c_str());
         std::abort();
     }
 

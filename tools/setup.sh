@@ -16,6 +16,7 @@ packages=(
     python3
     qt6-base-dev
     fonts-wqy-zenhei
+    libpq-dev postgresql-15
 )
 
 missing=()
