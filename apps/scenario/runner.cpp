@@ -156,8 +156,8 @@ private:
     void end_application();
     void stop();
     rt::Transaction& database();
-    // What the scenario prepared and nothing used: fails for each (at the end, or at a restart).
-    void check_leftovers();
+    // What the scenario prepared and nothing used: fails for each, under `when` ("end", "restart").
+    void check_leftovers(const char* when);
 
     void refusable(const Command& c);
     void clock(const Command& c);
@@ -222,7 +222,7 @@ int Runner::run(const Scenario& scenario) {
         }
     }
     if (stopped.empty())
-        check_leftovers();
+        check_leftovers("end");
     stop();
     std::ostream& out = m_transcript.stream();
     if (!stopped.empty())
@@ -232,11 +232,11 @@ int Runner::run(const Scenario& scenario) {
     return stopped.empty() && m_failed == 0 ? 0 : 1;
 }
 
-void Runner::check_leftovers() {
+void Runner::check_leftovers(const char* when) {
     if (m_front == nullptr ||
         (m_front->answers_left() == 0 && m_front->popup_items_left() == 0 && m_modal_blocks.empty()))
         return;
-    m_transcript.stream() << "end:\n";
+    m_transcript.stream() << when << ":\n";
     if (const std::size_t left = m_front->answers_left(); left > 0)
         failed(std::to_string(left) + (left == 1 ? " answer was" : " answers were") + " not used by any box");
     if (const std::size_t left = m_front->popup_items_left(); left > 0)
@@ -303,7 +303,7 @@ void Runner::act(const Command& c) {
         return;
     case Op::Restart:
         if (m_runtime) {
-            check_leftovers();
+            check_leftovers("restart");
             end_application();
             m_transcript.note("the application has ended");
         }
