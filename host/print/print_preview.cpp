@@ -16,6 +16,7 @@
 #include "runtime/object/class_registry.h"
 #include "runtime/object/front_end.h"
 #include "runtime/object/globals.h"
+#include "runtime/object/long_work.h"
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
 #include "runtime/object/runtime.h"
@@ -105,7 +106,7 @@ std::string page_number_text(long page, long pages) {
 }
 
 ComposedReport compose_report(rt::dw::Engine& engine, const PrintTitles& titles, const rt::PageSetup& paper,
-                              const rt::Date& today, bool fit_width) {
+                              const rt::Date& today, bool fit_width, rt::LongWork* work) {
     ComposedReport report;
     report.paper = paper;
     if (!engine.has_definition())
@@ -121,6 +122,10 @@ ComposedReport compose_report(rt::dw::Engine& engine, const PrintTitles& titles,
     report.layout = engine.paginate(static_cast<int>(body / report.plan.scale));
     const long sheets = report.plan.paper_pages(report.layout.page_count());
     for (long sheet = 1; sheet <= sheets; ++sheet) {
+        if (work != nullptr && !work->step(sheet - 1, sheets)) {
+            report.pages.clear();
+            return report;
+        }
         rt::DisplayList list;
         rt::RecordingPainter painter(list);
         painter.translate(report.plan.left, report.plan.top);
@@ -249,8 +254,10 @@ rt::PageSetup w_print_preview::paper() const {
 
 void w_print_preview::lay_out() {
     const rt::Date today = rt::Clock::today();
-    m_report = dw_1->engine().has_definition() ? compose_report(dw_1->engine(), m_titles, paper(), today, m_fit_width)
-                                               : ComposedReport{};
+    rt::LongWork work("正在排版", "页");
+    m_report = dw_1->engine().has_definition()
+                   ? compose_report(dw_1->engine(), m_titles, paper(), today, m_fit_width, &work)
+                   : ComposedReport{};
     const bool ready = !m_report.pages.empty();
     cb_print->set_enabled(ready);
     cb_pdf->set_enabled(ready);
@@ -330,8 +337,13 @@ void w_print_preview::cb_print_clicked() {
     if (number < 0)
         return; // no printer, or the person cancelled the print dialog
     rt::PrintJob& job = *spooler.job(number);
+    rt::LongWork work("正在打印", "页");
     const ComposedReport report =
-        compose_report(dw_1->engine(), m_titles, job.page_setup(), rt::Clock::today(), m_fit_width);
+        compose_report(dw_1->engine(), m_titles, job.page_setup(), rt::Clock::today(), m_fit_width, &work);
+    if (work.cancelled()) {
+        spooler.cancel(number); // nothing of it is printed
+        return;
+    }
     job.set_page_setup(report.paper);
     for (const rt::DisplayList& page : report.pages)
         job.add_page(page);
@@ -350,7 +362,14 @@ void w_print_preview::cb_pdf_clicked() {
     const std::optional<std::string> path = ask_save_path("存为PDF文件", report_title, "pdf", "PDF文件 (*.pdf),*.pdf");
     if (!path)
         return;
-    if (!rt::write_pdf_file(rt::host_path(*path), m_report.pages, m_report.paper)) {
+    rt::LongWork work("正在存为PDF文件", "页");
+    const auto go_on = [&work](std::size_t page, std::size_t pages) {
+        return work.step(static_cast<long>(page), static_cast<long>(pages));
+    };
+    if (!rt::write_pdf_file(rt::host_path(*path), m_report.pages, m_report.paper, go_on)) {
+        if (work.cancelled())
+            return; // no file, and an earlier one of that name as it was
+        work.end();
         rt::message_box("提示", "文件保存失败：" + *path, rt::Icon::Exclamation);
         return;
     }

@@ -35,6 +35,7 @@
 namespace rt {
 class CommandButton;
 class DataWindowControl;
+class LongWork;
 class Object;
 class StaticText;
 namespace dw {
@@ -62,9 +63,10 @@ struct ComposedReport {
 
 // Every page of the engine's primary rows under the titles, on `paper` (landscape when the report
 // is wider than a portrait page; a report wider still continues its columns on further sheets, or
-// shrinks to the page's width with `fit_width`).
+// shrinks to the page's width with `fit_width`). With `work`, the sheets are counted as its
+// progress; a cancel leaves the report without pages.
 ComposedReport compose_report(rt::dw::Engine& engine, const PrintTitles& titles, const rt::PageSetup& paper,
-                              const rt::Date& today, bool fit_width = false);
+                              const rt::Date& today, bool fit_width = false, rt::LongWork* work = nullptr);
 
 // The page-number text of the preview.
 std::string page_number_text(long page, long pages);
@@ -110,7 +112,7 @@ protected:
     }
 
     // Lays the rows of dw_1 out anew under the titles and shows the first page; a report without
-    // a DataWindow object offers nothing to print.
+    // a DataWindow object, or one whose layout the person cancelled, offers nothing to print.
     void lay_out();
     void show_page(long page);
     // The name of the print job and of the PDF file offered.

@@ -18,6 +18,7 @@
 #include "runtime/dw/engine.h"
 #include "runtime/controls/wide_list_test_support.h"
 #include "runtime/dw/object_library.h"
+#include "runtime/object/long_work.h"
 #include "runtime/sql/sql_classes.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/drop_down_list_box.h"
@@ -233,6 +234,55 @@ TEST_F(PrintWindows, ListPrintWritesAPdfFileWithOnePagePerPage) {
     EXPECT_GE(pages, 3);
     EXPECT_EQ(page_objects, pages);
     EXPECT_NE(bytes.find("/Count " + std::to_string(pages)), std::string::npos);
+}
+
+TEST_F(PrintWindows, APrintOrPdfCancelledWhileItRunsPrintsAndWritesNothing) {
+    appointments(150);
+    w_list& caller = list("dw_repair_search_yuyue", {Value(rt::Date(2024, 3, 1)), Value(rt::Date(2024, 4, 1)),
+                                                      Value("%"), Value("%")});
+    rt::set_long_work_timing({0, 0, 1});
+    const std::filesystem::path file = m_dir / "list.pdf";
+    std::ofstream(file) << "old";
+    std::vector<std::string> titles;
+    driver.on_modal<host::w_printtool>("w_printtool", [&](host::w_printtool& w) {
+        ASSERT_GE(w.page_count(), 3);
+        front.cancel_progress_at(2); // while the second page is made
+        driver.click(*w.cb_print);
+        titles.push_back(front.progress_reports().back().report.title);
+        front.answer_file({rt::utf8_to_gbk(file.string()), "list.pdf"});
+        front.answer(rt::ScriptedAnswer{1, std::nullopt, std::nullopt}); // replace the file there? yes
+        front.cancel_progress_at(2);
+        driver.click(*w.cb_pdf);
+        titles.push_back(front.progress_reports().back().report.title);
+        EXPECT_FALSE(w.has_printed());
+        EXPECT_EQ(front.boxes().size(), 1u) << "a cancel is no failure to report";
+        driver.close_box(w);
+    });
+    rt::open_with_parm("w_printtool", rt::OpenParm(list_print(caller)->ref()), &caller);
+    EXPECT_EQ(message().string_parm(), "0");
+    EXPECT_TRUE(front.print_jobs().empty() || front.print_jobs()[0].printed.empty()) << "no job printed";
+    EXPECT_EQ(titles, (std::vector<std::string>{"正在打印", "正在存为PDF文件"}));
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old");
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("list.pdf.")) << "no partial file beside it";
+}
+
+TEST_F(PrintWindows, APreviewWhoseLayoutIsCancelledOffersNothingToPrint) {
+    appointments(150);
+    w_list& caller = list("dw_repair_search_yuyue", {Value(rt::Date(2024, 3, 1)), Value(rt::Date(2024, 4, 1)),
+                                                      Value("%"), Value("%")});
+    rt::set_long_work_timing({0, 0, 1});
+    front.cancel_progress_at(2);
+    driver.on_modal<host::w_printtool>("w_printtool", [&](host::w_printtool& w) {
+        EXPECT_EQ(w.page_count(), 0);
+        EXPECT_FALSE(w.cb_print->is_enabled());
+        EXPECT_FALSE(w.cb_pdf->is_enabled());
+        EXPECT_EQ(front.progress_reports().front().report.title, "正在排版");
+        driver.close_box(w);
+    });
+    rt::open_with_parm("w_printtool", rt::OpenParm(list_print(caller)->ref()), &caller);
+    EXPECT_EQ(message().string_parm(), "0");
 }
 
 TEST_F(PrintWindows, AListWiderThanALandscapePageContinuesOnMoreSheetsOrShrinksToItsWidth) {

@@ -5,6 +5,7 @@
 #include "runtime/controls/datawindow_print.h"
 
 #include "runtime/controls/datawindow_draw.h"
+#include "runtime/object/long_work.h"
 #include "runtime/paint/display_list.h"
 #include "runtime/paint/painter.h"
 #include "runtime/print/print_job.h"
@@ -126,16 +127,22 @@ void draw_planned_page(Painter& painter, dw::Engine& engine, const dw::PageLayou
 
 long print_datawindow(dw::Engine& engine, PrintJob& job, bool fit_width) {
     const PrintPlan plan = plan_print(engine, job.page_setup(), fit_width);
-    job.set_page_setup(plan.paper);
     const dw::PageLayout layout = engine.paginate(static_cast<int>(plan.height / plan.scale));
     const long sheets = plan.paper_pages(layout.page_count());
+    // The pages go into the job only once all are drawn: a cancel adds none.
+    LongWork work("正在打印", "页");
+    std::vector<DisplayList> pages;
     for (long sheet = 1; sheet <= sheets; ++sheet) {
-        DisplayList list;
+        if (!work.step(sheet - 1, sheets))
+            return -1;
+        DisplayList& list = pages.emplace_back();
         RecordingPainter painter(list);
         painter.translate(plan.left, plan.top);
         draw_planned_page(painter, engine, layout, plan, sheet, plan.height);
-        job.add_page(list);
     }
+    job.set_page_setup(plan.paper);
+    for (const DisplayList& page : pages)
+        job.add_page(page);
     return sheets;
 }
 
@@ -144,8 +151,10 @@ int print_datawindow(dw::Engine& engine, PrintSpooler& spooler) {
     const long number = spooler.open(name, false);
     if (number < 0)
         return -1;
-    if (engine.has_definition())
-        print_datawindow(engine, *spooler.job(number));
+    if (engine.has_definition() && print_datawindow(engine, *spooler.job(number)) < 0) {
+        spooler.cancel(number);
+        return -1;
+    }
     spooler.close(number);
     return 1;
 }

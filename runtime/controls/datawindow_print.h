@@ -51,11 +51,13 @@ void draw_datawindow_page(Painter& painter, dw::Engine& engine, const dw::PageLa
                           double width);
 
 // Lays the engine's primary rows out for the job's paper (turned by the plan) less the
-// definition's print margins and adds every page to the job. The number of pages added.
+// definition's print margins and adds every page to the job. The number of pages added; -1, with
+// nothing added, when the person cancelled the drawing of the pages (long work).
 long print_datawindow(dw::Engine& engine, PrintJob& job, bool fit_width = false);
 
 // Opens a job named after the definition's print document name (no dialog), prints every page
-// into it and closes it: 1, or -1 when no job could be opened.
+// into it and closes it: 1; -1 when no job could be opened, or the person cancelled the printing,
+// which then prints nothing.
 int print_datawindow(dw::Engine& engine, PrintSpooler& spooler);
 
 } // namespace rt

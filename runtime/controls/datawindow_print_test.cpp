@@ -8,6 +8,9 @@
 #include "runtime/core/value.h"
 #include "runtime/dw/engine.h"
 #include "runtime/dw/object_library.h"
+#include "runtime/object/headless_front_end.h"
+#include "runtime/object/long_work.h"
+#include "runtime/object/runtime.h"
 #include "runtime/paint/display_list.h"
 #include "runtime/print/print_job.h"
 #include "runtime/print/print_sink.h"
@@ -105,6 +108,30 @@ TEST_F(DataWindowPrintTest, SixtyRowsPrintOnTwoPagesWithTheirPageNumbers) {
     EXPECT_THAT(second, Contains("P56"));
     EXPECT_THAT(second, Contains("P60"));
     EXPECT_THAT(second, Contains("合计 1830")) << "the summary follows the last row";
+}
+
+TEST_F(DataWindowPrintTest, APrintCancelledWhileItsPagesAreDrawnPrintsNothing) {
+    Runtime runtime;
+    HeadlessFrontEnd& front = runtime.install_front_end<HeadlessFrontEnd>();
+    set_long_work_timing({0, 0, 1});
+    front.cancel_progress_at(2); // at the second page
+    PrintSpooler spooler(sink);
+    EXPECT_EQ(print_datawindow(engine, spooler), -1);
+    EXPECT_TRUE(sink.jobs().empty()) << "no job printed";
+    ASSERT_EQ(front.progress_reports().size(), 3u);
+    EXPECT_EQ(front.progress_reports()[0].report.title, "正在打印");
+    EXPECT_EQ(front.progress_reports()[1].report.text(), "1 / 2 页");
+    EXPECT_TRUE(front.progress_reports()[2].ended);
+
+    // Into a job a script opened: none of the pages go into it.
+    PrintJob job("库存清单", a4_portrait());
+    front.cancel_progress_at(2);
+    EXPECT_EQ(print_datawindow(engine, job), -1);
+    EXPECT_TRUE(job.finish().pages.empty());
+
+    // Not cancelled: both pages.
+    EXPECT_EQ(print_datawindow(engine, job), 2);
+    EXPECT_EQ(job.finish().pages.size(), 2u);
 }
 
 TEST_F(DataWindowPrintTest, ObjectsKeepTheirLooksWithinTheMarginsAndTheirBand) {

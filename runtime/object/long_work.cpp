@@ -41,9 +41,11 @@ void set_long_work_timing(const LongWorkTiming& timing) {
 LongWork::LongWork(std::string title, std::string unit)
     : m_id(g_next_work++), m_title(std::move(title)), m_unit(std::move(unit)) {
     const LongWorkTiming timing = long_work_timing();
-    m_next_ms = steady_ms() + timing.delay_ms;
+    m_last_ms = steady_ms();
+    m_next_ms = m_last_ms + timing.delay_ms;
     m_interval_ms = timing.interval_ms;
-    m_stride = timing.stride > 0 ? timing.stride : 1;
+    m_fixed_stride = timing.stride > 0;
+    m_stride = m_fixed_stride ? timing.stride : 1;
 }
 
 LongWork::~LongWork() {
@@ -51,7 +53,7 @@ LongWork::~LongWork() {
 }
 
 void LongWork::end() {
-    if (!std::exchange(m_shown, false) || !Runtime::exists())
+    if (!std::exchange(m_open, false) || !Runtime::exists())
         return;
     try {
         Runtime::current().front_end().progress_ended(ProgressReport{m_id, m_title, m_unit, m_done, m_total});
@@ -60,15 +62,22 @@ void LongWork::end() {
     }
 }
 
-bool LongWork::check(long done, long total) {
-    if (!Runtime::exists())
-        return true;
+bool LongWork::check() {
     const std::int64_t now = steady_ms();
-    if (now < m_next_ms)
+    if (!m_fixed_stride) {
+        // About a millisecond between readings: more steps when they are quick, fewer when slow.
+        if (now - m_last_ms < 1 && m_stride < 1024)
+            m_stride *= 2;
+        else if (now - m_last_ms > 20 && m_stride > 1)
+            m_stride /= 2;
+    }
+    m_last_ms = now;
+    m_countdown = m_stride;
+    if (now < m_next_ms || !Runtime::exists())
         return true;
     m_next_ms = now + m_interval_ms;
-    m_shown = true;
-    if (!Runtime::current().front_end().progress(ProgressReport{m_id, m_title, m_unit, done, total}))
+    m_shown = m_open = true;
+    if (!Runtime::current().front_end().progress(ProgressReport{m_id, m_title, m_unit, m_done, m_total}))
         m_cancelled = true;
     return !m_cancelled;
 }

@@ -6,8 +6,9 @@
 // whether the person still wants the work; from the first "no" on, step() answers false and the
 // work stops as it sees fit. Ending the LongWork (end() or its destructor) ends the display.
 //
-// step() is cheap: it reads the steady clock only every few hundred calls, so a loop over rows
-// may call it for each row. Without a runtime a LongWork shows nothing and is never cancelled.
+// step() is cheap: it reads the steady clock only every so many calls, as many as take about a
+// millisecond (up to a thousand), so a loop over rows may call it for each row and one over pages
+// for each page. Without a runtime a LongWork shows nothing and is never cancelled.
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,12 @@ namespace rt {
 
 class Runtime;
 
-// How soon long work shows its progress, and how often it reports afterwards. Tests set both to
-// zero, so that every reading of the clock is reported.
+// How soon long work shows its progress, and how often it reports afterwards. Tests set the
+// times to zero and a fixed stride, so that the reports come at steps they know.
 struct LongWorkTiming {
     long delay_ms{1000};   // from the start of the work to its first report
     long interval_ms{100}; // between two reports
-    unsigned stride{256};  // steps between two readings of the clock
+    unsigned stride{0};    // steps between two readings of the clock; 0: as fits the steps' pace
 };
 
 // The current runtime's timing (the default one without a runtime).
@@ -42,9 +43,9 @@ public:
             return false;
         m_done = done;
         m_total = total;
-        if (m_calls++ % m_stride != 0)
+        if (--m_countdown != 0)
             return true;
-        return check(done, total);
+        return check();
     }
     bool cancelled() const { return m_cancelled; }
     // Ends the display now (before the work tells the person how it went); else the destructor does.
@@ -53,16 +54,19 @@ public:
     bool shown() const { return m_shown; }
 
 private:
-    bool check(long done, long total);
+    bool check();
 
     std::uint64_t m_id;
     std::string m_title;
     std::string m_unit;
     std::int64_t m_next_ms; // on the steady clock: the next report no earlier than this
+    std::int64_t m_last_ms; // the last reading
     long m_interval_ms;
+    bool m_fixed_stride;
     unsigned m_stride;
-    unsigned m_calls{0};
+    unsigned m_countdown{1}; // steps to the next reading: the first step reads the clock
     bool m_shown{false};
+    bool m_open{false}; // shown and not ended
     bool m_cancelled{false};
     long m_done{0};
     long m_total{-1};

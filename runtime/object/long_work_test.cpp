@@ -66,6 +66,28 @@ TEST_F(LongWorkTest, TheClockIsReadEveryStrideSteps) {
     EXPECT_EQ(front.progress_reports()[0].report.text(), "1 行");
 }
 
+TEST_F(LongWorkTest, TheClockIsReadAsOftenAsTheStepsPaceAsks) {
+    rt::set_long_work_timing({0, 0, 0});
+    {
+        // Quick steps: the readings grow sparse.
+        rt::LongWork work("正在读取数据", "行");
+        for (long i = 1; i <= 200000; ++i)
+            work.step(i);
+    }
+    EXPECT_GT(front.progress_reports().size(), 1u);
+    EXPECT_LT(front.progress_reports().size(), 1000u);
+    const std::size_t quick = front.progress_reports().size();
+    {
+        // Slow steps (pages, say): each is read.
+        rt::LongWork work("正在打印", "页");
+        for (long i = 1; i <= 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            work.step(i, 4);
+        }
+    }
+    EXPECT_EQ(front.progress_reports().size(), quick + 5);
+}
+
 TEST_F(LongWorkTest, ACancelStopsTheWorkForGood) {
     rt::set_long_work_timing({0, 0, 1});
     front.cancel_progress_at(3);

@@ -4,15 +4,13 @@
 #include "runtime/paint/pdf_writer.h"
 
 #include "runtime/core/encoding.h"
+#include "runtime/sys/files.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
-#include <system_error>
-#include <unistd.h>
 
 namespace rt {
 
@@ -205,7 +203,7 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 } // namespace
 
-std::string pdf_document(std::span<const DisplayList> pages, const PageSetup& setup) {
+std::string pdf_document(std::span<const DisplayList> pages, const PageSetup& setup, const PageProgress& go_on) {
     const DisplayList blank;
     std::span<const DisplayList> drawn = pages.empty() ? std::span<const DisplayList>(&blank, 1) : pages;
     std::string out;
@@ -213,43 +211,25 @@ std::string pdf_document(std::span<const DisplayList> pages, const PageSetup& se
     const double height = units_to_points(setup.height, Axis::Vertical, setup.metrics);
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_bytes, &out, width, height);
     cairo_t* cr = cairo_create(surface);
-    for (const DisplayList& page : drawn) {
-        PageDrawer(cr, setup).draw(page);
+    bool stopped = false;
+    for (std::size_t i = 0; i < drawn.size() && !stopped; ++i) {
+        stopped = go_on && !go_on(i, drawn.size());
+        if (stopped)
+            break;
+        PageDrawer(cr, setup).draw(drawn[i]);
         cairo_show_page(cr);
     }
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    const bool ok = !stopped && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok ? out : std::string();
 }
 
-bool write_pdf_file(const std::filesystem::path& path, std::span<const DisplayList> pages,
-                    const PageSetup& setup) {
-    const std::string bytes = pdf_document(pages, setup);
-    if (bytes.empty())
-        return false;
-    std::filesystem::path partial = path;
-    partial += ".part" + std::to_string(::getpid());
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ec;
-            std::filesystem::remove(partial, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+bool write_pdf_file(const std::filesystem::path& path, std::span<const DisplayList> pages, const PageSetup& setup,
+                    const PageProgress& go_on) {
+    const std::string bytes = pdf_document(pages, setup, go_on);
+    return !bytes.empty() && write_whole_file(path, bytes);
 }
 
 } // namespace rt

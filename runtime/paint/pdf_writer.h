@@ -6,7 +6,9 @@
 #include "runtime/paint/display_list.h"
 #include "runtime/paint/page_setup.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -17,12 +19,15 @@ inline constexpr const char* k_pdf_font_family = "WenQuanYi Zen Hei";
 
 // The bytes of a PDF file with one page per display list; an empty list of pages gives one blank
 // page, since a document without pages is refused by readers. "" when cairo fails.
-std::string pdf_document(std::span<const DisplayList> pages, const PageSetup& setup);
+// `go_on`, when given, is asked before each page (its index from 0, and the number of pages)
+// whether to go on: a "no" stops the document, which then is "".
+using PageProgress = std::function<bool(std::size_t page, std::size_t pages)>;
+std::string pdf_document(std::span<const DisplayList> pages, const PageSetup& setup, const PageProgress& go_on = {});
 
 // Writes pdf_document to `path`: into a file beside it first, put in place only when complete, so
-// that a failure leaves no partial file (and an earlier file of that name as it was). False when
-// the file cannot be written.
-bool write_pdf_file(const std::filesystem::path& path, std::span<const DisplayList> pages,
-                    const PageSetup& setup);
+// that a failure or a stop leaves no partial file (and an earlier file of that name as it was).
+// False when the file cannot be written, or `go_on` stopped it.
+bool write_pdf_file(const std::filesystem::path& path, std::span<const DisplayList> pages, const PageSetup& setup,
+                    const PageProgress& go_on = {});
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -52,6 +53,11 @@ std::string run_tool(const std::string& command) {
         ::pclose(pipe);
     }
     return out;
+}
+
+std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class PdfFile : public testing::Test {
@@ -122,6 +128,24 @@ TEST_F(PdfFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
     EXPECT_EQ(names, (std::vector<std::string>{"report.pdf", "taken.pdf"}));
     EXPECT_EQ(pdf_document(pages, a4_portrait()).substr(0, 5), "%PDF-");
     (void)path;
+}
+
+TEST_F(PdfFile, AStoppedDocumentIsNoFileAndTheOldOneStays) {
+    const std::vector<DisplayList> pages{sample_page("第一页"), sample_page("第二页"), sample_page("第三页")};
+    const std::vector<DisplayList> old{sample_page("旧的")};
+    const std::filesystem::path path = write(old, a4_portrait());
+    const std::string before = read_bytes(path);
+    std::vector<std::size_t> asked;
+    const auto stop_at_second = [&](std::size_t page, std::size_t count) {
+        asked.push_back(page);
+        EXPECT_EQ(count, 3u);
+        return page < 1;
+    };
+    EXPECT_EQ(pdf_document(pages, a4_portrait(), stop_at_second), "");
+    EXPECT_FALSE(write_pdf_file(path, pages, a4_portrait(), stop_at_second));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1, 0, 1}));
+    EXPECT_EQ(read_bytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace
