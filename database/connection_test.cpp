@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(Connection, RefusedConnectionsSayWhy) {
+    VQ_EMBEDDED_FILE_ONLY();
     std::string garbage = (m_dir / "garbage.db").string();
     {
         std::ofstream f(garbage, std::ios::binary);
@@ -113,6 +114,7 @@ TEST_F(Connection, RefusedConnectionsSayWhy) {
 }
 
 TEST_F(Connection, ALockedDatabaseFailsWithinSeconds) {
+    VQ_EMBEDDED_FILE_ONLY();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(m_file.c_str(), &other), SQLITE_OK);
     install_dialect(other);
@@ -143,6 +145,7 @@ TEST_F(Connection, ALockedDatabaseFailsWithinSeconds) {
 }
 
 TEST_F(Connection, ADamagedPageIsAFailureOfTheDatabaseFile) {
+    VQ_EMBEDDED_FILE_ONLY();
     std::string filler(190, 'x');
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ(sqlca.execute("insert into t (k, v) values ('row', :v)", {Value(filler)}), 0);
@@ -184,6 +187,7 @@ TEST_F(Connection, ADamagedPageIsAFailureOfTheDatabaseFile) {
 }
 
 TEST_F(Connection, KilledProcessKeepsCommittedRowsOnly) {
+    VQ_EMBEDDED_FILE_ONLY();
     sqlca.disconnect();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -64,6 +64,13 @@ void remove_database_files(const std::string& path) {
 
 } // namespace
 
+std::string width_message(std::string_view table_utf8, std::string_view column_utf8, int width) {
+    const std::string w = std::to_string(width);
+    // Made whole in GBK from the names, then converted whole: the database keeps UTF-8.
+    return gbk_to_utf8_text("值超出列宽：" + utf8_to_gbk_text(table_utf8) + "." + utf8_to_gbk_text(column_utf8) +
+                            " 为 char(" + w + ")，最多 " + w + " 个字节");
+}
+
 Status install_width_checks(sqlite3* db) {
     std::vector<std::string> tables;
     {
@@ -97,13 +104,8 @@ Status install_width_checks(sqlite3* db) {
         std::string body = "SELECT CASE";
         std::string of;
         for (const Column& c : columns) {
-            std::string w = std::to_string(c.width);
-            // Made whole in GBK from the names, then converted whole: the database keeps UTF-8.
-            std::string message = gbk_to_utf8_text("值超出列宽：" + utf8_to_gbk_text(table) + "." +
-                                                   utf8_to_gbk_text(c.name) + " 为 char(" + w + ")，最多 " + w +
-                                                   " 个字节");
-            body += " WHEN gbk_length(NEW." + quoted_name(c.name) + ") > " + w + " THEN RAISE(ABORT, " +
-                    quoted_literal(message) + ")";
+            body += " WHEN gbk_length(NEW." + quoted_name(c.name) + ") > " + std::to_string(c.width) +
+                    " THEN RAISE(ABORT, " + quoted_literal(width_message(table, c.name, c.width)) + ")";
             of += (of.empty() ? "" : ", ") + quoted_name(c.name);
         }
         body += " END; END";

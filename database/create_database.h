@@ -27,4 +27,8 @@ rt::sql::Status create_database(const std::string& path, std::string_view ddl_ut
 // a text naming table and column). Tables that already have them are left as they are.
 rt::sql::Status install_width_checks(sqlite3* db);
 
+// The text with which a database of this system refuses a value too long for column `column` of
+// `table` (UTF-8 names and answer): "值超出列宽：table.column 为 char(n)，最多 n 个字节".
+std::string width_message(std::string_view table_utf8, std::string_view column_utf8, int width);
+
 } // namespace db

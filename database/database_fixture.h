@@ -4,6 +4,7 @@
 
 #include "database/create_database.h"
 #include "database/dialect.h"
+#include "database/postgres_test_server.h"
 #include "database/sqlite_backend.h"
 #include "runtime/sql/transaction.h"
 
@@ -35,14 +36,36 @@ inline std::string dbparm_for(const std::string& file, std::string_view user = t
            std::string(user) + ";pwd=" + std::string(password) + "'";
 }
 
-// Fills the settings the application's start-up fills, for `file`.
+// The server database the current test runs on, when it runs on the server engine.
+inline ServerDatabase*& current_server() {
+    static ServerDatabase* server = nullptr;
+    return server;
+}
+
+// Fills the settings the application's start-up fills, for `file` (on the server engine: for the
+// current test's server database, as the cluster's user; a password other than the test password
+// stays wrong there too).
 inline void configure(rt::Transaction& t, const std::string& file, std::string_view user = test_user,
                       std::string_view password = test_password) {
+    if (ServerDatabase* server = current_server()) {
+        t.set_backend(std::make_shared<WorkshopBackend>());
+        t.set_dbms("odbc");
+        t.set_database("autodsn100");
+        t.set_server_name(server->server_name());
+        t.set_dbparm(dbparm_for(file, user, password == test_password ? cluster_password() : std::string(password)));
+        return;
+    }
     t.set_backend(std::make_shared<SqliteBackend>());
     t.set_dbms("odbc");
     t.set_database("autodsn100");
     t.set_dbparm(dbparm_for(file, user, password));
 }
+
+// The first line of a test of the embedded database file itself (its files, its user table, its
+// locks): such a test does not run on the server engine.
+#define VQ_EMBEDDED_FILE_ONLY()                                                                        \
+    if (::db::test::on_server())                                                                       \
+    GTEST_SKIP() << "a test of the embedded database file"
 
 class DatabaseFixture : public ::testing::Test {
 protected:
@@ -52,8 +75,15 @@ protected:
     void SetUp() override {
         m_dir = make_temp_dir();
         m_file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status s = create_database(m_file, ddl(), test_user, test_password, test_password_cost);
-        ASSERT_TRUE(s.is_ok()) << s.text;
+        if (on_server()) {
+            m_server = std::make_unique<ServerDatabase>();
+            rt::sql::Status s = m_server->create(ddl());
+            ASSERT_TRUE(s.is_ok()) << s.text;
+            current_server() = m_server.get();
+        } else {
+            rt::sql::Status s = create_database(m_file, ddl(), test_user, test_password, test_password_cost);
+            ASSERT_TRUE(s.is_ok()) << s.text;
+        }
         configure(sqlca, m_file);
         ASSERT_EQ(sqlca.connect(), 0) << sqlca.sql_err_text();
     }
@@ -62,12 +92,15 @@ protected:
         if (sqlca.is_connected())
             sqlca.disconnect();
         set_fixed_server_time(std::nullopt);
+        current_server() = nullptr;
+        m_server.reset();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
 
     std::filesystem::path m_dir;
     std::string m_file;
+    std::unique_ptr<ServerDatabase> m_server; // on the server engine
     rt::Transaction sqlca;
 };
 

@@ -182,6 +182,7 @@ TEST_F(Desks, NumbersMadeInsideTheWriteTransactionStayUnique) {
 }
 
 TEST_F(Desks, TheLogIsCheckpointedBehindADeskThatOnlyReads) {
+    VQ_EMBEDDED_FILE_ONLY();
     const std::string text(16000, 'x');
     std::uintmax_t largest = 0;
     for (int i = 0; i < 600; ++i) {

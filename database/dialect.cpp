@@ -244,6 +244,15 @@ rt::DateTime server_time() {
     return rt::Clock::now();
 }
 
+bool server_time_is_fixed() {
+    {
+        std::lock_guard lock(g_clock_mutex);
+        if (g_fixed_now)
+            return true;
+    }
+    return rt::Clock::is_fixed();
+}
+
 std::string stored_text(const rt::DateTime& value) {
     char buf[40];
     const rt::Date& d = value.date();

@@ -31,6 +31,9 @@ void install_dialect(sqlite3* connection);
 // time, or the moment a test fixed there), unless a server time of its own is fixed here.
 void set_fixed_server_time(std::optional<rt::DateTime> now);
 rt::DateTime server_time();
+// Whether server_time() is a fixed moment (fixed here or on the runtime's clock) rather than the
+// time of this machine.
+bool server_time_is_fixed();
 
 // Canonical stored forms of dates: 'YYYY-MM-DD HH:MM:SS', with '.ffffff' only when the fraction is
 // not zero; a date is stored as its day at 00:00:00.

@@ -51,12 +51,16 @@ int native_code(int rc, std::string_view message) {
     return rc;
 }
 
+rt::sql::Status lock_failure(std::string_view text_gbk) {
+    return rt::sql::Status::error(dbcode::lock_timeout, "数据库被其他连接锁定，等待超时: " + std::string(text_gbk));
+}
+
 rt::sql::Status sqlite_failure(int rc, std::string_view message) {
     int code = native_code(rc, message);
     std::string text = utf8_to_gbk_text(message);
     if (code == dbcode::lock_timeout)
-        text = "数据库被其他连接锁定，等待超时: " + text;
-    else if (code == dbcode::network_failure)
+        return lock_failure(text);
+    if (code == dbcode::network_failure)
         text = "数据库文件读写失败: " + text;
     return rt::sql::Status::error(code, std::move(text));
 }

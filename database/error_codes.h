@@ -19,6 +19,9 @@ rt::sql::Status sqlite_failure(sqlite3* connection, int rc);
 // The same for a code and a message known without a connection.
 rt::sql::Status sqlite_failure(int rc, std::string_view message_utf8);
 
+// A lock held by another connection past the wait (1222), with the database's own text (GBK).
+rt::sql::Status lock_failure(std::string_view text_gbk);
+
 // The native code for an SQLite (extended) result code.
 int native_code(int rc, std::string_view message_utf8);
 

@@ -152,6 +152,7 @@ protected:
 };
 
 TEST_F(KilledSave, ADocumentKilledAtAnyWriteOfTheLogIsWholeOrAbsent) {
+    VQ_EMBEDDED_FILE_ONLY();
     // A first run counts the writes the third document's save makes to the log.
     sqlca.disconnect();
     const std::string pristine = m_file + ".pristine";

@@ -87,6 +87,7 @@ protected:
 };
 
 TEST_F(StoredUsers, AUserOfTheOlderFormLogsInAndIsStoredAnewInTheCurrentOne) {
+    VQ_EMBEDDED_FILE_ONLY();
     sqlca.disconnect();
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(m_file.c_str(), &raw), SQLITE_OK);

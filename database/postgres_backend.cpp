@@ -1,21 +1,26 @@
-// The PostgreSQL connection and its statements: connecting with the desk's user, statements
-// translated and prepared once per connection, arguments bound as text (GBK, as the connection
-// speaks), columns read back in the runtime's types, the transaction commands with a savepoint
-// around each statement inside a transaction, and the server's errors as the grids' numbers.
+// The PostgreSQL connection, its statement cache and its statements: connecting in GBK, the
+// column catalogue, binding arguments as text, reading the text of results in the runtime's
+// types, savepoints around the statements of a write transaction, and the server's errors.
 
 #include "database/postgres_backend.h"
 
 #include "database/dialect.h"
+#include "database/error_codes.h"
 #include "database/gbk_text.h"
+#include "database/postgres_dialect.h"
 #include "database/sql_lexer.h"
-#include "database/sql_translate.h"
+#include "database/sqlite_backend.h"
+#include "runtime/core/convert.h"
 
 #include <libpq-fe.h>
 
+#include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <memory>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -28,443 +33,684 @@ using rt::sql::ColumnInfo;
 using rt::sql::Status;
 namespace dbcode = rt::sql::dbcode;
 
-// Type numbers of the server's built-in types.
-constexpr Oid oid_bool = 16, oid_bytea = 17, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
-              oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042, oid_varchar = 1043, oid_date = 1082,
-              oid_time = 1083, oid_timestamp = 1114, oid_timestamptz = 1184, oid_numeric = 1700;
+// The one write right of a database of this system (pg_advisory_xact_lock's key).
+constexpr const char* write_lock_key = "80150213";
+constexpr size_t max_statements = 512;
+
+// Type OIDs of the server's built-in types that results carry.
+enum : Oid {
+    oid_bool = 16, oid_bytea = 17, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_float4 = 700,
+    oid_float8 = 701, oid_date = 1082, oid_time = 1083, oid_timestamp = 1114, oid_timestamptz = 1184,
+    oid_numeric = 1700,
+};
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-std::string without_line_end(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
-        s.pop_back();
-    return s;
+std::string text_of(const char* p) { return p ? std::string(p) : std::string(); }
+
+// libpq's own texts (a refused connection, a lost one) are ASCII or UTF-8; the server's are GBK.
+std::string connection_text(PGconn* conn) {
+    std::string t = utf8_to_gbk_text(text_of(PQerrorMessage(conn)));
+    while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+        t.pop_back();
+    return t;
 }
 
-// The failure a result (or, without one, the connection) reports.
-Status failure(PGconn* connection, const PGresult* result) {
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    std::string text = without_line_end(primary && *primary ? primary : PQerrorMessage(connection));
-    std::int32_t code = state ? postgres_native_code(state) : dbcode::network_failure;
-    if (PQstatus(connection) == CONNECTION_BAD)
-        code = dbcode::network_failure;
-    if (code == dbcode::lock_timeout)
-        text = "数据库被其他连接锁定，等待超时: " + text;
-    else if (code == dbcode::network_failure)
-        text = "数据库服务器无法访问: " + text;
-    return Status::error(code, std::move(text));
+Status lost_connection(PGconn* conn) {
+    return Status::error(dbcode::network_failure, "与数据库服务器的连接中断: " + connection_text(conn));
 }
 
-bool succeeded(const PGresult* r) {
-    const ExecStatusType s = PQresultStatus(r);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+// The status for a failed result: the grids' number for its SQLSTATE, the server's message.
+Status server_failure(PGconn* conn, const PGresult* r) {
+    if (PQstatus(conn) != CONNECTION_OK)
+        return lost_connection(conn);
+    const std::string state = r ? text_of(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : std::string();
+    std::string message = r ? text_of(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : std::string();
+    if (message.empty())
+        message = connection_text(conn);
+    if (state == "23505")
+        return Status::error(dbcode::duplicate_key, message);
+    if (state == "23502")
+        return Status::error(dbcode::null_not_allowed, message);
+    if (state == "23514" || state == "23503" || state == "23000" || state == "23P01")
+        return Status::error(dbcode::constraint, message);
+    if (state == "22001")
+        return Status::error(dbcode::value_too_long, message);
+    if (state == "55P03" || state == "40P01" || state == "40001")
+        return lock_failure(message);
+    if (state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0)
+        return Status::error(dbcode::network_failure, "与数据库服务器的连接中断: " + message);
+    // Anything else the statement itself got wrong (a name, a type): the code of a failing
+    // statement on the embedded database.
+    return Status::error(1, message);
 }
 
-Value whole_number(long long v) {
+Value whole_number(std::int64_t v) {
     if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
         return Value(static_cast<std::int32_t>(v));
-    return Value(static_cast<std::int64_t>(v));
+    return Value(v);
 }
 
-// A result column as the runtime reads it, from its type number and modifier.
-ColumnInfo column_of(Oid type, int modifier, const char* name, bool from_table) {
+bool parse_whole(std::string_view s, std::int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+double parse_double(std::string_view s) {
+    if (s == "NaN" || s == "Infinity" || s == "-Infinity")
+        return s == "NaN" ? std::nan("") : (s[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d;
+}
+
+rt::Blob bytea(std::string_view text) {
+    size_t n = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(std::string(text).c_str()), &n);
+    rt::Blob b{raw ? std::string(reinterpret_cast<char*>(raw), n) : std::string()};
+    PQfreemem(raw);
+    return b;
+}
+
+// A result column: what it reads as, and the server's type for an expression.
+struct Column {
     ColumnInfo info;
-    info.name = name ? name : "";
-    const int width = modifier >= 4 ? modifier - 4 : 0;
-    switch (type) {
-    case oid_bpchar:
-    case oid_varchar:
-        info.type = ValueType::String;
-        info.width = width;
-        info.declared = (type == oid_bpchar ? "char(" : "varchar(") + std::to_string(width) + ")";
-        break;
-    case oid_text: info.type = ValueType::String; info.declared = "text"; break;
-    case oid_int2:
-    case oid_int4:
-    case oid_bool: info.type = ValueType::Long; info.declared = "integer"; break;
-    case oid_int8: info.type = ValueType::LongLong; info.declared = "bigint"; break;
-    case oid_float4:
-    case oid_float8: info.type = ValueType::Double; info.declared = "double"; break;
-    case oid_numeric:
-        info.type = ValueType::Decimal;
-        info.scale = width & 0xFFFF;
-        info.declared = "numeric(" + std::to_string((width >> 16) & 0xFFFF) + "," + std::to_string(info.scale) + ")";
-        break;
-    case oid_date: info.type = ValueType::Date; info.declared = "date"; break;
-    case oid_timestamp:
-    case oid_timestamptz: info.type = ValueType::DateTime; info.declared = "datetime"; break;
-    case oid_time: info.type = ValueType::Time; info.declared = "time"; break;
-    case oid_bytea: info.type = ValueType::Blob; info.declared = "blob"; break;
-    default: info.type = ValueType::None; break;
-    }
-    // An expression's value is read by what it holds, as on the embedded engine; a whole number
-    // then reads as a long when it fits.
-    if (!from_table && (type == oid_int8 || type == oid_numeric)) {
-        info.type = ValueType::None;
-        info.declared.clear();
-    }
-    return info;
-}
-
-// The value of a cell given as text, of column `info` whose server type is `type`.
-Value read_cell(const char* text, int length, Oid type, const ColumnInfo& info) {
-    const std::string_view t(text, static_cast<size_t>(length));
-    auto whole = [&]() -> long long {
-        long long v = 0;
-        std::from_chars(t.data(), t.data() + t.size(), v);
-        return v;
-    };
-    switch (info.type) {
-    case ValueType::String: return Value(std::string(t));
-    case ValueType::Long:
-        if (type == oid_bool)
-            return Value(std::int32_t{t == "t" ? 1 : 0});
-        return whole_number(whole());
-    case ValueType::LongLong: return Value(static_cast<std::int64_t>(whole()));
-    case ValueType::Double: return Value(std::strtod(std::string(t).c_str(), nullptr));
-    case ValueType::Decimal:
-        if (auto d = rt::Decimal::parse(t))
-            return Value(d->round(info.scale));
-        return Value::null(ValueType::Decimal);
-    case ValueType::Date:
-        if (auto dt = parse_stored_datetime(t))
-            return Value(dt->date());
-        return Value::null(ValueType::Date);
-    case ValueType::DateTime:
-        if (auto dt = parse_stored_datetime(t.substr(0, t.find('+'))))
-            return Value(*dt);
-        return Value::null(ValueType::DateTime);
-    case ValueType::Time:
-        if (auto tm = parse_stored_time(t))
-            return Value(*tm);
-        return Value::null(ValueType::Time);
-    case ValueType::Blob: {
-        size_t n = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
-        Value v(rt::Blob{std::string(reinterpret_cast<const char*>(bytes), n)});
-        PQfreemem(bytes);
-        return v;
-    }
-    default: break;
-    }
-    // An expression: by the type the server gave it.
-    switch (type) {
-    case oid_int2:
-    case oid_int4:
-    case oid_int8: return whole_number(whole());
-    case oid_numeric: {
-        auto d = rt::Decimal::parse(t);
-        if (!d)
-            return Value();
-        rt::Decimal n = d->normalized();
-        if (n.scale() == 0 && n.mantissa() >= std::numeric_limits<std::int64_t>::min() &&
-            n.mantissa() <= std::numeric_limits<std::int64_t>::max())
-            return whole_number(static_cast<long long>(n.mantissa()));
-        return Value(*d);
-    }
-    default: return Value(std::string(t));
-    }
-}
-
-// An argument as the text the server reads (or the bytes of a blob); false for a value no
-// statement takes.
-bool argument_text(const Value& v, std::string& out, bool& binary) {
-    binary = false;
-    switch (v.type()) {
-    case ValueType::Integer: out = std::to_string(v.as<std::int16_t>()); return true;
-    case ValueType::UInt: out = std::to_string(v.as<std::uint16_t>()); return true;
-    case ValueType::Long: out = std::to_string(v.as<std::int32_t>()); return true;
-    case ValueType::ULong: out = std::to_string(v.as<std::uint32_t>()); return true;
-    case ValueType::LongLong: out = std::to_string(v.as<std::int64_t>()); return true;
-    case ValueType::Real:
-    case ValueType::Double: {
-        char buf[64];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.type() == ValueType::Real ? v.as<float>() : v.as<double>());
-        out.assign(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
-        return true;
-    }
-    case ValueType::Boolean: out = v.as<bool>() ? "1" : "0"; return true;
-    case ValueType::Decimal: out = v.as<rt::Decimal>().to_string(); return true;
-    case ValueType::String: out = v.as_string(); return true;
-    case ValueType::Date: out = stored_text(v.as<rt::Date>()); return true;
-    case ValueType::DateTime: out = stored_text(v.as<rt::DateTime>()); return true;
-    case ValueType::Time: out = stored_text(v.as<rt::Time>()); return true;
-    case ValueType::Blob: out = v.as<rt::Blob>().bytes; binary = true; return true;
-    default: return false;
-    }
-}
-
-// What was learnt once about a prepared statement.
-struct Prepared {
-    std::string name; // the server's name for it
-    std::vector<std::string> parameters;
-    std::vector<ColumnInfo> columns;
-    std::vector<Oid> types;
-    bool changes{true};
+    Oid type{0};
 };
 
-class PgConnection;
+// The value of an expression column (ColumnInfo type None) by the server's type, as the embedded
+// database hands it: whole numbers, decimals, floating numbers, and dates as their stored text.
+Value natural_value(std::string_view text, Oid type) {
+    switch (type) {
+    case oid_bool: return Value(std::int32_t(text == "t" ? 1 : 0));
+    case oid_int2:
+    case oid_int4:
+    case oid_int8: {
+        std::int64_t v = 0;
+        if (parse_whole(text, v))
+            return whole_number(v);
+        break;
+    }
+    case oid_numeric:
+        if (auto d = rt::Decimal::parse(text))
+            return Value(*d);
+        break;
+    case oid_float4:
+    case oid_float8: return Value(parse_double(text));
+    case oid_date:
+    case oid_timestamp:
+    case oid_timestamptz:
+        if (auto dt = parse_stored_datetime(text.substr(0, std::min<size_t>(text.size(), 26))))
+            return Value(stored_text(*dt));
+        break;
+    case oid_bytea: return Value(bytea(text));
+    default: break;
+    }
+    return Value(std::string(text));
+}
 
-class PgStatement : public rt::sql::Statement {
+Value read_text(std::string_view text, const Column& c) {
+    const ColumnInfo& info = c.info;
+    switch (info.type) {
+    case ValueType::None: return natural_value(text, c.type);
+    case ValueType::String: return Value(std::string(text));
+    case ValueType::Integer:
+    case ValueType::UInt:
+    case ValueType::Long:
+    case ValueType::ULong:
+    case ValueType::LongLong: {
+        std::int64_t v = 0;
+        if (parse_whole(text, v)) {
+            Value n = info.type == ValueType::LongLong ? Value(v) : whole_number(v);
+            return n.type() == info.type ? n : rt::convert_to(n, info.type);
+        }
+        break;
+    }
+    case ValueType::Decimal:
+        if (auto d = rt::Decimal::parse(text))
+            return Value(d->round(info.scale));
+        break;
+    case ValueType::Real:
+    case ValueType::Double: return rt::convert_to(Value(parse_double(text)), info.type);
+    case ValueType::Date:
+        if (auto dt = parse_stored_datetime(text))
+            return Value(dt->date());
+        break;
+    case ValueType::DateTime:
+        if (auto dt = parse_stored_datetime(text))
+            return Value(*dt);
+        break;
+    case ValueType::Time:
+        if (auto t = parse_stored_time(text))
+            return Value(*t);
+        break;
+    case ValueType::Blob: return Value(bytea(text));
+    default: break;
+    }
+    return rt::convert_to(Value(std::string(text)), info.type);
+}
+
+// An argument as the text (or, for a blob, the bytes) the server reads.
+struct Argument {
+    std::string text;
+    bool null{false};
+    bool binary{false};
+};
+
+Status argument_of(const Value& v, Argument& out) {
+    out = Argument{};
+    if (v.is_null() || v.type() == ValueType::None) {
+        out.null = true;
+        return Status::ok();
+    }
+    char buf[64];
+    switch (v.type()) {
+    case ValueType::Integer: out.text = std::to_string(v.as<std::int16_t>()); break;
+    case ValueType::UInt: out.text = std::to_string(v.as<std::uint16_t>()); break;
+    case ValueType::Long: out.text = std::to_string(v.as<std::int32_t>()); break;
+    case ValueType::ULong: out.text = std::to_string(v.as<std::uint32_t>()); break;
+    case ValueType::LongLong: out.text = std::to_string(v.as<std::int64_t>()); break;
+    case ValueType::Real: {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.as<float>());
+        out.text.assign(buf, ec == std::errc() ? end : buf);
+        break;
+    }
+    case ValueType::Double: {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.as<double>());
+        out.text.assign(buf, ec == std::errc() ? end : buf);
+        break;
+    }
+    case ValueType::Boolean: out.text = v.as<bool>() ? "1" : "0"; break;
+    case ValueType::Decimal: out.text = v.as<rt::Decimal>().to_string(); break;
+    case ValueType::String: out.text = v.as_string(); break;
+    case ValueType::Date: out.text = stored_text(v.as<rt::Date>()); break;
+    case ValueType::DateTime: out.text = stored_text(v.as<rt::DateTime>()); break;
+    case ValueType::Time: out.text = stored_text(v.as<rt::Time>()); break;
+    case ValueType::Blob:
+        out.text = v.as<rt::Blob>().bytes;
+        out.binary = true;
+        break;
+    default: return Status::error(rt::sql::sql_error, "对象引用不能作为 SQL 参数");
+    }
+    return Status::ok();
+}
+
+// A statement prepared on the server, shared by every Statement made for the same text (results
+// are read whole into the client, so runs of one prepared statement never overlap on the server).
+struct Prepared {
+    std::string name;
+    PgStatement translation;
+    std::vector<std::string> parameters; // GBK
+    std::vector<Column> columns;
+};
+
+struct TableColumn {
+    std::string table, column, declared;
+};
+
+class PgStatementImpl;
+
+struct Core {
+    PGconn* conn{nullptr};
+    Catalog catalog;
+    std::map<std::pair<Oid, int>, TableColumn> columns; // (table, attribute number) -> names
+    std::unordered_map<std::string, std::shared_ptr<Prepared>> cache;
+    int next_name{0};
+    bool savepoint{false}; // a statement savepoint is set in the open transaction
+    bool began{false};     // begin() opened a transaction not yet ended
+
+    ~Core() {
+        if (conn)
+            PQfinish(conn); // an open transaction is rolled back by the server
+    }
+
+    Status exec(const char* sql) {
+        Result r(PQexec(conn, sql));
+        ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            return server_failure(conn, r.get());
+        return Status::ok();
+    }
+
+    bool in_transaction() const {
+        if (PQstatus(conn) != CONNECTION_OK)
+            return began; // lost with it: it can only fail now, never pass for committed
+        PGTransactionStatusType t = PQtransactionStatus(conn);
+        return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+    }
+
+    // Runs `prepared` with `args`; a failure inside a write transaction undoes this statement only.
+    Status run(const Prepared& p, std::span<const Value> args, Result& out) {
+        if (args.size() != p.parameters.size())
+            return Status::error(rt::sql::sql_error, "参数个数 (" + std::to_string(args.size()) +
+                                                         ") 与语句中的主变量个数 (" +
+                                                         std::to_string(p.parameters.size()) + ") 不符");
+        std::vector<Argument> values(args.size() + (p.translation.uses_clock ? 1 : 0));
+        for (size_t i = 0; i < args.size(); ++i) {
+            Status s = argument_of(args[i], values[i]);
+            if (!s.is_ok())
+                return s;
+        }
+        if (p.translation.uses_clock) {
+            // A moment fixed for the server clock (or the runtime's fixed clock) stands for the
+            // server's own time, as on the embedded database; otherwise the server's clock.
+            Argument& a = values.back();
+            a.null = !server_time_is_fixed();
+            if (!a.null)
+                a.text = stored_text(server_time());
+        }
+        std::vector<const char*> pointers(values.size());
+        std::vector<int> lengths(values.size()), formats(values.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            pointers[i] = values[i].null ? nullptr : values[i].text.c_str();
+            lengths[i] = static_cast<int>(values[i].text.size());
+            formats[i] = values[i].binary ? 1 : 0;
+        }
+        const bool guarded = in_transaction();
+        if (guarded) {
+            Status s = exec(savepoint ? "RELEASE SAVEPOINT vq_statement; SAVEPOINT vq_statement"
+                                      : "SAVEPOINT vq_statement");
+            if (!s.is_ok())
+                return s;
+            savepoint = true;
+        }
+        out.reset(PQexecPrepared(conn, p.name.c_str(), static_cast<int>(values.size()), pointers.data(),
+                                 lengths.data(), formats.data(), 0));
+        ExecStatusType st = out ? PQresultStatus(out.get()) : PGRES_FATAL_ERROR;
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
+            return Status::ok();
+        Status failed = server_failure(conn, out.get());
+        out.reset();
+        if (guarded && PQstatus(conn) == CONNECTION_OK)
+            exec("ROLLBACK TO SAVEPOINT vq_statement");
+        return failed;
+    }
+
+    Status prepare(std::string_view sql, std::shared_ptr<Prepared>& out);
+};
+
+class PgStatementImpl : public rt::sql::Statement {
 public:
-    PgStatement(PgConnection& connection, std::shared_ptr<const Prepared> p) : m_connection(connection), m_prepared(std::move(p)) {}
+    PgStatementImpl(std::shared_ptr<Core> core, std::shared_ptr<Prepared> p)
+        : m_core(std::move(core)), m_prepared(std::move(p)) {}
 
     int parameter_count() const override { return static_cast<int>(m_prepared->parameters.size()); }
-    std::string parameter_name(int index) const override { return m_prepared->parameters.at(static_cast<size_t>(index)); }
+    std::string parameter_name(int index) const override {
+        return m_prepared->parameters.at(static_cast<size_t>(index));
+    }
     bool returns_rows() const override { return !m_prepared->columns.empty(); }
-    bool changes_data() const override { return m_prepared->changes; }
+    bool changes_data() const override { return m_prepared->translation.changes_data; }
     int column_count() const override { return static_cast<int>(m_prepared->columns.size()); }
-    const ColumnInfo& column(int index) const override { return m_prepared->columns.at(static_cast<size_t>(index)); }
+    const ColumnInfo& column(int index) const override {
+        return m_prepared->columns.at(static_cast<size_t>(index)).info;
+    }
 
-    Status execute(std::span<const Value> args) override;
+    Status execute(std::span<const Value> args) override {
+        close();
+        Result r;
+        Status s = m_core->run(*m_prepared, args, r);
+        if (!s.is_ok())
+            return s;
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && returns_rows()) {
+            m_result = std::move(r);
+            m_rows = PQntuples(m_result.get());
+            m_row = -1;
+            return Status::ok();
+        }
+        const char* changed = PQcmdTuples(r.get());
+        return Status::ok(changed && *changed ? std::atoi(changed) : 0);
+    }
 
     Status next() override {
         if (!m_result)
             return Status::not_found();
-        if (++m_row < PQntuples(m_result.get()))
-            return Status::ok(1);
-        m_result.reset();
-        return Status::not_found();
-    }
-
-    Value value(int index) const override {
-        const ColumnInfo& info = m_prepared->columns[static_cast<size_t>(index)];
-        if (PQgetisnull(m_result.get(), m_row, index))
-            return info.type == ValueType::None ? Value() : Value::null(info.type);
-        return read_cell(PQgetvalue(m_result.get(), m_row, index), PQgetlength(m_result.get(), m_row, index),
-                         m_prepared->types[static_cast<size_t>(index)], info);
-    }
-
-    void close() override { m_result.reset(); }
-
-private:
-    PgConnection& m_connection;
-    std::shared_ptr<const Prepared> m_prepared;
-    Result m_result;
-    int m_row{-1};
-};
-
-class PgConnection : public rt::sql::Connection {
-public:
-    explicit PgConnection(PGconn* c) : m_c(c) {}
-    ~PgConnection() override { PQfinish(m_c); } // what was not committed is rolled back
-
-    Status prepare(std::string_view sql, std::unique_ptr<rt::sql::Statement>& out) override {
-        auto it = m_prepared.find(std::string(sql));
-        if (it == m_prepared.end()) {
-            std::shared_ptr<Prepared> p;
-            Status s = compile(sql, p);
-            if (!s.is_ok())
-                return s;
-            it = m_prepared.emplace(std::string(sql), std::move(p)).first;
-        }
-        out = std::make_unique<PgStatement>(*this, it->second);
-        return Status::ok();
-    }
-
-    bool in_transaction() const override {
-        const PGTransactionStatusType s = PQtransactionStatus(m_c);
-        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
-    }
-    Status begin() override { return command("BEGIN"); }
-    Status commit() override {
-        Result r(PQexec(m_c, "COMMIT"));
-        if (!succeeded(r.get()))
-            return failure(m_c, r.get());
-        // A transaction the server had given up commits nothing: its COMMIT answers ROLLBACK.
-        if (std::string_view(PQcmdStatus(r.get())) != "COMMIT")
-            return Status::error(dbcode::constraint, "事务已被数据库服务器撤销，没有提交任何修改");
-        return Status::ok();
-    }
-    Status rollback() override { return command("ROLLBACK"); }
-
-    Status last_identity(std::string_view table, std::string_view column, Value& out) override {
-        const std::string t = gbk_to_utf8_text(table);
-        const std::string c = ascii_lower(gbk_to_utf8_text(column));
-        const char* values[] = {t.c_str(), c.c_str()};
-        Result r = guarded([&] {
-            return PQexecParams(m_c, "SELECT currval(pg_get_serial_sequence($1, $2))", 2, nullptr, values, nullptr,
-                                nullptr, 0);
-        });
-        if (!succeeded(r.get()))
-            return failure(m_c, r.get());
-        if (PQntuples(r.get()) < 1 || PQgetisnull(r.get(), 0, 0))
+        if (m_row + 1 >= m_rows) {
+            close();
             return Status::not_found();
-        out = whole_number(std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10));
+        }
+        ++m_row;
         return Status::ok(1);
     }
 
-    // Runs `call` so that, inside a transaction, a failure undoes only what the call did.
-    template <class Call> Result guarded(Call call) {
-        if (PQtransactionStatus(m_c) != PQTRANS_INTRANS)
-            return Result(call());
-        Result mark(PQexec(m_c, "SAVEPOINT vq_statement"));
-        if (!succeeded(mark.get()))
-            return mark;
-        Result r(call());
-        Result end(PQexec(m_c, succeeded(r.get()) ? "RELEASE SAVEPOINT vq_statement"
-                                                   : "ROLLBACK TO SAVEPOINT vq_statement"));
-        if (!succeeded(r.get()))
-            Result(PQexec(m_c, "RELEASE SAVEPOINT vq_statement"));
-        return r;
+    Value value(int index) const override {
+        assert(m_result && m_row >= 0);
+        const Column& c = m_prepared->columns[static_cast<size_t>(index)];
+        if (PQgetisnull(m_result.get(), m_row, index))
+            return c.info.type == ValueType::None ? Value() : Value::null(c.info.type);
+        return read_text(cell(index), c);
     }
 
-    PGconn* handle() const { return m_c; }
+    void read(int index, Value& out) const override {
+        const Column& c = m_prepared->columns[static_cast<size_t>(index)];
+        if (c.info.type == ValueType::String && out.type() == ValueType::String && !out.is_null() &&
+            !PQgetisnull(m_result.get(), m_row, index)) {
+            // `out` is the caller's own value: the text goes into the storage it has.
+            std::string_view t = cell(index);
+            const_cast<std::string&>(out.as_string()).assign(t.data(), t.size());
+            return;
+        }
+        out = value(index);
+    }
+
+    bool reads_into(int index, const rt::sql::Into& into) const override {
+        if (PQgetisnull(m_result.get(), m_row, index))
+            return false;
+        ValueType column = m_prepared->columns[static_cast<size_t>(index)].info.type;
+        ValueType wanted = into.plain_type();
+        if (column != wanted)
+            return false;
+        switch (wanted) {
+        case ValueType::String:
+        case ValueType::Double: return true;
+        case ValueType::Long: {
+            std::int64_t v = 0;
+            return parse_whole(cell(index), v) && v >= std::numeric_limits<std::int32_t>::min() &&
+                   v <= std::numeric_limits<std::int32_t>::max();
+        }
+        case ValueType::Decimal: return rt::Decimal::parse(cell(index)).has_value();
+        case ValueType::Date:
+        case ValueType::DateTime: return parse_stored_datetime(cell(index)).has_value();
+        default: return false;
+        }
+    }
+
+    void read_into(int index, const rt::sql::Into& into) const override {
+        into.clear_indicator();
+        std::string_view t = cell(index);
+        switch (into.plain_type()) {
+        case ValueType::String: into.plain<std::string>().assign(t.data(), t.size()); return;
+        case ValueType::Long: {
+            std::int64_t v = 0;
+            parse_whole(t, v);
+            into.plain<std::int32_t>() = static_cast<std::int32_t>(v);
+            return;
+        }
+        case ValueType::Double: into.plain<double>() = parse_double(t); return;
+        case ValueType::Decimal:
+            into.plain<rt::Decimal>() =
+                rt::Decimal::parse(t)->round(m_prepared->columns[static_cast<size_t>(index)].info.scale);
+            return;
+        case ValueType::Date: into.plain<rt::Date>() = parse_stored_datetime(t)->date(); return;
+        case ValueType::DateTime: into.plain<rt::DateTime>() = *parse_stored_datetime(t); return;
+        default: assert(false && "read_into without reads_into");
+        }
+    }
+
+    void close() override {
+        m_result.reset();
+        m_rows = 0;
+        m_row = -1;
+    }
 
 private:
-    Status command(const char* sql) {
-        Result r(PQexec(m_c, sql));
-        return succeeded(r.get()) ? Status::ok() : failure(m_c, r.get());
+    std::string_view cell(int index) const {
+        return std::string_view(PQgetvalue(m_result.get(), m_row, index),
+                                static_cast<size_t>(PQgetlength(m_result.get(), m_row, index)));
     }
 
-    Status compile(std::string_view sql, std::shared_ptr<Prepared>& out) {
-        const std::string utf8 = gbk_to_utf8_text(sql);
-        Translation t = translate_for_postgres(utf8);
-        if (!t.ok)
-            return Status::error(rt::sql::sql_error, "语句无法执行 (" + t.error + "): " + std::string(sql));
-        auto p = std::make_shared<Prepared>();
-        p->name = "vq" + std::to_string(++m_count);
-        p->parameters.reserve(t.parameters.size());
-        for (const std::string& name : t.parameters)
-            p->parameters.push_back(utf8_to_gbk_text(name));
-        std::vector<Token> tokens;
-        std::string error;
-        if (tokenize(t.sql, tokens, error) && !tokens.empty()) {
-            const Token& first = tokens.front();
-            p->changes = !(first.is_word("select") || first.is_word("values") || first.is_word("show") ||
-                           first.is_word("explain"));
+    std::shared_ptr<Core> m_core;
+    std::shared_ptr<Prepared> m_prepared;
+    Result m_result;
+    int m_rows{0};
+    int m_row{-1};
+};
+
+Status Core::prepare(std::string_view sql, std::shared_ptr<Prepared>& out) {
+    std::string key(sql);
+    if (auto it = cache.find(key); it != cache.end()) {
+        out = it->second;
+        return Status::ok();
+    }
+    PgStatement t = translate_for_postgres(gbk_to_utf8_text(sql), catalog);
+    if (!t.ok)
+        return Status::error(1, "语句无法执行 (" + t.error + "): " + key);
+    if (cache.size() >= max_statements) {
+        // Statements no Statement holds any more are let go on the server.
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.use_count() == 1) {
+                exec(("DEALLOCATE " + it->second->name).c_str());
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-        const std::string text = utf8_to_gbk_text(t.sql); // the connection speaks GBK
-        Result made = guarded([&] {
-            return PQprepare(m_c, p->name.c_str(), text.c_str(), 0, nullptr);
-        });
-        if (!succeeded(made.get()))
-            return failure(m_c, made.get());
-        Result described = guarded([&] { return PQdescribePrepared(m_c, p->name.c_str()); });
-        if (!succeeded(described.get()))
-            return failure(m_c, described.get());
-        const int fields = PQnfields(described.get());
-        for (int i = 0; i < fields; ++i) {
-            const Oid type = PQftype(described.get(), i);
-            p->types.push_back(type);
-            p->columns.push_back(column_of(type, PQfmod(described.get(), i), PQfname(described.get(), i),
-                                           PQftable(described.get(), i) != InvalidOid));
+    }
+    auto p = std::make_shared<Prepared>();
+    p->name = "vq" + std::to_string(++next_name);
+    const std::string text = utf8_to_gbk_text(t.sql);
+    for (const std::string& name : t.parameters)
+        p->parameters.push_back(utf8_to_gbk_text(name));
+    p->translation = std::move(t);
+    // A statement inside a failed transaction cannot be prepared; a savepoint keeps the
+    // transaction usable when the text is refused.
+    const bool guarded = in_transaction();
+    if (guarded) {
+        Status s = exec(savepoint ? "RELEASE SAVEPOINT vq_statement; SAVEPOINT vq_statement" : "SAVEPOINT vq_statement");
+        if (!s.is_ok())
+            return s;
+        savepoint = true;
+    }
+    Result r(PQprepare(conn, p->name.c_str(), text.c_str(), 0, nullptr));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        Status s = server_failure(conn, r.get());
+        if (guarded && PQstatus(conn) == CONNECTION_OK)
+            exec("ROLLBACK TO SAVEPOINT vq_statement");
+        return s;
+    }
+    Result d(PQdescribePrepared(conn, p->name.c_str()));
+    if (!d || PQresultStatus(d.get()) != PGRES_COMMAND_OK)
+        return server_failure(conn, d.get());
+    const int fields = PQnfields(d.get());
+    for (int i = 0; i < fields; ++i) {
+        Column c;
+        c.type = PQftype(d.get(), i);
+        auto it = columns.find({PQftable(d.get(), i), PQftablecol(d.get(), i)});
+        if (it != columns.end()) {
+            c.info = column_type_of(it->second.declared);
+            c.info.table = it->second.table;
+            c.info.origin = it->second.column;
         }
-        if (static_cast<size_t>(PQnparams(described.get())) != p->parameters.size())
-            return Status::error(rt::sql::sql_error, "语句中的主变量与服务器的参数不符: " + std::string(sql));
-        out = std::move(p);
+        c.info.name = text_of(PQfname(d.get(), i));
+        p->columns.push_back(std::move(c));
+    }
+    cache.emplace(std::move(key), p);
+    out = std::move(p);
+    return Status::ok();
+}
+
+class PgConnection : public rt::sql::Connection {
+public:
+    explicit PgConnection(std::shared_ptr<Core> core) : m_core(std::move(core)) {}
+
+    Core& core() { return *m_core; }
+
+    Status prepare(std::string_view sql, std::unique_ptr<rt::sql::Statement>& out) override {
+        std::shared_ptr<Prepared> p;
+        Status s = m_core->prepare(sql, p);
+        if (!s.is_ok())
+            return s;
+        out = std::make_unique<PgStatementImpl>(m_core, std::move(p));
         return Status::ok();
     }
 
-    PGconn* m_c;
-    std::unordered_map<std::string, std::shared_ptr<Prepared>> m_prepared;
-    int m_count{0};
+    bool in_transaction() const override { return m_core->in_transaction(); }
+
+    Status begin() override {
+        m_core->savepoint = false;
+        Status s = m_core->exec((std::string("BEGIN; SELECT pg_advisory_xact_lock(") + write_lock_key + ")").c_str());
+        if (!s.is_ok() && m_core->in_transaction())
+            m_core->exec("ROLLBACK");
+        m_core->began = s.is_ok();
+        return s;
+    }
+
+    Status commit() override {
+        m_core->savepoint = false;
+        m_core->began = false;
+        Result r(PQexec(m_core->conn, "COMMIT"));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            return server_failure(m_core->conn, r.get());
+        if (std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+            return Status::error(1, "事务已失败，已回滚");
+        return Status::ok();
+    }
+
+    Status rollback() override {
+        m_core->savepoint = false;
+        m_core->began = false;
+        return m_core->exec("ROLLBACK");
+    }
+
+    Status last_identity(std::string_view table, std::string_view column, Value& out) override {
+        std::unique_ptr<rt::sql::Statement> st;
+        Status s = prepare("SELECT currval(pg_get_serial_sequence(:t, :c))", st);
+        if (!s.is_ok())
+            return s;
+        const Value args[] = {Value(std::string(table)), Value(ascii_lower(column))};
+        s = st->execute(args);
+        if (!s.is_ok())
+            return s;
+        s = st->next();
+        if (s.code == rt::sql::sql_ok)
+            out = st->value(0);
+        st->close();
+        return s;
+    }
+
+private:
+    std::shared_ptr<Core> m_core;
 };
 
-Status PgStatement::execute(std::span<const Value> args) {
-    m_result.reset();
-    m_row = -1;
-    if (args.size() != m_prepared->parameters.size())
-        return Status::error(rt::sql::sql_error, "参数个数 (" + std::to_string(args.size()) + ") 与语句中的主变量个数 (" +
-                                                     std::to_string(m_prepared->parameters.size()) + ") 不符");
-    std::vector<std::string> texts(args.size());
-    std::vector<const char*> values(args.size(), nullptr);
-    std::vector<int> lengths(args.size(), 0);
-    std::vector<int> formats(args.size(), 0);
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i].is_null() || args[i].type() == ValueType::None)
-            continue;
-        bool binary = false;
-        if (!argument_text(args[i], texts[i], binary))
-            return Status::error(rt::sql::sql_error, "对象引用不能作为 SQL 参数");
-        values[i] = texts[i].c_str();
-        lengths[i] = static_cast<int>(texts[i].size());
-        formats[i] = binary ? 1 : 0;
+Status load_columns(Core& core) {
+    Result r(PQexec(core.conn,
+                    "SELECT c.oid, a.attnum, c.relname, a.attname, coalesce(k.declared, "
+                    "format_type(a.atttypid, a.atttypmod)) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                    "c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid LEFT JOIN vq_db_columns k ON "
+                    "k.table_name = c.relname AND k.column_name = a.attname WHERE n.nspname = current_schema() "
+                    "AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT a.attisdropped"));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return server_failure(core.conn, r.get());
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        TableColumn c{PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3), PQgetvalue(r.get(), i, 4)};
+        Oid table = static_cast<Oid>(std::strtoul(PQgetvalue(r.get(), i, 0), nullptr, 10));
+        int attnum = std::atoi(PQgetvalue(r.get(), i, 1));
+        core.catalog.add_column(gbk_to_utf8_text(c.table), gbk_to_utf8_text(c.column), c.declared);
+        core.columns.emplace(std::make_pair(table, attnum), std::move(c));
     }
-    PGconn* c = m_connection.handle();
-    Result r = m_connection.guarded([&] {
-        return PQexecPrepared(c, m_prepared->name.c_str(), static_cast<int>(args.size()), values.data(),
-                              lengths.data(), formats.data(), 0);
-    });
-    const ExecStatusType status = PQresultStatus(r.get());
-    if (status == PGRES_TUPLES_OK) {
-        if (returns_rows()) {
-            m_result = std::move(r);
-            return Status::ok();
-        }
-        return Status::ok(static_cast<std::int32_t>(PQntuples(r.get())));
-    }
-    if (status == PGRES_COMMAND_OK)
-        return Status::ok(static_cast<std::int32_t>(std::strtol(PQcmdTuples(r.get()), nullptr, 10)));
-    return failure(c, r.get());
+    return Status::ok();
 }
 
 } // namespace
 
-std::int32_t postgres_native_code(std::string_view state) {
-    if (state == "23505")
-        return dbcode::duplicate_key;
-    if (state == "23502")
-        return dbcode::null_not_allowed;
-    if (state == "23514" || state == "23503")
-        return dbcode::constraint;
-    if (state == "22001")
-        return dbcode::value_too_long;
-    if (state == "55P03" || state == "40P01" || state == "40001")
-        return dbcode::lock_timeout;
-    if (state.substr(0, 2) == "08" || state.substr(0, 3) == "57P")
-        return dbcode::network_failure;
-    if (state.substr(0, 2) == "28" || state == "3D000")
-        return dbcode::connect_failed;
-    return 1; // any other error the database reports
+std::optional<ServerAddress> parse_server_address(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    ServerAddress a;
+    size_t at = text.find('@');
+    if (at != std::string_view::npos) {
+        a.user = std::string(text.substr(0, at));
+        text.remove_prefix(at + 1);
+    }
+    size_t slash = text.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 >= text.size())
+        return std::nullopt;
+    a.database = std::string(text.substr(slash + 1));
+    std::string_view host = text.substr(0, slash);
+    size_t colon = host.rfind(':');
+    if (colon != std::string_view::npos && host.find(']') == std::string_view::npos) {
+        std::string_view port = host.substr(colon + 1);
+        int p = 0;
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
+        if (ec != std::errc() || end != port.data() + port.size() || p <= 0 || p > 65535)
+            return std::nullopt;
+        a.port = p;
+        host = host.substr(0, colon);
+    }
+    if (host.empty() || (at != std::string_view::npos && a.user.empty()))
+        return std::nullopt;
+    a.host = std::string(host);
+    return a;
+}
+
+Status connect_server(const ServerAddress& address, std::string_view password, bool check_schema,
+                      std::unique_ptr<rt::sql::Connection>& out) {
+    const std::string where = address.host + ":" + std::to_string(address.port) + "/" + address.database;
+    const std::string port = std::to_string(address.port);
+    const std::string pass(password);
+    const std::string user = gbk_to_utf8_text(address.user);
+    const std::string database = gbk_to_utf8_text(address.database);
+    const std::string options = "-c DateStyle=ISO,YMD -c lock_timeout=" + std::to_string(server_lock_timeout_ms) +
+                                " -c extra_float_digits=1";
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "options",
+                          "application_name", "connect_timeout", nullptr};
+    const char* values[] = {address.host.c_str(), port.c_str(), database.c_str(), user.c_str(), pass.c_str(),
+                            "GBK", options.c_str(), "vqcare", "10", nullptr};
+    auto core = std::make_shared<Core>();
+    core->conn = PQconnectdbParams(keys, values, 0);
+    if (!core->conn)
+        return Status::error(dbcode::connect_failed, "无法连接数据库服务器 " + where);
+    if (PQstatus(core->conn) != CONNECTION_OK)
+        return Status::error(dbcode::connect_failed,
+                             "无法连接数据库服务器 " + where + ": " + connection_text(core->conn));
+    if (check_schema) {
+        Result r(PQexec(core->conn, "SELECT to_regclass('vq_db_columns') IS NOT NULL"));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            return server_failure(core->conn, r.get());
+        if (std::strcmp(PQgetvalue(r.get(), 0, 0), "t") != 0)
+            return Status::error(dbcode::connect_failed, "数据库 " + where + " 不是本系统的数据库");
+        Status s = load_columns(*core);
+        if (!s.is_ok())
+            return s;
+    }
+    out = std::make_unique<PgConnection>(std::move(core));
+    return Status::ok();
+}
+
+Status run_server_command(rt::sql::Connection& connection, std::string_view sql) {
+    return static_cast<PgConnection&>(connection).core().exec(std::string(sql).c_str());
+}
+
+Status create_server_schema(rt::sql::Connection& connection, std::string_view ddl_utf8) {
+    Core& core = static_cast<PgConnection&>(connection).core();
+    PgSchema schema = postgres_schema(ddl_utf8);
+    if (!schema.ok)
+        return Status::error(1, "数据库结构 (DDL) 有误: " + utf8_to_gbk_text(schema.error));
+    Status s = core.exec("BEGIN");
+    for (size_t i = 0; s.is_ok() && i < schema.statements.size(); ++i) {
+        s = core.exec(utf8_to_gbk_text(schema.statements[i]).c_str());
+        if (!s.is_ok())
+            s.text = "数据库结构 (DDL) 有误: " + s.text;
+    }
+    if (s.is_ok())
+        s = core.exec("COMMIT");
+    else if (core.in_transaction())
+        core.exec("ROLLBACK");
+    if (s.is_ok())
+        s = load_columns(core);
+    return s;
 }
 
 Status PostgresBackend::connect(const rt::sql::ConnectRequest& request, std::unique_ptr<rt::sql::Connection>& out) {
-    const std::string user = gbk_to_utf8_text(request.user_id);
-    const std::string password = gbk_to_utf8_text(request.password);
-    const std::string options = "-c lock_timeout=" + std::to_string(postgres_lock_timeout_ms) + " -c DateStyle=ISO";
-    const std::string encoding = "GBK";
-    const std::string timeout = "5";
-    std::vector<const char*> keys;
-    std::vector<const char*> values;
-    auto add = [&](const char* key, const std::string& value) { // `value` outlives the connect
-        if (value.empty())
-            return;
-        keys.push_back(key);
-        values.push_back(value.c_str());
-    };
-    add("host", m_server.host);
-    add("port", m_server.port);
-    add("dbname", m_server.database);
-    add("user", user);
-    add("password", password);
-    add("client_encoding", encoding);
-    add("options", options);
-    add("connect_timeout", timeout);
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (c == nullptr)
-        return Status::error(dbcode::connect_failed, "无法连接数据库服务器 (内存不足)");
-    if (PQstatus(c) != CONNECTION_OK) {
-        Status s = Status::error(dbcode::connect_failed,
-                                 "无法连接数据库服务器: " + utf8_to_gbk_text(without_line_end(PQerrorMessage(c))));
-        PQfinish(c);
-        return s;
+    std::optional<ServerAddress> address = parse_server_address(request.server_name);
+    if (!address)
+        return Status::error(dbcode::connect_failed, "数据库服务器地址有误 (用户@服务器:端口/数据库): " + request.server_name);
+    if (address->user.empty())
+        address->user = request.user_id;
+    return connect_server(*address, request.password, true, out);
+}
+
+Status WorkshopBackend::connect(const rt::sql::ConnectRequest& request, std::unique_ptr<rt::sql::Connection>& out) {
+    if (parse_server_address(request.server_name)) {
+        static PostgresBackend server;
+        return server.connect(request, out);
     }
-    // The server's notices ("table does not exist, skipping") are no one's business at a desk.
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    auto connection = std::make_unique<PgConnection>(c);
-    // The one-row catalogue the statements read the server time from, for this session only.
-    Result view(PQexec(c, "CREATE TEMP VIEW sysobjects AS SELECT 1 AS id"));
-    if (!succeeded(view.get()))
-        return failure(c, view.get());
-    out = std::move(connection);
-    return Status::ok();
+    static SqliteBackend file;
+    return file.connect(request, out);
 }
 
 } // namespace db

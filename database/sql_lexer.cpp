@@ -176,6 +176,19 @@ bool tokenize(std::string_view sql, std::vector<Token>& out, std::string& error)
     return true;
 }
 
+std::vector<int> paren_depths(const std::vector<Token>& tokens) {
+    std::vector<int> d(tokens.size());
+    int depth = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].is(TokenKind::Punctuation, ")"))
+            --depth;
+        d[i] = depth;
+        if (tokens[i].is(TokenKind::Punctuation, "("))
+            ++depth;
+    }
+    return d;
+}
+
 std::string join_tokens(const std::vector<Token>& tokens) {
     std::string out;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -28,6 +28,9 @@ struct Token {
 // comment.
 bool tokenize(std::string_view sql, std::vector<Token>& out, std::string& error);
 
+// The depth of parentheses before each token.
+std::vector<int> paren_depths(const std::vector<Token>& tokens);
+
 // Joins tokens back into statement text.
 std::string join_tokens(const std::vector<Token>& tokens);
 

@@ -49,20 +49,6 @@ bool is_clause_word(const Token& t) {
     return false;
 }
 
-// Depth of parentheses before each token.
-std::vector<int> depths(const Tokens& tokens) {
-    std::vector<int> d(tokens.size());
-    int depth = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (is_close(tokens[i]))
-            --depth;
-        d[i] = depth;
-        if (is_open(tokens[i]))
-            ++depth;
-    }
-    return d;
-}
-
 Token make(TokenKind k, std::string text) { return Token{k, std::move(text), true}; }
 
 // ---- outer joins ----
@@ -83,8 +69,10 @@ std::string qualifier(const Tokens& t, size_t b, size_t e) {
     return {};
 }
 
-bool rewrite_outer_joins(Tokens& tokens, std::string& error) {
-    std::vector<int> d = depths(tokens);
+} // namespace
+
+bool rewrite_outer_joins(std::vector<Token>& tokens, std::string& error) {
+    std::vector<int> d = paren_depths(tokens);
     size_t n = tokens.size();
     size_t from_i = n, where_i = n, end_i = n;
     for (size_t i = 0; i < n; ++i) {
@@ -261,6 +249,8 @@ bool rewrite_outer_joins(Tokens& tokens, std::string& error) {
     return true;
 }
 
+namespace {
+
 // ---- date arguments ----
 
 struct Names {
@@ -286,19 +276,32 @@ Names collect_names(const Tokens& t, const Catalog& catalog) {
     return names;
 }
 
-// True when the name token at `k` is a date or datetime column of a table the statement names.
-bool is_date_column(const Tokens& t, size_t k, const Names& names, const Catalog& catalog) {
+// The declared types of the columns of the tables the statement names that the name token at `k`
+// may stand for: of the table its qualifier names, or of every named table that has such a column.
+// Empty when it is no column name.
+std::vector<std::string> column_types_at(const Tokens& t, size_t k, const Names& names, const Catalog& catalog) {
+    std::vector<std::string> types;
     if (!is_name(t[k]) || (k + 1 < t.size() && (is_open(t[k + 1]) || is_dot(t[k + 1]))))
-        return false;
+        return types;
     std::string column = t[k].name();
     if (k >= 2 && is_dot(t[k - 1]) && is_name(t[k - 2])) {
         std::string q = t[k - 2].name();
         auto alias = names.aliases.find(q);
         std::string table = alias != names.aliases.end() ? alias->second : q;
-        return is_date_type(catalog.column_type(table, column));
+        if (std::string type = catalog.column_type(table, column); !type.empty())
+            types.push_back(std::move(type));
+        return types;
     }
     for (const std::string& table : names.tables)
-        if (is_date_type(catalog.column_type(table, column)))
+        if (std::string type = catalog.column_type(table, column); !type.empty())
+            types.push_back(std::move(type));
+    return types;
+}
+
+// True when the name token at `k` is a date or datetime column of a table the statement names.
+bool is_date_column(const Tokens& t, size_t k, const Names& names, const Catalog& catalog) {
+    for (const std::string& type : column_types_at(t, k, names, catalog))
+        if (is_date_type(type))
             return true;
     return false;
 }
@@ -316,7 +319,7 @@ std::vector<bool> assigned(const Tokens& t) {
     std::vector<bool> in_set(t.size(), false);
     if (t.empty() || !t[0].is_word("update"))
         return in_set;
-    std::vector<int> d = depths(t);
+    std::vector<int> d = paren_depths(t);
     bool inside = false;
     for (size_t i = 0; i < t.size(); ++i) {
         if (d[i] == 0 && t[i].is_word("set"))
@@ -395,6 +398,11 @@ std::vector<Span> date_operands(const Tokens& t, const Catalog& catalog) {
 }
 
 } // namespace
+
+std::string declared_type_at(const std::vector<Token>& tokens, size_t k, const Catalog& catalog) {
+    std::vector<std::string> types = column_types_at(tokens, k, collect_names(tokens, catalog), catalog);
+    return types.empty() ? std::string() : types.front();
+}
 
 void Catalog::add_column(std::string_view table, std::string_view column, std::string_view declared_type) {
     m_tables[ascii_lower(table)][ascii_lower(column)] = ascii_lower(declared_type);

@@ -13,6 +13,8 @@
 //    become vq_left, vq_right (registered by install_dialect) and ifnull.
 // Everything else passes through as written.
 
+#include "database/sql_lexer.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,5 +52,11 @@ Translation translate_statement(std::string_view sql_utf8, const Catalog& catalo
 // bracketed identifier as the folded name in double quotes. left() and right() are the server's
 // own (by characters), and dates compare as dates there without help.
 Translation translate_for_postgres(std::string_view sql_utf8);
+// The outer-join rewrite above on its own, for another engine's translation; false with `error`
+// set for a form it refuses.
+bool rewrite_outer_joins(std::vector<Token>& tokens, std::string& error);
+// The declared type of the column the name token at `k` refers to (qualified by a table or alias,
+// or unqualified, of a table the statement names); "" when it refers to none.
+std::string declared_type_at(const std::vector<Token>& tokens, size_t k, const Catalog& catalog);
 
 } // namespace db

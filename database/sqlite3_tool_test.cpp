@@ -39,6 +39,7 @@ protected:
 };
 
 TEST_F(Sqlite3Tool, ChecksAndReadsTheDatabaseWithTheExtensionLoaded) {
+    VQ_EMBEDDED_FILE_ONLY();
     ASSERT_EQ(sqlca.execute("insert into t (k, v) values ('b', 'x'), ('A', 'y'), ('a2', 'z')"), 0);
     ASSERT_EQ(sqlca.commit(), 0);
     const std::string load = std::string("'.load ") + VQ_GBK_EXTENSION + "'";

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     libsodium-dev
+    postgresql-15 libpq-dev
     libxlsxwriter-dev
     libcairo2-dev poppler-utils
     python3

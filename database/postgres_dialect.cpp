@@ -1,0 +1,550 @@
+// The workshop's statements and schema rewritten for a PostgreSQL server: host variables, the
+// dialect's functions, LIKE, the text order of ORDER BY, quoted names, and the DDL of the tables
+// with their width checks and identity columns.
+
+#include "database/postgres_dialect.h"
+
+#include "database/create_database.h"
+#include "database/sql_lexer.h"
+#include "database/sqlite_backend.h"
+
+#include <map>
+#include <set>
+
+namespace db {
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool is_open(const Token& t) { return t.is(TokenKind::Punctuation, "("); }
+bool is_close(const Token& t) { return t.is(TokenKind::Punctuation, ")"); }
+bool is_comma(const Token& t) { return t.is(TokenKind::Punctuation, ","); }
+bool is_dot(const Token& t) { return t.is(TokenKind::Punctuation, "."); }
+bool is_semicolon(const Token& t) { return t.is(TokenKind::Punctuation, ";"); }
+bool is_name(const Token& t) { return t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier; }
+
+bool is_any_word(const Token& t, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (t.is_word(w))
+            return true;
+    return false;
+}
+
+Token word(std::string text) { return Token{TokenKind::Identifier, std::move(text), true}; }
+Token punct(std::string text) { return Token{TokenKind::Punctuation, std::move(text), true}; }
+
+// A name as the server knows it: quoted names keep their letters but in lower case, as the
+// schema's unquoted names are folded.
+std::string server_name(const Token& t) {
+    if (t.kind != TokenKind::QuotedIdentifier)
+        return t.text;
+    std::string q = "\"";
+    for (char c : t.name()) {
+        q += c;
+        if (c == '"')
+            q += '"';
+    }
+    return q + "\"";
+}
+
+// The name as written, quotes removed (for messages).
+std::string written_name(const Token& t) {
+    if (t.kind != TokenKind::QuotedIdentifier || t.text.size() < 2)
+        return t.text;
+    std::string inner = t.text.substr(1, t.text.size() - 2);
+    if (t.text.front() != '"')
+        return inner;
+    std::string out;
+    for (size_t i = 0; i < inner.size(); ++i) {
+        out += inner[i];
+        if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
+            ++i;
+    }
+    return out;
+}
+
+std::string literal(std::string_view text) {
+    std::string q = "'";
+    for (char c : text) {
+        q += c;
+        if (c == '\'')
+            q += '\'';
+    }
+    return q + "'";
+}
+
+// What is put around and after single tokens of the statement.
+struct Marks {
+    std::vector<std::vector<Token>> before, after;
+    std::vector<bool> drop;
+    explicit Marks(size_t n) : before(n), after(n), drop(n, false) {}
+};
+
+// Whether the query level of the token at `i` (depth `depth`) is a DISTINCT or UNION query, whose
+// ORDER BY may name only what it selects.
+bool orders_output_only(const Tokens& t, const std::vector<int>& d, size_t i) {
+    const int depth = d[i];
+    for (size_t k = i; k-- > 0;) {
+        if (d[k] < depth)
+            break;
+        if (d[k] != depth)
+            continue;
+        if (is_any_word(t[k], {"union", "intersect", "except", "distinct"}))
+            return true;
+    }
+    for (size_t k = i; k < t.size() && d[k] >= depth; ++k)
+        if (d[k] == depth && is_any_word(t[k], {"union", "intersect", "except"}))
+            return true;
+    return false;
+}
+
+// ORDER BY: text columns in GBK order with ASCII letters folded, NULLs before the values in
+// ascending order and after them in descending order.
+void mark_order_by(const Tokens& t, const std::vector<int>& d, const Catalog& catalog, Marks& m) {
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!t[i].is_word("order") || !t[i + 1].is_word("by"))
+            continue;
+        const int depth = d[i];
+        const bool may_wrap = !orders_output_only(t, d, i);
+        size_t b = i + 2;
+        for (size_t k = b; k <= t.size(); ++k) {
+            const bool at_end = k == t.size() || d[k] < depth ||
+                                (d[k] == depth && (is_semicolon(t[k]) || is_close(t[k]) ||
+                                                   is_any_word(t[k], {"limit", "offset", "for", "union", "except",
+                                                                      "intersect", "fetch"})));
+            if (!at_end && !(d[k] == depth && is_comma(t[k])))
+                continue;
+            if (k > b) {
+                size_t core_end = k; // one past the term's expression
+                bool descending = false;
+                bool has_nulls = false;
+                for (size_t j = b; j < k; ++j)
+                    if (d[j] == depth && t[j].is_word("nulls"))
+                        has_nulls = true;
+                if (t[k - 1].is_word("desc") || t[k - 1].is_word("asc")) {
+                    descending = t[k - 1].is_word("desc");
+                    core_end = k - 1;
+                }
+                const size_t len = core_end - b;
+                const bool column = (len == 1 && is_name(t[b])) ||
+                                    (len == 3 && is_name(t[b]) && is_dot(t[b + 1]) && is_name(t[b + 2]));
+                if (may_wrap && column && !has_nulls &&
+                    column_type_of(declared_type_at(t, core_end - 1, catalog)).type == rt::ValueType::String) {
+                    m.before[b].insert(m.before[b].end(), {word("convert_to"), punct("("), word("lower"),
+                                                           punct("(")});
+                    m.after[core_end - 1].insert(m.after[core_end - 1].end(),
+                                                 {word("COLLATE"), word("\"C\""), punct(")"), punct(","),
+                                                  Token{TokenKind::String, "'GBK'", true}, punct(")")});
+                }
+                if (!has_nulls) {
+                    m.after[k - 1].push_back(word("NULLS"));
+                    m.after[k - 1].push_back(word(descending ? "LAST" : "FIRST"));
+                }
+            }
+            if (at_end)
+                break;
+            b = k + 1;
+        }
+    }
+}
+
+// LIKE: ILIKE on the "C" collation (ASCII letters only fold), with no escape character unless the
+// statement names one (the server's default would be the backslash).
+void mark_like(Tokens& t, const std::vector<int>& d, Marks& m) {
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!t[i].is_word("like"))
+            continue;
+        t[i].text = "ILIKE";
+        const int depth = d[i];
+        size_t j = i + 1;
+        while (j < t.size() && d[j] >= depth &&
+               !(d[j] == depth && (is_comma(t[j]) || is_close(t[j]) || is_semicolon(t[j]) ||
+                                   is_any_word(t[j], {"and", "or", "escape", "then", "when", "else", "end", "order",
+                                                      "group", "having", "union", "limit", "is", "not", "from",
+                                                      "where", "as"}))))
+            ++j;
+        if (j == i + 1)
+            continue;
+        m.before[i + 1].push_back(punct("("));
+        m.after[j - 1].insert(m.after[j - 1].end(), {punct(")"), word("COLLATE"), word("\"C\"")});
+        if (j >= t.size() || !t[j].is_word("escape")) {
+            m.after[j - 1].push_back(word("ESCAPE"));
+            m.after[j - 1].push_back(Token{TokenKind::String, "''", true});
+        }
+    }
+}
+
+// Whether the parenthesis at `open` holds one text column alone: max() and min() of it take the
+// GBK order.
+bool is_text_column_argument(const Tokens& t, size_t open, const Catalog& catalog) {
+    size_t last = open + 1;
+    if (last + 2 < t.size() && is_dot(t[last + 1]))
+        last += 2;
+    return last + 1 < t.size() && is_close(t[last + 1]) && is_name(t[last]) &&
+           column_type_of(declared_type_at(t, last, catalog)).type == rt::ValueType::String;
+}
+
+} // namespace
+
+PgStatement translate_for_postgres(std::string_view sql, const Catalog& catalog) {
+    PgStatement r;
+    Tokens t;
+    if (!tokenize(sql, t, r.error)) {
+        r.ok = false;
+        return r;
+    }
+    while (!t.empty() && is_semicolon(t.back()))
+        t.pop_back();
+    if (t.empty()) {
+        r.ok = false;
+        r.error = "empty statement";
+        return r;
+    }
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (is_semicolon(t[i])) {
+            r.ok = false;
+            r.error = "one statement at a time";
+            return r;
+        }
+    }
+    for (const Token& tok : t) {
+        if (tok.is(TokenKind::Operator, "=*") || tok.is(TokenKind::Operator, "*=")) {
+            if (!rewrite_outer_joins(t, r.error)) {
+                r.ok = false;
+                return r;
+            }
+            break;
+        }
+    }
+    r.changes_data = !(t[0].is_word("select") || t[0].is_word("with") || is_open(t[0]));
+
+    // The statement's own host variables first: the clock's argument comes after them.
+    std::map<std::string, int> numbers;
+    for (const Token& tok : t) {
+        if (tok.kind != TokenKind::Parameter)
+            continue;
+        std::string name = tok.text[0] == '?' ? std::string() : tok.text.substr(1);
+        if (!name.empty() && numbers.count(name))
+            continue;
+        r.parameters.push_back(name);
+        if (!name.empty())
+            numbers[name] = static_cast<int>(r.parameters.size());
+    }
+    const std::string clock = "$" + std::to_string(r.parameters.size() + 1);
+
+    const std::vector<int> d = paren_depths(t);
+    Marks m(t.size());
+    mark_order_by(t, d, catalog, m);
+    mark_like(t, d, m);
+
+    int unnamed = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token& tok = t[i];
+        switch (tok.kind) {
+        case TokenKind::Parameter: {
+            std::string name = tok.text[0] == '?' ? std::string() : tok.text.substr(1);
+            int n = 0;
+            if (name.empty()) {
+                // Each '?' is an argument of its own, numbered where it stands among the names.
+                int seen = 0;
+                for (size_t k = 0; k < r.parameters.size(); ++k) {
+                    if (!r.parameters[k].empty())
+                        continue;
+                    if (seen++ == unnamed) {
+                        n = static_cast<int>(k) + 1;
+                        break;
+                    }
+                }
+                ++unnamed;
+            } else {
+                n = numbers[name];
+            }
+            tok.text = "$" + std::to_string(n);
+            break;
+        }
+        case TokenKind::QuotedIdentifier: tok.text = server_name(tok); break;
+        case TokenKind::Operator:
+            if (tok.text == "==")
+                tok.text = "=";
+            break;
+        case TokenKind::Identifier:
+            if (i + 1 < t.size() && is_open(t[i + 1]) && (i == 0 || !is_dot(t[i - 1]))) {
+                std::string name = ascii_lower(tok.text);
+                if (name == "isnull")
+                    tok.text = "coalesce";
+                else if (name == "len")
+                    tok.text = "char_length";
+                else if ((name == "max" || name == "min") && is_text_column_argument(t, i + 1, catalog))
+                    tok.text = name == "max" ? "vq_gbk_max" : "vq_gbk_min";
+                else if ((name == "getdate" || name == "today") && i + 2 < t.size() && is_close(t[i + 2])) {
+                    m.after[i + 1].push_back(Token{TokenKind::Parameter, clock, true});
+                    r.uses_clock = true;
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+
+    Tokens out;
+    out.reserve(t.size() + 16);
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.insert(out.end(), m.before[i].begin(), m.before[i].end());
+        if (!m.drop[i])
+            out.push_back(t[i]);
+        out.insert(out.end(), m.after[i].begin(), m.after[i].end());
+    }
+    r.sql = join_tokens(out);
+    return r;
+}
+
+// ---- the schema ----
+
+namespace {
+
+struct Statement {
+    size_t begin, end; // tokens, without the closing ';'
+};
+
+// The statements of a DDL text: split at ';', a trigger's body (BEGIN ... END) kept whole.
+std::vector<Statement> split_statements(const Tokens& t) {
+    std::vector<Statement> out;
+    size_t b = 0;
+    bool in_body = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].is_word("begin") && i > b && t[b].is_word("create"))
+            in_body = true;
+        if (in_body && t[i].is_word("end"))
+            in_body = false;
+        if (!in_body && is_semicolon(t[i])) {
+            if (i > b)
+                out.push_back(Statement{b, i});
+            b = i + 1;
+        }
+    }
+    if (b < t.size())
+        out.push_back(Statement{b, t.size()});
+    return out;
+}
+
+// Tokens [b, e) as the server reads them: names quoted for the server, COLLATE clauses dropped.
+std::string server_text(const Tokens& t, size_t b, size_t e) {
+    Tokens out;
+    for (size_t i = b; i < e; ++i) {
+        if (t[i].is_word("collate") && i + 1 < e) {
+            ++i;
+            continue;
+        }
+        Token tok = t[i];
+        if (tok.kind == TokenKind::QuotedIdentifier)
+            tok.text = server_name(tok);
+        out.push_back(std::move(tok));
+    }
+    if (!out.empty())
+        out.front().space_before = false;
+    return join_tokens(out);
+}
+
+// The server's column type for a declared type of the schema.
+std::string server_type(const std::string& declared, const rt::sql::ColumnInfo& info) {
+    using rt::ValueType;
+    switch (info.type) {
+    case ValueType::String: return "varchar COLLATE vq_text";
+    // A day column holds what is written into it, a time of day included, as on the embedded
+    // database; it reads back as the day.
+    case ValueType::Date: return "timestamp";
+    case ValueType::Time: return "time";
+    case ValueType::DateTime: return "timestamp";
+    case ValueType::Decimal: {
+        if (ascii_lower(declared).find("money") != std::string::npos)
+            return "numeric(19,4)";
+        const size_t paren = declared.find('(');
+        return "numeric" + (paren == std::string::npos ? std::string() : declared.substr(paren));
+    }
+    case ValueType::LongLong: return "bigint";
+    case ValueType::Long: return "integer";
+    case ValueType::Double: return "double precision";
+    case ValueType::Blob: return "bytea";
+    default: return "text";
+    }
+}
+
+struct WidthColumn {
+    std::string written; // the column's name as the DDL writes it
+    std::string server;  // as the server reads it
+    int width;
+};
+
+void width_trigger(const std::string& table_written, const std::string& table_server,
+                          const std::vector<WidthColumn>& columns, std::vector<std::string>& out) {
+    std::string function = "\"" + ascii_lower(table_written) + "_width\"";
+    std::string body = "CREATE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $vq$\nBEGIN\n";
+    for (const WidthColumn& c : columns) {
+        body += "    IF octet_length(convert_to(NEW." + c.server + ", 'GBK')) > " + std::to_string(c.width) +
+                " THEN RAISE EXCEPTION USING ERRCODE = '22001', MESSAGE = " +
+                literal(width_message(table_written, c.written, c.width)) + "; END IF;\n";
+    }
+    body += "    RETURN NEW;\nEND\n$vq$";
+    out.push_back(body);
+    out.push_back("CREATE TRIGGER " + function + " BEFORE INSERT OR UPDATE ON " + table_server +
+                  " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
+}
+
+bool create_table(const Tokens& t, size_t b, size_t e, PgSchema& s) {
+    size_t i = b + 2;
+    if (i + 2 < e && t[i].is_word("if") && t[i + 1].is_word("not") && t[i + 2].is_word("exists"))
+        i += 3;
+    if (i >= e || !is_name(t[i]) || i + 1 >= e || !is_open(t[i + 1]) || !is_close(t[e - 1])) {
+        s.error = "CREATE TABLE without a name and a column list";
+        return false;
+    }
+    const Token& name = t[i];
+    const std::string table_written = written_name(name);
+    const std::string table_server = server_name(name);
+    std::vector<std::string> defs;
+    std::vector<WidthColumn> widths;
+    std::vector<std::string> catalog;
+    std::vector<int> d = paren_depths(t);
+    const int depth = d[i + 1] + 1;
+    size_t db = i + 2;
+    for (size_t k = db; k < e; ++k) {
+        const bool last = k == e - 1;
+        if (!last && !(d[k] == depth && is_comma(t[k])))
+            continue;
+        if (k == db) {
+            s.error = "empty column definition in " + table_written;
+            return false;
+        }
+        if (is_any_word(t[db], {"primary", "unique", "check", "foreign", "constraint"})) {
+            defs.push_back(server_text(t, db, k));
+        } else {
+            if (!is_name(t[db]) || db + 1 >= k) {
+                s.error = "a column of " + table_written + " without a type";
+                return false;
+            }
+            size_t type_end = db + 2;
+            if (type_end < k && t[type_end - 1].is_word("double") && t[type_end].is_word("precision"))
+                ++type_end;
+            if (type_end < k && is_open(t[type_end])) {
+                while (type_end < k && !is_close(t[type_end]))
+                    ++type_end;
+                ++type_end;
+            }
+            Tokens type_tokens(t.begin() + static_cast<long>(db) + 1, t.begin() + static_cast<long>(type_end));
+            for (size_t x = 0; x < type_tokens.size(); ++x)
+                type_tokens[x].space_before = x > 0 && type_tokens[x].kind == TokenKind::Identifier &&
+                                              type_tokens[x - 1].kind == TokenKind::Identifier;
+            const std::string declared = join_tokens(type_tokens);
+            const rt::sql::ColumnInfo info = column_type_of(declared);
+            if (info.type == rt::ValueType::None) {
+                s.error = "column " + table_written + "." + written_name(t[db]) + " has a type this schema does not know: " + declared;
+                return false;
+            }
+            const std::string column_server = server_name(t[db]);
+            std::string def = column_server + " " + server_type(declared, info);
+            std::string rest = server_text(t, type_end, k);
+            if (!rest.empty())
+                def += " " + rest;
+            defs.push_back(def);
+            if (info.type == rt::ValueType::String && info.width > 0)
+                widths.push_back(WidthColumn{written_name(t[db]), column_server, info.width});
+            catalog.push_back("INSERT INTO vq_db_columns VALUES (" + literal(ascii_lower(table_written)) + ", " +
+                              literal(t[db].name()) + ", " + literal(ascii_lower(declared)) + ")");
+        }
+        db = k + 1;
+    }
+    std::string create = "CREATE TABLE " + table_server + " (\n    ";
+    for (size_t k = 0; k < defs.size(); ++k)
+        create += (k ? ",\n    " : "") + defs[k];
+    s.statements.push_back(create + "\n)");
+    if (!widths.empty())
+        width_trigger(table_written, table_server, widths, s.statements);
+    s.statements.insert(s.statements.end(), catalog.begin(), catalog.end());
+    return true;
+}
+
+// CREATE TRIGGER x AFTER INSERT ON table ... SET col = NEW.rowid ...: the column is the table's
+// identity.
+bool identity_trigger(const Tokens& t, size_t b, size_t e, PgSchema& s) {
+    std::string table, column;
+    bool rowid = false;
+    for (size_t k = b; k + 1 < e; ++k) {
+        if (table.empty() && t[k].is_word("on") && is_name(t[k + 1]))
+            table = server_name(t[k + 1]);
+        if (column.empty() && t[k].is_word("set") && is_name(t[k + 1]))
+            column = server_name(t[k + 1]);
+        if (t[k].is_word("new") && is_dot(t[k + 1]) && k + 2 < e && t[k + 2].is_word("rowid"))
+            rowid = true;
+    }
+    if (table.empty() || column.empty() || !rowid) {
+        s.error = "a trigger that is no identity column: " + server_text(t, b, e);
+        return false;
+    }
+    s.statements.push_back("ALTER TABLE " + table + " ALTER COLUMN " + column + " SET NOT NULL");
+    s.statements.push_back("ALTER TABLE " + table + " ALTER COLUMN " + column +
+                           " ADD GENERATED BY DEFAULT AS IDENTITY");
+    return true;
+}
+
+} // namespace
+
+PgSchema postgres_schema(std::string_view ddl) {
+    PgSchema s;
+    Tokens t;
+    if (!tokenize(ddl, t, s.error)) {
+        s.ok = false;
+        return s;
+    }
+    s.statements = {
+        // Text compares without regard to ASCII case (and to the width of letters), as the embedded
+        // "gbk" collation does; LIKE and ORDER BY name the "C" collation (see above).
+        "CREATE COLLATION IF NOT EXISTS vq_text (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
+        "CREATE TABLE vq_db_columns (table_name varchar NOT NULL, column_name varchar NOT NULL, "
+        "declared varchar NOT NULL, PRIMARY KEY (table_name, column_name))",
+        // The moment a desk fixed for the server clock, or the server's own time.
+        "CREATE FUNCTION getdate(moment timestamp) RETURNS timestamp LANGUAGE sql STABLE AS "
+        "$$ SELECT coalesce(moment, date_trunc('second', localtimestamp)) $$",
+        "CREATE FUNCTION today(moment timestamp) RETURNS timestamp LANGUAGE sql STABLE AS "
+        "$$ SELECT date_trunc('day', coalesce(moment, localtimestamp)) $$",
+        // The runtime's number test: blanks around an optional sign, digits with one optional
+        // point, an optional exponent.
+        "CREATE FUNCTION isnumeric(value text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+        "$$ SELECT CASE WHEN value IS NULL THEN NULL WHEN value ~ "
+        "'^[ \\t]*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?[ \\t]*$' THEN 1 ELSE 0 END $$",
+        "CREATE FUNCTION gbk_length(value text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+        "$$ SELECT octet_length(convert_to(value, 'GBK')) $$",
+        "CREATE VIEW sysobjects AS SELECT 1 AS id",
+        // max() and min() of text in GBK order.
+        "CREATE FUNCTION vq_gbk_larger(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CASE "
+        "WHEN a IS NULL OR convert_to(lower(b COLLATE \"C\"), 'GBK') > convert_to(lower(a COLLATE \"C\"), 'GBK') "
+        "THEN b ELSE a END $$",
+        "CREATE FUNCTION vq_gbk_smaller(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CASE "
+        "WHEN a IS NULL OR convert_to(lower(b COLLATE \"C\"), 'GBK') < convert_to(lower(a COLLATE \"C\"), 'GBK') "
+        "THEN b ELSE a END $$",
+        "CREATE AGGREGATE vq_gbk_max(text) (SFUNC = vq_gbk_larger, STYPE = text)",
+        "CREATE AGGREGATE vq_gbk_min(text) (SFUNC = vq_gbk_smaller, STYPE = text)",
+    };
+    for (const Statement& st : split_statements(t)) {
+        const size_t b = st.begin, e = st.end;
+        bool ok = true;
+        if (e - b >= 3 && t[b].is_word("create") && t[b + 1].is_word("table")) {
+            ok = create_table(t, b, e, s);
+        } else if (e - b >= 3 && t[b].is_word("create") &&
+                   (t[b + 1].is_word("index") || (t[b + 1].is_word("unique") && t[b + 2].is_word("index")))) {
+            s.statements.push_back(server_text(t, b, e));
+        } else if (e - b >= 3 && t[b].is_word("create") && t[b + 1].is_word("trigger")) {
+            ok = identity_trigger(t, b, e, s);
+        } else {
+            s.error = "a statement the schema does not use: " + server_text(t, b, e);
+            ok = false;
+        }
+        if (!ok) {
+            s.ok = false;
+            s.statements.clear();
+            return s;
+        }
+    }
+    return s;
+}
+
+} // namespace db
