@@ -161,11 +161,11 @@ TEST_F(Connection, ADamagedPageIsAFailureOfTheDatabaseFile) {
         for (int i = 0; i < 4096 * 10; ++i)
             f.put(static_cast<char>(0xA5));
     }
-    ASSERT_EQ(sqlca.connect(), 0) << sqlca.sql_err_text(); // the first pages are whole
-    std::int32_t n = 0;
-    EXPECT_EQ(sqlca.select_into("select count(*) from t where v like '%y%'", {}, {n}), -1);
-    EXPECT_EQ(sqlca.sql_db_code(), 10025);
-    EXPECT_FALSE(sqlca.sql_err_text().empty());
+    // The first pages are whole, but the check at connect reads every page: the file is refused
+    // before anything is written to it.
+    EXPECT_EQ(sqlca.connect(), -1);
+    EXPECT_EQ(sqlca.sql_db_code(), 10005);
+    EXPECT_NE(sqlca.sql_err_text().find("数据库文件已损坏"), std::string::npos) << sqlca.sql_err_text();
 }
 
 // The child writes, commits, starts a large second transaction and waits to be killed.

@@ -7,6 +7,7 @@
 #include "database/dialect.h"
 #include "database/error_codes.h"
 #include "database/gbk_text.h"
+#include "database/integrity.h"
 #include "database/sql_lexer.h"
 #include "database/sql_translate.h"
 #include "database/users.h"
@@ -703,8 +704,12 @@ Status SqliteBackend::connect(const rt::sql::ConnectRequest& request, std::uniqu
     auto connection = std::make_unique<SqliteConnection>(db);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busy_timeout_ms);
-    // Only reading until the file is known to be a database of this system and the user is let
-    // in: a file refused here is left exactly as it was.
+    // Only reading until the file is known to be a sound database of this system and the user is
+    // let in: a file refused here is left exactly as it was. The check of every page reads
+    // through the workshop's collation.
+    install_dialect(db);
+    if (Status checked = check_database_file(db, path); !checked.is_ok())
+        return checked;
     Status s = check_user(db, request.user_id, request.password);
     if (!s.is_ok())
         return s;
@@ -717,7 +722,6 @@ Status SqliteBackend::connect(const rt::sql::ConnectRequest& request, std::uniqu
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return open_failure(path, "数据库文件已损坏或不是数据库文件", db, rc);
-    install_dialect(db);
     load_catalog(db, connection->catalog());
     out = std::move(connection);
     return Status::ok();

@@ -14,6 +14,7 @@
 #include "desktop/window_view.h"
 #include "grid/library.h"
 #include "host/library.h"
+#include "host/login.h"
 #include "host/toolbar.h"
 #include "host/w_frame.h"
 #include "runtime/controls/install.h"
@@ -145,6 +146,8 @@ protected:
             rt::Registry::application().close();
         if (!m_previous_dir.empty())
             fs::current_path(m_previous_dir);
+        host::set_login_source(nullptr);
+        host::log_out();
         rt::Clock::clear_fixed();
     }
 
@@ -152,6 +155,8 @@ protected:
     bool start() {
         if (!m_runtime)
             return false;
+        // The working directory's first operator logs in, setting its first password.
+        host::set_login_source(host::password_login("0001", "desktop-test"));
         m_app = rt::create_object_as<shell::VqMain>("vqmain");
         m_app->start("");
         settle();

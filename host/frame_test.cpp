@@ -277,6 +277,18 @@ TEST_F(FrameTest, SplashLogsTheOperatorInAndLeavesTheFrameOpen) {
     rt::destroy_object(std::move(app));
 }
 
+TEST_F(FrameTest, ALoginThatFailsOpensNoFrameAndEndsTheStart) {
+    register_windows();
+    host::set_login_source([] { return std::optional<host::Login>(); });
+    auto app = rt::create_object_as<test_app>("test_app");
+    EXPECT_FALSE(app->start(""));
+    EXPECT_EQ(rt::window_instance("w_frame"), nullptr);
+    EXPECT_EQ(rt::window_instance("w_splash"), nullptr);
+    EXPECT_EQ(runtime.globals().get("gs_operid"), rt::Value(std::string()));
+    app->end();
+    rt::destroy_object(std::move(app));
+}
+
 TEST_F(FrameTest, ClosingTheFrameEndsTheApplicationWhateverElseIsOpen) {
     register_windows();
     auto app = rt::create_object_as<test_app>("test_app");

@@ -43,8 +43,12 @@ protected:
         for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
             runtime.globals().declare(name, rt::Value(std::string()));
         runtime.libraries().add("vqhost", &register_vqhost);
+        // The fixture's operator, logged in without the window (also at the splash): may audit.
+        apply_login(Login{.may_audit = true});
+        set_login_source([] { return Login{.may_audit = true}; });
     }
     ~HostTest() override {
+        log_out();
         set_login_source(nullptr);
         set_random_source(nullptr);
         set_date_cell_writer(nullptr);

@@ -20,6 +20,7 @@
 #include "host/w_jhd_main.h"
 #include "host/w_public_window.h"
 #include "host/w_report_class.h"
+#include "host/login.h"
 #include "host/w_splash.h"
 #include "runtime/dw/expr/function_registry.h"
 #include "runtime/dw/object_library.h"
@@ -33,6 +34,7 @@ void register_vqhost(rt::Library& library) {
     host::register_toolbars(library);
     host::register_global_objects(library);
     host::register_splash(library);
+    host::register_login(library);
     host::register_frame(library);
     host::register_frame_prompt(library);
     host::register_public_windows(library);

@@ -3,7 +3,9 @@
 
 #include "host/w_public_window.h"
 
+#include "host/login.h"
 #include "runtime/object/class_registry.h"
+#include "runtime/object/message_box.h"
 
 namespace host {
 namespace {
@@ -35,7 +37,10 @@ std::int32_t w_public_window::ue_save(std::int16_t abswitch) {
 }
 
 std::int16_t w_public_window::wf_check_check_right() {
-    return 1;
+    if (operator_may_audit())
+        return 1;
+    rt::message_box("提示", "无审核权限");
+    return 0;
 }
 
 w_public_window_new::w_public_window_new() : dw_button(&top_strip(*this)) {

@@ -35,7 +35,8 @@ public:
     virtual void ue_close() {}
 
     // ---- window functions ----
-    // Whether the operator may audit here: 1 (go on), never null.
+    // Whether the operator may audit here: 1 (go on) when the operator logged in has the audit
+    // right; otherwise "无审核权限" is shown and the answer is 0. Never null.
     virtual std::int16_t wf_check_check_right();
 };
 

@@ -16,8 +16,12 @@ w_splash::w_splash() {
 }
 
 void w_splash::open() {
-    apply_login(current_login());
-    rt::open("w_frame");
+    const std::optional<Login> login = current_login();
+    if (login) {
+        apply_login(*login);
+        rt::open("w_frame");
+    }
+    // Without a login no frame opens, and with the splash closed the start ends.
     rt::close(*this);
 }
 

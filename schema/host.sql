@@ -86,3 +86,15 @@ WHEN NEW.xh IS NULL BEGIN
     UPDATE VQ_kvrp_sms_outbox SET xh = NEW.rowid WHERE rowid = NEW.rowid;
 END;
 CREATE INDEX VQ_kvrp_sms_outbox_pc ON VQ_kvrp_sms_outbox (pc);
+
+-- The operators who log in at a workstation: czy_id is the operator id (gs_operid), czy_name the
+-- name (gs_opername), ry_code the staff code (g_ry_code), sh_right 1 when the operator may audit,
+-- mm the hash of the password (its salt and derived key; NULL until the operator sets one at the
+-- first login). The password itself is never stored.
+CREATE TABLE BA_kvrp_czy_info (
+    czy_id   char(8) COLLATE gbk PRIMARY KEY,
+    czy_name char(20) COLLATE gbk,
+    ry_code  char(20) COLLATE gbk,
+    sh_right integer NOT NULL DEFAULT 0,
+    mm       char(200) COLLATE gbk
+);

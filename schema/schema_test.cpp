@@ -116,7 +116,7 @@ const std::set<std::string> k_tables = {
     "vq_kvrp_pzgl_detail", "qt_yywsz",
     // the surrounding application's tables
     "VQ_kvrp_repair_yuyue", "BA_kvrp_gonghuoshang_info", "BA_kvrp_cangku_info", "BA_kvrp_bizhong_info",
-    "BA_kvrp_unit_info", "BA_kvrp_lingliao_psn_info", "VQ_kvrp_sms_outbox",
+    "BA_kvrp_unit_info", "BA_kvrp_lingliao_psn_info", "VQ_kvrp_sms_outbox", "BA_kvrp_czy_info",
 };
 
 struct Use {
@@ -225,6 +225,7 @@ const std::vector<Use> k_uses = {
     {"d_BA_kvrp_unit_info", "BA_kvrp_unit_info", "mc"},
     {"d_BA_kvrp_lingliao_psn_info", "BA_kvrp_lingliao_psn_info", "mc"},
     {"SMS outbox", "VQ_kvrp_sms_outbox", "xh sjhm nr ts zt pc fs_date"},
+    {"the login", "BA_kvrp_czy_info", "czy_id czy_name ry_code sh_right mm"},
 };
 
 TEST_F(SchemaTest, CreatesExactlyTheWorkshopTables) {

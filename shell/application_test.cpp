@@ -24,6 +24,7 @@
 #include "shell/window_opener.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -411,6 +412,48 @@ TEST_F(StartupTest, ADamagedDatabaseFileFailsTheConnection) {
     const std::string text = run.sqlca().sql_err_text();
     expect_stopped(run, "系统错误！", k_row_f + text, rt::Icon::Information);
     EXPECT_FALSE(text.empty());
+}
+
+// Pages overwritten in the middle of a database that opens and logs users in as before: the start
+// refuses it, says which file and what to do, and leaves every byte of it as it was.
+TEST_F(StartupTest, ADatabaseDamagedInItsMiddleIsRefusedAndLeftAsItWas) {
+    Workshop workshop;
+    const fs::path file = workshop.dir() / "autodsn100.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                               "INSERT INTO vq_probe (x) SELECT i * 1000003 FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto size = fs::file_size(file);
+    ASSERT_GT(size, 40u * 4096u);
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+        out << std::string(3 * 4096, '\xA5');
+    }
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string damaged = bytes();
+
+    enter(workshop);
+    AppRun run;
+    run.app->start("");
+    const std::string text = run.sqlca().sql_err_text();
+    expect_stopped(run, "系统错误！", k_row_f + text, rt::Icon::Information);
+    EXPECT_EQ(run.sqlca().sql_db_code(), 10005);
+    for (const char* part : {"数据库文件已损坏", "autodsn100.db", "用最近的备份替换它"})
+        EXPECT_NE(text.find(part), std::string::npos) << utf8(text);
+    run.app->end();
+    EXPECT_TRUE(bytes() == damaged) << "the damaged file was written to";
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(file.string() + "-wal", ec) > 0 && !ec, false) << "a log to fold into it later";
 }
 
 TEST_F(StartupTest, AWorkingDirectoryWithBlanksQuotesTheEnginePath) {

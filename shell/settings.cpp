@@ -31,9 +31,6 @@ constexpr Field fields[] = {
     {"web_service", &Settings::web_service},
     {"database_user", &Settings::database_user},
     {"database_password", &Settings::database_password},
-    {"operator_id", &Settings::operator_id},
-    {"operator_name", &Settings::operator_name},
-    {"staff_code", &Settings::staff_code},
 };
 
 constexpr std::string_view header =
@@ -64,6 +61,9 @@ bool write_all(int fd, std::string_view data) {
 } // namespace
 
 std::optional<Settings> read_settings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;

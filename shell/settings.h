@@ -1,7 +1,8 @@
 #pragma once
 // The application's settings file `vqcare.ini` in the working directory: the product title, the
 // support contact of the error messages, the shop title of printed lists, the web-service
-// address, the database user and password, and the operator the login starts with. Set-up writes
+// address, the database user and password. (Who works at a workstation is the login's, from the
+// operators of the database; names an older file holds for that are ignored.) Set-up writes
 // it once; it is UTF-8 on disk, one `name=value` a line ("#" begins a comment), and readable by
 // its owner only, as it holds the database password. Values are GBK in memory.
 
@@ -20,14 +21,11 @@ struct Settings {
     std::string web_service;       // gs_host, ends in "/"
     std::string database_user;     // uid of the connect string
     std::string database_password; // pwd of the connect string
-    std::string operator_id;       // what the login proposes: gs_operid
-    std::string operator_name;     // gs_opername
-    std::string staff_code;        // g_ry_code
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// The settings of `file`; nothing when it is missing or cannot be read (a line without "=", a
-// text that is not UTF-8 with a GBK form). Names it does not know are ignored.
+// The settings of `file`; nothing when it is missing, not a plain file or cannot be read (a line
+// without "=", a text that is not UTF-8 with a GBK form). Names it does not know are ignored.
 std::optional<Settings> read_settings(const std::filesystem::path& file);
 
 // Writes `settings` to `file`, replacing it whole (through a temporary file and a rename), with

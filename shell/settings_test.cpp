@@ -42,9 +42,6 @@ TEST_F(SettingsTest, WrittenForItsOwnerOnlyAndReadBack) {
     s.web_service = "http://localhost/vqcare/";
     s.database_user = "vqabcdefghijklmno";
     s.database_password = "abcdefghijklmnopqrstuvwxyz01234";
-    s.operator_id = "0001";
-    s.operator_name = "管理员";
-    s.staff_code = "A001";
     ::umask(0); // the file's mode must not depend on the umask
     ASSERT_TRUE(shell::write_settings(m_file, s));
     ::umask(022);
@@ -57,9 +54,9 @@ TEST_F(SettingsTest, WrittenForItsOwnerOnlyAndReadBack) {
     EXPECT_NE(text.find(rt::gbk_to_utf8("shop_title=示范汽车维修厂")), std::string::npos);
 
     // Writing again replaces the file whole.
-    s.operator_name = "前台";
+    s.shop_title = "前台";
     ASSERT_TRUE(shell::write_settings(m_file, s));
-    EXPECT_EQ(shell::read_settings(m_file)->operator_name, "前台");
+    EXPECT_EQ(shell::read_settings(m_file)->shop_title, "前台");
     EXPECT_FALSE(fs::exists(m_file.string() + ".tmp"));
 }
 
@@ -73,6 +70,7 @@ TEST_F(SettingsTest, EditedFilesAndUnreadableOnes) {
         {"comments, blanks and unknown names", "# made by hand\n\n  database_user = vq1 \r\nnew_name=x\n", true},
         {"a line without a value", "database_user\n", false},
         {"not UTF-8", "shop_title=\xff\xfe\n", false},
+        {"the operator an older file named, which is the login's now", "database_user=vq1\noperator_id=0001\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +82,8 @@ TEST_F(SettingsTest, EditedFilesAndUnreadableOnes) {
         }
     }
     EXPECT_FALSE(shell::read_settings(m_dir / "missing.ini").has_value());
+    fs::create_directory(m_dir / "folder.ini");
+    EXPECT_FALSE(shell::read_settings(m_dir / "folder.ini").has_value()) << "a folder is no settings file";
     EXPECT_FALSE(shell::write_settings(m_dir / "no such folder" / "x.ini", shell::Settings{}));
 }
 

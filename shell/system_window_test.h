@@ -12,6 +12,7 @@
 #include "database/database_fixture.h"
 #include "grid/library.h"
 #include "host/library.h"
+#include "host/login.h"
 #include "host/toolbar.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/controls/install.h"
@@ -97,9 +98,13 @@ protected:
         runtime.globals().create_object("message");
         for (const char* name : {"g_ry_code", "gs_operid", "gs_opername", "gs_zgs", "gs_gs", "gs_appname"})
             runtime.globals().declare(name, rt::Value(std::string()));
+        // The fixture's operator, logged in without the window: may audit; a test sets the
+        // operator globals it needs.
+        host::apply_login(host::Login{.may_audit = true});
     }
 
     ~SystemWindowTest() override {
+        host::log_out();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }

@@ -2,6 +2,8 @@
 // database file of the workshop: the schema, its width checks and the database user of the
 // settings file. The registry's start line names it with the switches of a server start; the
 // database is embedded (the driver opens the file itself), so such a start has nothing to do.
+// The engine ends with the process that started it: a set-up that is killed takes its engine
+// with it.
 //
 //   dbeng8.EXE --create FILE [--settings FILE]    (settings: ./vqcare.ini)
 //   dbeng8.EXE [-Q] [-c SIZE]                     (the start line: nothing to start)
@@ -11,6 +13,11 @@
 #include "schema/schema.h"
 #include "shell/settings.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -40,7 +47,17 @@ int create(const std::string& file, const std::string& settings_file) {
 
 } // namespace
 
+// Asks for the kill when the parent ends; a parent that ended before the ask was made has already
+// handed this process to another, so then the engine ends at once.
+void end_with_parent() {
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        std::_Exit(1);
+}
+
 int main(int argc, char** argv) {
+    end_with_parent();
     std::string file;
     std::string settings_file = shell::settings_file_name;
     bool creating = false;

@@ -47,6 +47,7 @@
 #include "shell/settings.h"
 #include "sundry/library.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -650,8 +651,6 @@ void Runner::setting(const std::string& name, const std::string& utf8_value) {
     static const std::pair<std::string_view, std::string shell::Settings::*> fields[] = {
         {"product_title", &shell::Settings::product_title}, {"support_contact", &shell::Settings::support_contact},
         {"shop_title", &shell::Settings::shop_title},       {"web_service", &shell::Settings::web_service},
-        {"operator_id", &shell::Settings::operator_id},     {"operator_name", &shell::Settings::operator_name},
-        {"staff_code", &shell::Settings::staff_code},
     };
     for (const auto& [field, member] : fields) {
         if (field == name)
@@ -666,15 +665,18 @@ void Runner::login(const Command& c) {
     login.operator_id = c.texts[0];
     login.operator_name = c.texts[1];
     login.staff_code = c.texts[2];
+    login.may_audit = std::find(c.states.begin(), c.states.end(), "audit") != c.states.end();
     m_login = login;
     // The shop title stays the settings file's, read at each login.
     host::set_login_source([login] {
         host::Login now = login;
-        now.shop_title = host::read_login(shell::settings_file_name).shop_title;
-        return now;
+        now.shop_title = host::read_shop_title(shell::settings_file_name);
+        return std::optional<host::Login>(now);
     });
-    if (m_runtime)
-        host::apply_login(host::current_login());
+    if (m_runtime) {
+        if (const std::optional<host::Login> now = host::current_login())
+            host::apply_login(*now);
+    }
 }
 
 void Runner::event(const Command& c) {
@@ -1146,6 +1148,10 @@ void Runner::start() {
     m_runtime->globals().instantiate_auto();
     m_driver = std::make_unique<rt::TestDriver>();
     m_app = rt::create_object_as<shell::VqMain>("vqmain");
+    // Without a `login` line, the working directory's first operator logs in at the splash, as a
+    // person would (setting its first password).
+    if (!m_login)
+        host::set_login_source(host::password_login("0001", "scenario-run"));
     m_app->start("");
 }
 
@@ -1164,6 +1170,7 @@ void Runner::end_application() {
         m_screen.reset();
         m_front = nullptr;
         m_runtime.reset();
+        host::log_out();
         rt::Registry::application().close();
         std::error_code ec;
         fs::current_path(m_previous_dir, ec);

@@ -6,7 +6,13 @@
 // glyphs, the chart gallery), drawn by the system itself.
 //
 // The credentials are generated once, when the settings file is made, and are never printed or
-// logged. A database without its settings file is left alone: its password is unknown.
+// logged. A database without its settings file is left alone: its password is unknown. A demo
+// database is made at the first set-up (no settings file yet) or when asked for; a database that
+// went missing later is reported, never silently replaced. A new database is built beside its
+// place and put there only once it is complete, so a set-up that is killed leaves nothing that a
+// later start would take for the shop's database. The folder is its owner's alone (0700) and so
+// are the database, the registry and the settings file (0600); wider modes found are narrowed and
+// reported.
 
 #include "shell/settings.h"
 
@@ -44,11 +50,24 @@ std::optional<shell::Settings> new_settings();
 // `log`; false, with the reason in `error`, when one cannot be written.
 bool install_pictures(const std::filesystem::path& dir, std::ostream& log, std::string& error);
 
+// Why the application cannot work in the folder `dir`, "" when it can: its path must be UTF-8
+// with a GBK form (the application's texts are GBK) and hold none of \ " ' ; (a separator or a
+// quote in the paths and the connect string the start-up writes). The answer names the character.
+std::string path_problem(const std::filesystem::path& dir);
+
+struct SetupOptions {
+    // Make a new demo database when the database is missing, also when the settings file is
+    // already there (the first set-up always makes one).
+    bool demo_shop = false;
+};
+
 // Makes what is missing of the working directory `dir` (a path of this machine), brings the
-// win32 folder's driver and engine up to date with `programs` and draws the missing pictures (as
-// install_pictures); reports each step it takes on `log`. False, with the reason in `error`,
-// when a step fails.
+// win32 folder's driver and engine up to date with `programs`, makes the folder and its private
+// files owner-only, and draws the missing pictures (as install_pictures); reports each step it
+// takes on `log`. False, with the reason in `error`, when a step fails or the working directory
+// cannot be used as it is (a path the application cannot carry, a settings file that is not one
+// or names no credentials, a registry file that is not a file, a missing database).
 bool set_up_working_directory(const std::filesystem::path& dir, const Programs& programs, std::ostream& log,
-                              std::string& error);
+                              std::string& error, const SetupOptions& options = {});
 
 } // namespace vqcare

@@ -9,15 +9,24 @@
 #include "runtime/sql/transaction.h"
 #include "runtime/test/gbk_printing.h"
 
+#include "database/dialect.h"
 #include "database/sqlite_backend.h"
 #include "tools/gen_pictures/pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ctime>
 
 namespace {
 
@@ -56,6 +65,47 @@ std::string file_text(const fs::path& file) {
     return s.str();
 }
 
+unsigned mode_of(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+
+// True while the process of that id runs (a zombie has ended).
+bool running(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:", 0) == 0) {
+            const std::size_t at = line.find_first_not_of(" \t", 6);
+            return at != std::string::npos && line[at] != 'Z' && line[at] != 'X';
+        }
+    }
+    return false;
+}
+
+// A running process whose command line names `text`, other than this one; 0 when there is none.
+pid_t process_naming(const std::string& text) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = std::stoi(name);
+        if (pid == ::getpid())
+            continue;
+        // Read plainly: the process may end meanwhile.
+        std::string args;
+        const int fd = ::open((it->path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            args.append(buffer, static_cast<std::size_t>(n));
+        if (fd >= 0)
+            ::close(fd);
+        if (args.find(text) != std::string::npos && running(pid))
+            return pid;
+    }
+    return 0;
+}
+
 class SetupTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -67,9 +117,11 @@ protected:
         fs::remove_all(m_root, ec);
     }
 
-    bool set_up(const fs::path& dir, std::string& log, std::string& error) {
+    bool set_up(const fs::path& dir, std::string& log, std::string& error, vqcare::SetupOptions options = {}) {
         std::ostringstream out;
-        const bool done = vqcare::set_up_working_directory(dir, {VQ_DRIVER_FILE, VQ_ENGINE_FILE}, out, error);
+        error.clear();
+        const bool done =
+            vqcare::set_up_working_directory(dir, {VQ_DRIVER_FILE, VQ_ENGINE_FILE}, out, error, options);
         log = out.str();
         return done;
     }
@@ -86,7 +138,6 @@ TEST(Credentials, LowerCaseLettersAndDigitsOfTheGivenLength) {
     ASSERT_TRUE(settings.has_value());
     EXPECT_TRUE(is_credential(settings->database_user, 17));
     EXPECT_TRUE(is_credential(settings->database_password, 31));
-    EXPECT_LE(settings->operator_id.size(), 8u);
 }
 
 TEST_F(SetupTest, AFreshFolderGetsEverythingAndTheNextRunChangesNothing) {
@@ -99,8 +150,12 @@ TEST_F(SetupTest, AFreshFolderGetsEverythingAndTheNextRunChangesNothing) {
     EXPECT_TRUE(fs::is_regular_file(dir / "pics" / "wtb_save.bmp"));
     EXPECT_TRUE(fs::is_regular_file(dir / "resvqpic" / "win" / "grgallry.bmp"));
     const fs::path settings_file = dir / "vqcare.ini";
-    EXPECT_EQ(fs::status(settings_file).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    // The customers, the registry and the credentials are the owner's alone.
+    EXPECT_EQ(mode_of(dir), 0700u);
+    EXPECT_EQ(mode_of(settings_file), 0600u);
+    EXPECT_EQ(mode_of(dir / "autodsn100.db"), 0600u);
+    for (const char* leftover : {"autodsn100.db.new", "vqcare.ini.new", "autodsn100.db-wal"})
+        EXPECT_FALSE(fs::exists(dir / leftover)) << leftover;
     const auto settings = shell::read_settings(settings_file);
     ASSERT_TRUE(settings.has_value());
     EXPECT_TRUE(is_credential(settings->database_user, 17));
@@ -118,6 +173,15 @@ TEST_F(SetupTest, AFreshFolderGetsEverythingAndTheNextRunChangesNothing) {
     std::int32_t orders = 0;
     ASSERT_EQ(sqlca.select_into("select count(*) from VQ_kvrp_wtd_repair_main", {}, {orders}), 0);
     EXPECT_GT(orders, 100);
+    // One operator, who may audit and sets a password at the first login.
+    std::int32_t operators = 0, auditors = 0, without_password = 0;
+    ASSERT_EQ(sqlca.select_into("select count(*), sum(sh_right), sum(case when mm is null then 1 else 0 end) "
+                                "from BA_kvrp_czy_info where czy_id = '0001'",
+                                {}, {operators, auditors, without_password}),
+              0);
+    EXPECT_EQ(operators, 1);
+    EXPECT_EQ(auditors, 1);
+    EXPECT_EQ(without_password, 1);
     sqlca.disconnect();
 
     const std::string settings_before = file_text(settings_file);
@@ -202,6 +266,182 @@ TEST_F(SetupTest, ADatabaseWithoutItsSettingsIsLeftAlone) {
     EXPECT_NE(error.find("password is unknown"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dir / "vqcare.ini"));
     EXPECT_EQ(file_text(dir / "autodsn100.db"), "the shop's data");
+}
+
+TEST_F(SetupTest, AMissingDatabaseIsReportedAndMadeOnlyWhenAskedFor) {
+    const fs::path dir = m_root / "work";
+    std::string log, error;
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    const std::string settings_before = file_text(dir / "vqcare.ini");
+    fs::remove(dir / "autodsn100.db");
+
+    EXPECT_FALSE(set_up(dir, log, error));
+    EXPECT_NE(error.find("the database " + (dir / "autodsn100.db").string() + " is missing"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("--demo-shop"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "autodsn100.db"));
+    EXPECT_FALSE(fs::exists(dir / "autodsn100.db.new"));
+
+    ASSERT_TRUE(set_up(dir, log, error, {.demo_shop = true})) << error;
+    EXPECT_NE(log.find("filled " + (dir / "autodsn100.db").string() + " with the demo shop"), std::string::npos) << log;
+    EXPECT_EQ(file_text(dir / "vqcare.ini"), settings_before) << "the credentials stay";
+    EXPECT_EQ(mode_of(dir / "autodsn100.db"), 0600u);
+
+    // Asked for over a database that is there: refused, and the shop's data stays.
+    const auto database_time = fs::last_write_time(dir / "autodsn100.db");
+    EXPECT_FALSE(set_up(dir, log, error, {.demo_shop = true}));
+    EXPECT_NE(error.find("exists"), std::string::npos) << error;
+    EXPECT_EQ(fs::last_write_time(dir / "autodsn100.db"), database_time);
+}
+
+TEST_F(SetupTest, WiderModesFoundAreNarrowedAndSaidOnce) {
+    const fs::path dir = m_root / "work";
+    std::string log, error;
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    std::ofstream(dir / "registry.txt") << "# registry\n";
+    for (const char* file : {"autodsn100.db", "registry.txt", "vqcare.ini"})
+        ::chmod((dir / file).c_str(), 0644);
+    ::chmod(dir.c_str(), 0755);
+
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    EXPECT_NE(log.find("made " + dir.string() + " private to its owner (mode 0755 to 0700)"), std::string::npos) << log;
+    for (const char* file : {"autodsn100.db", "registry.txt", "vqcare.ini"}) {
+        EXPECT_EQ(mode_of(dir / file), 0600u) << file;
+        EXPECT_NE(log.find("made " + (dir / file).string() + " private to its owner (mode 0644 to 0600)"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(mode_of(dir), 0700u);
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    EXPECT_EQ(log, "") << "said once";
+}
+
+TEST_F(SetupTest, WhatCannotServeAsTheWorkingDirectoryIsNamed) {
+    struct Case {
+        const char* name;
+        const char8_t* folder;
+        const char8_t* said;
+    };
+    const Case cases[] = {
+        {"an emoji", u8"车间😀", u8"'😀' (U+1F600), which has no GBK form"},
+        {"a letter with no GBK form", u8"taller ñ", u8"'ñ' (U+00F1)"},
+        {"a double quote", u8"a\"b", u8"'\"' (U+0022)"},
+        {"a backslash", u8"a\\b", u8"'\\' (U+005C)"},
+        {"a single quote", u8"shop's", u8"''' (U+0027)"},
+        {"a semicolon", u8"a;b", u8"';' (U+003B)"},
+        {"bytes that are not UTF-8", reinterpret_cast<const char8_t*>("a\xff"), u8"is not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = m_root / reinterpret_cast<const char*>(c.folder);
+        std::string log, error;
+        EXPECT_FALSE(set_up(dir, log, error));
+        EXPECT_NE(error.find(reinterpret_cast<const char*>(c.said)), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(dir)) << "nothing is made";
+    }
+    // Chinese, blanks and the other signs a folder name usually holds work.
+    EXPECT_EQ(vqcare::path_problem(m_root / reinterpret_cast<const char*>(u8"某某汽修 (总店)-2024_#1 €")), "");
+
+    // A settings file, registry file or database that is a folder, and a settings file without
+    // credentials, each say what they are.
+    const fs::path dir = m_root / "work";
+    std::string log, error;
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    const std::string settings = file_text(dir / "vqcare.ini");
+    std::ofstream(dir / "vqcare.ini", std::ios::trunc).flush();
+    EXPECT_FALSE(set_up(dir, log, error));
+    EXPECT_NE(error.find("names no database user and password"), std::string::npos) << error;
+    fs::remove(dir / "vqcare.ini");
+    fs::create_directory(dir / "vqcare.ini");
+    EXPECT_FALSE(set_up(dir, log, error));
+    EXPECT_NE(error.find("the settings file " + (dir / "vqcare.ini").string() + " is a folder"), std::string::npos)
+        << error;
+    fs::remove(dir / "vqcare.ini");
+    std::ofstream(dir / "vqcare.ini") << settings;
+    fs::create_directory(dir / "registry.txt");
+    EXPECT_FALSE(set_up(dir, log, error));
+    EXPECT_NE(error.find("the registry file " + (dir / "registry.txt").string() + " is a folder"), std::string::npos)
+        << error;
+}
+
+// A first set-up killed part-way, while its engine runs and later while the demo shop is written:
+// the engine ends with it, no database stands in its place, and the next set-up starts afresh.
+TEST_F(SetupTest, AKilledFirstSetUpLeavesNothingALaterStartWouldUse) {
+    for (const bool during_engine : {true, false}) {
+        SCOPED_TRACE(during_engine ? "killed while the engine makes the database" : "killed while it is filled");
+        const fs::path dir = m_root / (during_engine ? "work1" : "work2");
+        const fs::path building = dir / "autodsn100.db.new";
+        bool killed = false;
+        for (int attempt = 0; attempt < 20 && !killed; ++attempt) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::ostringstream out;
+                std::string error;
+                vqcare::set_up_working_directory(dir, {VQ_DRIVER_FILE, VQ_ENGINE_FILE}, out, error);
+                std::_Exit(0);
+            }
+            pid_t engine = 0;
+            const std::time_t until = std::time(nullptr) + 30;
+            while (std::time(nullptr) < until) {
+                if (during_engine) {
+                    // Once it has begun the file, held where it is, so that it cannot finish
+                    // before its parent is killed.
+                    engine = process_naming(building.string());
+                    if (engine != 0 && fs::exists(building, ec) && ::kill(engine, SIGSTOP) == 0)
+                        break;
+                    engine = 0;
+                } else if (fs::exists(building, ec) && fs::file_size(building, ec) > 0 &&
+                           process_naming(building.string()) == 0) {
+                    break;
+                }
+                if (::waitpid(child, nullptr, WNOHANG) == child)
+                    break;
+            }
+            ::kill(child, SIGKILL);
+            int status = 0;
+            if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
+                continue; // the set-up ended before the chosen moment: again
+            killed = true;
+            if (engine != 0) {
+                for (int wait = 0; wait < 200 && running(engine); ++wait)
+                    ::usleep(10000);
+                EXPECT_FALSE(running(engine)) << "the engine outlived the set-up that started it";
+                ::kill(engine, SIGKILL);
+            }
+        }
+        ASSERT_TRUE(killed) << "the set-up never reached the chosen moment";
+        EXPECT_FALSE(fs::exists(dir / "autodsn100.db"));
+        EXPECT_FALSE(fs::exists(dir / "vqcare.ini"));
+
+        std::string log, error;
+        ASSERT_TRUE(set_up(dir, log, error)) << error;
+        EXPECT_FALSE(fs::exists(building));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((dir / "autodsn100.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        db::install_dialect(db);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "select count(*) from BA_kvrp_czy_info", -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), 1) << "the demo shop is complete";
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+}
+
+TEST_F(SetupTest, ASetUpKilledBetweenItsLastTwoStepsIsFinished) {
+    const fs::path dir = m_root / "work";
+    std::string log, error;
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    const std::string settings = file_text(dir / "vqcare.ini");
+    fs::rename(dir / "vqcare.ini", dir / "vqcare.ini.new");
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    EXPECT_NE(log.find("finished the interrupted set-up"), std::string::npos) << log;
+    EXPECT_EQ(file_text(dir / "vqcare.ini"), settings);
+    EXPECT_FALSE(fs::exists(dir / "vqcare.ini.new"));
 }
 
 } // namespace

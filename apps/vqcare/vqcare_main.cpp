@@ -3,12 +3,19 @@
 // the globals, and runs the application object vqmain, whose start-up ends by opening the splash
 // window.
 //
-//   vqcare --workdir DIR [--setup-only] [--headless]
+//   vqcare --workdir DIR [--setup-only] [--demo-shop] [--headless] [--login OPERATOR]
+//
+// The first set-up of a folder makes a demo shop; --demo-shop makes a new one where the database
+// has gone missing from a folder set up before (otherwise the start stops and says so).
+// --login logs OPERATOR in without the login window, with the password read from the first line
+// of standard input (not echoed on a terminal); at the operator's first login it becomes the
+// operator's password. A headless run needs it.
 
 #include "apps/setup/working_directory.h"
 #include "customer/library.h"
 #include "grid/library.h"
 #include "host/library.h"
+#include "host/login.h"
 #include "runtime/core/encoding.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/headless_front_end.h"
@@ -28,9 +35,13 @@
 #include "desktop/run_desktop.h"
 #endif
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,7 +50,7 @@ namespace fs = std::filesystem;
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "vqcare: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: vqcare --workdir DIR [--setup-only] [--headless]\n");
+    std::fprintf(stderr, "usage: vqcare --workdir DIR [--setup-only] [--demo-shop] [--headless] [--login OPERATOR]\n");
     return 2;
 }
 
@@ -61,14 +72,38 @@ fs::path own_folder() {
     return ec ? fs::path() : self.parent_path();
 }
 
-int run(const fs::path& dir, bool headless, int& argc, char** argv) {
+// The first line of standard input, without echoing it where it comes from a terminal; nothing
+// when there is none.
+std::optional<std::string> read_password(const std::string& operator_id) {
+    termios saved{};
+    const bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fprintf(stderr, "password of operator %s: ", operator_id.c_str());
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!read)
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+int run(const fs::path& dir, bool headless, const std::optional<std::string>& login, int& argc, char** argv) {
     std::error_code ec;
     fs::current_path(dir, ec);
     if (ec)
         return usage("cannot change into " + dir.string() + ": " + ec.message());
-    if (!rt::Registry::application().open(dir / vqcare::registry_file_name)) {
-        std::fprintf(stderr, "vqcare: cannot read the registry file %s\n",
-                     (dir / vqcare::registry_file_name).c_str());
+    std::string why;
+    if (!rt::Registry::application().open(dir / vqcare::registry_file_name, &why)) {
+        std::fprintf(stderr, "vqcare: %s\n", why.c_str());
         return 1;
     }
 #ifndef VQ_WITH_DESKTOP
@@ -79,6 +114,17 @@ int run(const fs::path& dir, bool headless, int& argc, char** argv) {
     (void)argc;
     (void)argv;
 #endif
+    if (headless && !login)
+        return usage("a headless run has no login window: log in with --login OPERATOR (the password on standard "
+                     "input)");
+    if (login) {
+        const std::optional<std::string> password = read_password(*login);
+        if (!password)
+            return usage("no password on standard input for --login " + *login);
+        if (!rt::utf8_fits_gbk(*login) || !rt::utf8_fits_gbk(*password))
+            return usage("the operator and password of --login must be UTF-8 text with a GBK form");
+        host::set_login_source(host::password_login(rt::utf8_to_gbk(*login), rt::utf8_to_gbk(*password)));
+    }
 
     rt::Runtime runtime;
     runtime.install_front_end<ConsoleFrontEnd>();
@@ -112,23 +158,26 @@ int run(const fs::path& dir, bool headless, int& argc, char** argv) {
             rt::destroy_object(std::move(app));
         }, "w_frame");
         shell::set_window_opener(nullptr);
-        return result != 0 ? result : (reached_splash ? 0 : 1);
+        return result != 0 ? result : (reached_splash && host::logged_in() ? 0 : 1);
     }
 #endif
     shell::set_window_opener([&](std::string_view window_class) {
         reached_splash = true;
         const std::int32_t opened = shell::open_registered_window(window_class);
-        std::printf("vqcare: the start-up is done (database connected) and %s %.*s; a headless run ends "
-                    "here\n",
-                    opened == 1 ? "opened" : "could not open", static_cast<int>(window_class.size()),
-                    window_class.data());
+        if (host::logged_in())
+            std::printf("vqcare: the start-up is done (database connected, operator %s logged in); a headless run "
+                        "ends here\n",
+                        rt::gbk_to_utf8(host::logged_in()->operator_id).c_str());
+        else
+            std::printf("vqcare: the start-up ended at the login (%s %s)\n",
+                        opened == 1 ? "opened" : "could not open", std::string(window_class).c_str());
         return opened;
     });
     auto app = rt::create_object_as<shell::VqMain>("vqmain");
     app->run("");
     rt::destroy_object(std::move(app));
     shell::set_window_opener(nullptr);
-    return reached_splash ? 0 : 1;
+    return reached_splash && host::logged_in() ? 0 : 1;
 }
 
 } // namespace
@@ -137,6 +186,8 @@ int main(int argc, char** argv) {
     fs::path dir;
     bool setup_only = false;
     bool headless = false;
+    std::optional<std::string> login;
+    vqcare::SetupOptions setup;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--workdir") {
@@ -145,8 +196,14 @@ int main(int argc, char** argv) {
             dir = argv[++i];
         } else if (arg == "--setup-only") {
             setup_only = true;
+        } else if (arg == "--demo-shop") {
+            setup.demo_shop = true;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--login") {
+            if (i + 1 >= argc)
+                return usage("missing operator after --login");
+            login = argv[++i];
         } else {
             return usage("unknown option " + arg);
         }
@@ -159,7 +216,8 @@ int main(int argc, char** argv) {
     const fs::path programs = own_folder();
     std::string error;
     if (!vqcare::set_up_working_directory(
-            dir, {programs / vqcare::driver_file_name, programs / vqcare::engine_file_name}, std::cout, error)) {
+            dir, {programs / vqcare::driver_file_name, programs / vqcare::engine_file_name}, std::cout, error,
+            setup)) {
         std::fprintf(stderr, "vqcare: %s\n", error.c_str());
         return 1;
     }
@@ -167,5 +225,5 @@ int main(int argc, char** argv) {
         std::printf("vqcare: %s is set up\n", dir.c_str());
         return 0;
     }
-    return run(dir, headless, argc, argv);
+    return run(dir, headless, login, argc, argv);
 }

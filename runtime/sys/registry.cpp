@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -154,42 +155,60 @@ Registry& Registry::application() {
     return registry;
 }
 
-bool Registry::open(const std::filesystem::path& file) {
+bool Registry::open(const std::filesystem::path& file, std::string* why) {
     std::lock_guard lock(m_mutex);
     m_file.clear();
     m_keys.clear();
+    const auto refuse = [&](std::string_view reason) {
+        if (why)
+            *why = "the registry file " + file.string() + " " + std::string(reason);
+        return false;
+    };
 
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        if (error)
-            return false;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) {
+        if (error && error != std::errc::no_such_file_or_directory)
+            return refuse("cannot be looked at: " + error.message());
         m_file = file;
         return true;
     }
+    if (std::filesystem::is_directory(status))
+        return refuse("is a folder, not a file; move it away");
+    if (!std::filesystem::is_regular_file(status))
+        return refuse("is not a plain file; move it away");
     std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return refuse("cannot be read (no permission?)");
     std::ostringstream content;
     content << in.rdbuf();
-    if (!in || !utf8_fits_gbk(content.str()))
-        return false;
+    if (in.bad())
+        return refuse("cannot be read");
+    if (!utf8_fits_gbk(content.str()))
+        return refuse("is not UTF-8 text with a GBK form; put back its backup or move it away");
 
     // The lines are read into their own hives first, so a damaged file loads nothing.
     Keys keys;
     Key* current = nullptr;
     std::istringstream lines(utf8_to_gbk(content.str()));
+    int number = 0;
+    const auto damaged = [&] { return refuse("has a line it cannot be read from (line " + std::to_string(number) +
+                                             "); put back its backup or move it away"); };
     for (std::string line; std::getline(lines, line);) {
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
         if (line[0] == '[') {
             if (line.back() != ']' || line.size() < 2)
-                return false;
+                return damaged();
             const auto name = unescape(std::string_view(line).substr(1, line.size() - 2));
             if (!name)
-                return false;
+                return damaged();
             const auto parts = key_parts(*name);
             if (!is_valid_key(parts))
-                return false;
+                return damaged();
             current = &keys[join_folded(parts, parts.size())];
             current->name = *name;
             continue;
@@ -199,12 +218,12 @@ bool Registry::open(const std::filesystem::path& file) {
         const std::size_t colon = name_end == std::string::npos ? name_end : line.find(':', name_end);
         if (current == nullptr || line[0] != '"' || colon == std::string::npos || line[name_end + 1] != '='
             || colon + 2 >= line.size() || line[colon + 1] != '"' || line.back() != '"')
-            return false;
+            return damaged();
         const auto name = unescape(std::string_view(line).substr(1, name_end - 1));
         const auto type = type_of_name(std::string_view(line).substr(name_end + 2, colon - name_end - 2));
         const auto data = unescape(std::string_view(line).substr(colon + 2, line.size() - colon - 3));
         if (!name || !type || !data)
-            return false;
+            return damaged();
         current->values[lower(*name)] = Entry{*name, RegistryValue{*type, *data}};
     }
     m_file = file;
@@ -304,10 +323,11 @@ bool Registry::save_locked() const {
 
     std::filesystem::path temporary = m_file;
     temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The registry names where the shop's database lies: its owner's alone, whatever the umask.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
-    const bool written = write_all(fd, utf8) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && write_all(fd, utf8) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), m_file.c_str()) != 0) {
         ::unlink(temporary.c_str());

@@ -40,9 +40,11 @@ public:
     static Registry& application();
 
     // Binds the registry to `file` and loads it; a missing file is an empty registry, created by
-    // the first write. Answers false, and leaves the registry empty and in memory only, when the
-    // file cannot be read or holds a line it cannot read (the file is left as it is).
-    bool open(const std::filesystem::path& file);
+    // the first write (readable and writable by its owner only). Answers false, and leaves the
+    // registry empty and in memory only, when the file is not a plain file, cannot be read or
+    // holds a line it cannot read (the file is left as it is); `why`, when given, then says which
+    // (UTF-8, naming the file).
+    bool open(const std::filesystem::path& file, std::string* why = nullptr);
     // Forgets the file and every key: an empty registry in memory only.
     void close();
     std::filesystem::path file() const;

@@ -245,6 +245,14 @@ private:
             m_recipients.push_back(unique_name());
             recipients.text(m_recipients.back()).insert();
         }
+        // The shop's first operator: the audit right, and no password until the first login sets
+        // one (the generator never writes a password or its hash).
+        writer("BA_kvrp_czy_info", "czy_id czy_name ry_code sh_right")
+            .text("0001")
+            .text("管理员")
+            .text("0001")
+            .integer(1)
+            .insert();
     }
 
     void make_parts_and_stock() {
