@@ -148,10 +148,8 @@ TEST_F(LoginWindowTest, TheFirstOperatorSetsAPasswordAtTheFirstLoginAndLogsInWit
     EXPECT_EQ(hash.find("abc123"), std::string::npos);
 
     front.clear();
-    const auto again = log_in([&](host::w_login& w) {
-        enter(w, "0001", "abc123");
-        EXPECT_FALSE(w.sle_confirm->is_visible()) << "a set password is asked for once only";
-    });
+    // A set password is asked for once only: the login closes the window at once.
+    const auto again = log_in([&](host::w_login& w) { enter(w, "0001", "abc123"); });
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->operator_name, "管理员");
     EXPECT_TRUE(front.boxes().empty());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,7 +209,9 @@ TEST_F(RegistryFile, DamagedFileLoadsNothingAndIsKept) {
         SCOPED_TRACE(text);
         write_file(text);
         rt::Registry registry;
-        EXPECT_FALSE(registry.open(m_file));
+        std::string why;
+        EXPECT_FALSE(registry.open(m_file, &why));
+        EXPECT_EQ(why.rfind("the registry file " + m_file.string() + " ", 0), 0u) << why;
         EXPECT_TRUE(registry.file().empty());
         EXPECT_FALSE(registry.has_key("HKEY_CURRENT_USER\\x"));
         EXPECT_EQ(file_text(), text);
@@ -216,6 +220,26 @@ TEST_F(RegistryFile, DamagedFileLoadsNothingAndIsKept) {
     rt::Registry registry;
     EXPECT_TRUE(registry.open(m_file));
     EXPECT_EQ(registry.value("HKEY_CURRENT_USER\\x", "n")->data, "v");
+}
+
+// A folder in the file's place is named as what it is, not taken for an empty registry whose
+// writes then fail as if the user lacked rights.
+TEST_F(RegistryFile, AFolderInItsPlaceIsRefusedAsAFolder) {
+    fs::create_directory(m_file);
+    rt::Registry registry;
+    std::string why;
+    EXPECT_FALSE(registry.open(m_file, &why));
+    EXPECT_EQ(why, "the registry file " + m_file.string() + " is a folder, not a file; move it away");
+    EXPECT_TRUE(registry.file().empty());
+}
+
+TEST_F(RegistryFile, TheFileIsItsOwnersAloneWhateverTheUmask) {
+    rt::Registry registry;
+    ASSERT_TRUE(registry.open(m_file));
+    const mode_t before = ::umask(0);
+    EXPECT_EQ(registry.set(source_key, "DataBaseFile", reg_sz, "/srv/shop/autodsn100.db"), 1);
+    ::umask(before);
+    EXPECT_EQ(fs::status(m_file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(RegistryFile, ApplicationRegistry) {
