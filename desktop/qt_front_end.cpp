@@ -531,6 +531,14 @@ std::optional<rt::FileAnswer> QtFrontEnd::choose_file(const rt::FileRequest& req
     return rt::FileAnswer{gbk_text(QDir::toNativeSeparators(path)), gbk_text(QFileInfo(path).fileName())};
 }
 
+bool QtFrontEnd::progress(const rt::ProgressReport& report) {
+    return m_progress.report(report, dialog_parent());
+}
+
+void QtFrontEnd::progress_ended(const rt::ProgressReport& report) {
+    m_progress.end(report);
+}
+
 void QtFrontEnd::beep(int count) {
     for (int i = 0; i < count; ++i)
         QApplication::beep();

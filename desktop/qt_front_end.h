@@ -16,6 +16,7 @@
 // through it (the print dialog) and hands it every closed job (printer or preview).
 
 #include "desktop/print_preview.h"
+#include "desktop/progress_dialog.h"
 #include "runtime/object/front_end.h"
 
 #include <QPointer>
@@ -65,6 +66,8 @@ public:
     std::optional<std::int32_t> choose_color(rt::ColorRequest& request) override;
     std::optional<rt::FileAnswer> choose_file(const rt::FileRequest& request) override;
     rt::PrintSink& print_sink() override { return m_print_sink; }
+    bool progress(const rt::ProgressReport& report) override;
+    void progress_ended(const rt::ProgressReport& report) override;
     void beep(int count) override;
     void pointer_changed(rt::Pointer shape) override;
     bool environment_readable() override { return true; }
@@ -107,6 +110,9 @@ public:
     // a timer) gets it on the next turn of the Qt loop.
     void show_focus();
 
+    // Long work's progress dialogs.
+    ProgressDialogs& progress_dialogs() { return m_progress; }
+
     // Closes every view and the frame (before the QApplication goes).
     void close_all_views();
 
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<KeyRouter> m_key_router;
     bool m_pointer_overridden{false};
     DesktopPrintSink m_print_sink;
+    ProgressDialogs m_progress;
 };
 
 } // namespace desktop
