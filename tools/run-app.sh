@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up everything on a fresh Debian machine and starts the application on its embedded
-# database, in the working directory ./work. vqcare makes what the working directory lacks: the
-# win32 folder with the database driver and engine, the settings file vqcare.ini (with database
-# credentials generated for this installation, readable by its owner only), the registry file and
-# a demo database; running again keeps what is there.
+# database, in the working directory ./work. The first run makes the working directory (its
+# owner's alone): the win32 folder with the database driver and engine, the settings file
+# vqcare.ini (with database credentials generated for this installation), the registry file and a
+# demo database whose operator 0001 sets a password at the first login; running again keeps what
+# is there. Arguments go to vqcare (--headless --login OPERATOR, --demo-shop; see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

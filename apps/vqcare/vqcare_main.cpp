@@ -19,6 +19,7 @@
 #include "runtime/core/encoding.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/headless_front_end.h"
+#include "runtime/object/message_box.h"
 #include "runtime/object/runtime.h"
 #include "runtime/sql/odbc.h"
 #include "runtime/sql/sql_classes.h"
@@ -94,6 +95,24 @@ std::optional<std::string> read_password(const std::string& operator_id) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
+}
+
+// A start that stops before the application runs tells the person at the screen too, where there
+// is one: one box with the reason (UTF-8).
+void show_on_screen(const std::string& reason, int& argc, char** argv) {
+#ifdef VQ_WITH_DESKTOP
+    if (!desktop::has_display())
+        return;
+    rt::Runtime runtime;
+    runtime.install_front_end<ConsoleFrontEnd>();
+    desktop::run_desktop(argc, argv, [&] {
+        rt::message_box("错误", "工作目录有问题，系统将终止运行！\n" + rt::utf8_to_gbk(reason), rt::Icon::StopSign);
+    });
+#else
+    (void)reason;
+    (void)argc;
+    (void)argv;
+#endif
 }
 
 int run(const fs::path& dir, bool headless, const std::optional<std::string>& login, int& argc, char** argv) {
@@ -219,6 +238,8 @@ int main(int argc, char** argv) {
             dir, {programs / vqcare::driver_file_name, programs / vqcare::engine_file_name}, std::cout, error,
             setup)) {
         std::fprintf(stderr, "vqcare: %s\n", error.c_str());
+        if (!setup_only && !headless)
+            show_on_screen(error, argc, argv);
         return 1;
     }
     if (setup_only) {
