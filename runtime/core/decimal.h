@@ -67,7 +67,9 @@ public:
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
 private:
-    Int128 m_mantissa{0};
+    // Aligned as a pointer, not as 128 bits: a decimal then takes 24 bytes and the runtime's
+    // values (and every cell of a DataWindow) 48 instead of 64.
+    Int128 m_mantissa __attribute__((packed, aligned(8))){0};
     int m_scale{0};
 };
 

@@ -87,8 +87,14 @@ int Engine::update(bool accept, bool reset_flags) {
     if (!plan.empty() && m_transaction == nullptr)
         return fail_database(-1, "数据窗口没有设置事务对象", "", plan.front().buffer, plan.front().row);
     const int identity = target.identity_column();
+    // Rows changed alike make the same statement text: it is prepared once and run for each.
+    std::unique_ptr<sql::Statement> statement;
+    const std::string* prepared_sql = nullptr;
     for (Planned& p : plan) {
-        std::unique_ptr<sql::Statement> statement = m_transaction->prepare(p.statement.sql);
+        if (!statement || *prepared_sql != p.statement.sql) {
+            statement = m_transaction->prepare(p.statement.sql);
+            prepared_sql = &p.statement.sql;
+        }
         if (!statement)
             return fail_database(m_transaction->sql_db_code(), m_transaction->sql_err_text(),
                                  statement_preview(p.statement), p.buffer, p.row);

@@ -4,6 +4,7 @@
 
 #include "runtime/dw/expr/evaluator.h"
 
+#include <cstring>
 #include <variant>
 
 namespace rt::expr {
@@ -186,7 +187,11 @@ Truth CompiledCondition::compare(const Node& n, const Value& cell) const
         const std::string* s = std::get_if<std::string>(&cell.storage());
         if (s == nullptr)
             goto general;
-        c = compare_bytes(*s, n.constant.as_string());
+        const std::string& k = n.constant.as_string();
+        if (n.op == BinaryOp::Equal || n.op == BinaryOp::NotEqual)
+            c = s->size() == k.size() && std::memcmp(s->data(), k.data(), k.size()) == 0 ? 0 : 1;
+        else
+            c = compare_bytes(*s, k);
         break;
     }
     case Form::General:
