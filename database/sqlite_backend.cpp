@@ -78,6 +78,23 @@ std::string_view column_view(sqlite3_stmt* stmt, int i) {
 } // namespace
 
 rt::Decimal stored_decimal(double v, int scale) {
+    // The common case without text: a number of at most 15 significant digits and `scale` places
+    // or fewer is its mantissa at that scale, when that decimal reads back as the very double.
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (scale >= 0 && scale <= 15 && std::isfinite(v)) {
+        const double scaled = std::nearbyint(v * powers[scale]);
+        if (std::fabs(scaled) < 1e15) {
+            auto m = static_cast<std::int64_t>(scaled);
+            if (static_cast<double>(m) / powers[scale] == v) {
+                int places = scale;
+                while (places > 0 && m % 10 == 0) {
+                    m /= 10;
+                    --places;
+                }
+                return rt::Decimal::from_parts(m, places);
+            }
+        }
+    }
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     if (ec == std::errc() && std::isfinite(v)) {

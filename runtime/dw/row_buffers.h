@@ -21,6 +21,9 @@
 
 namespace rt::dw {
 
+// Every row holds one value a column: keep a cell small.
+static_assert(sizeof(Value) <= 48, "a DataWindow cell should take at most 48 bytes");
+
 class Engine;
 
 // The platform's numbering of the buffers (dwbuffer) and of the statuses (dwitemstatus).
