@@ -9,6 +9,7 @@
 
 #include "runtime/dw/expr/evaluator.h"
 
+#include "runtime/core/convert.h"
 #include "runtime/core/error.h"
 #include "runtime/core/operations.h"
 
@@ -271,6 +272,22 @@ private:
         return constant ? fold(std::move(node)) : std::move(node);
     }
 
+    // A constant number given by an if or case converted now to the type of the whole, as the
+    // evaluator would convert it on every row (if(isnull(je), 0, je) gives the decimal 0).
+    static void in_type_now(BoundPtr& branch, ValueType type)
+    {
+        if (type == ValueType::None || branch->kind != BoundKind::Constant)
+            return;
+        const Value& v = static_cast<const BoundConstant&>(*branch).value;
+        if (v.type() == type || !v.is_numeric())
+            return;
+        try {
+            branch = std::make_unique<BoundConstant>(v.is_null() ? Value::null(type) : convert_to(v, type));
+        } catch (const RuntimeError&) {
+            // left to fail on the row, as it would
+        }
+    }
+
     BoundPtr bind_if(const CallExpression& e)
     {
         if (e.arguments().size() != 3)
@@ -292,6 +309,8 @@ private:
             return taken ? std::move(a) : std::move(b);
         }
         ValueType t = unify(a->type, b->type);
+        in_type_now(a, t);
+        in_type_now(b, t);
         return std::make_unique<BoundIf>(t, std::move(condition), std::move(a), std::move(b));
     }
 
@@ -453,6 +472,10 @@ private:
         if (m_error)
             return fail(e, "");
         node->type = type;
+        for (BoundWhenArm& arm : node->arms)
+            in_type_now(arm.result, type);
+        if (node->else_result)
+            in_type_now(node->else_result, type);
         return node;
     }
 
