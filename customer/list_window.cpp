@@ -4,6 +4,7 @@
 #include "customer/list_window.h"
 
 #include "host/global_functions.h"
+#include "host/structures.h"
 #include "host/toolbar.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
@@ -22,7 +23,6 @@
 #include "runtime/ui/drop_down_list_box.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,8 +40,8 @@ void set_global(std::string_view name, const rt::Value& value) {
 }
 
 // The print request handed to w_printtool last; it lives until the next print replaces it.
-std::unique_ptr<shell::StrPrinttool>& last_print_request() {
-    static std::unique_ptr<shell::StrPrinttool> request;
+std::unique_ptr<host::StrPrinttool>& last_print_request() {
+    static std::unique_ptr<host::StrPrinttool> request;
     return request;
 }
 
@@ -168,7 +168,7 @@ void list_print_preview(rt::DataWindowControl& list, rt::Window& window) {
         rt::message_box(k_notice, "无打印数据");
         return;
     }
-    auto request = rt::create_object_as<shell::StrPrinttool>("str_printtool");
+    auto request = rt::create_object_as<host::StrPrinttool>("str_printtool");
     request->str_dw = list.ref();
     const rt::Value& title = rt::globals().get("is_报表标题");
     request->str_title_1 = title.is_null() ? std::string() : rt::string_of(title);

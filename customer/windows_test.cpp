@@ -4,13 +4,13 @@
 #include "customer/list_window.h"
 #include "customer/windows.h"
 #include "database/dialect.h"
+#include "host/structures.h"
 #include "runtime/paint/text_metrics.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/drop_down_list_box.h"
 #include "runtime/ui/group_box.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/ui_state.h"
-#include "shell/structures.h"
 #include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ protected:
             o.numbers = rt::string_of(rt::globals().get("is_电话号码"));
             o.count = static_cast<std::int16_t>(rt::to_integer(rt::globals().get("is_shoujicount")));
         }
-        if (auto* request = dynamic_cast<shell::StrPrinttool*>(o.parm)) {
+        if (auto* request = dynamic_cast<host::StrPrinttool*>(o.parm)) {
             o.parm = request->str_dw.get();
             o.title_1 = request->str_title_1;
             o.title_2 = request->str_title_2;

@@ -131,7 +131,7 @@ w_car_crm_shouhou_list::w_car_crm_shouhou_list() : is_filter(k_restriction) {
     gb_1->set_text_color(255);
     gb_1->move(32, 216);
     gb_1->resize(5056, 232);
-    istr_select = rt::create_object_as<shell::StrSelect>("str_select");
+    istr_select = rt::create_object_as<host::StrSelect>("str_select");
 }
 
 bool w_car_crm_shouhou_list::restricted_user() {
@@ -241,7 +241,7 @@ void w_car_crm_shouhou_list::ue_add() {
 void w_car_crm_shouhou_list::ue_insert() {
     host::w_base_template_basic_list::ue_insert();
     rt::open_with_parm("w_wtd_repair_wtd_query_new_jsd", istr_select->ref(), this);
-    const auto* answer = dynamic_cast<const shell::StrSelect*>(rt::message()->power_object_parm().get());
+    const auto* answer = dynamic_cast<const host::StrSelect*>(rt::message()->power_object_parm().get());
     // A picker that closed without answering leaves the request itself in the message.
     if (answer == nullptr || answer == istr_select.get())
         return;

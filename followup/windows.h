@@ -7,6 +7,7 @@
 // The larger application opens the list windows and the report by name without a parameter; the
 // follow-up list opens the entry dialog with a repair-order number.
 
+#include "host/structures.h"
 #include "host/u_dw.h"
 #include "host/uo_comctl_datetime.h"
 #include "host/w_base_template_basic_list.h"
@@ -19,7 +20,6 @@
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/window.h"
-#include "shell/structures.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,7 +83,7 @@ public:
 
 private:
     long retrieve_period(const std::string& plate, const std::string& owner);
-    std::unique_ptr<shell::StrSelect> istr_select;
+    std::unique_ptr<host::StrSelect> istr_select;
 };
 
 // ---- the follow-up list ----

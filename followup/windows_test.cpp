@@ -8,12 +8,12 @@
 
 #include "database/database_fixture.h"
 #include "database/dialect.h"
+#include "host/structures.h"
 #include "host/uo_comctl_month_fordw.h"
-#include "runtime/object/event_dispatch.h"
 #include "runtime/core/date_functions.h"
 #include "runtime/dw/engine.h"
+#include "runtime/object/event_dispatch.h"
 #include "runtime/paint/text_metrics.h"
-#include "shell/structures.h"
 #include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
             o.numbers = rt::string_of(rt::globals().get("is_电话号码"));
         opened().push_back(o);
         if (o.window_class == "w_wtd_repair_wtd_query_new_jsd" && picked_order() != "<none>") {
-            auto answer = rt::create_object_as<shell::StrSelect>("str_select");
+            auto answer = rt::create_object_as<host::StrSelect>("str_select");
             answer->ls_code = picked_order();
             rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(answer)));
             return;

@@ -6,6 +6,7 @@
 
 #include "host/host_test_fixture.h"
 #include "host/response_windows.h"
+#include "host/structures.h"
 #include "host/uo_comctl_datetime.h"
 #include "host/w_base_template_basic_list.h"
 #include "host/w_public_window.h"
@@ -16,7 +17,6 @@
 #include "runtime/dw/object_library.h"
 #include "runtime/sql/sql_classes.h"
 #include "runtime/sql/transaction.h"
-#include "shell/structures.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
@@ -301,8 +301,8 @@ protected:
                 rt::register_sql_classes(lib);
             if (lib.list().find_class("str_printtool") == nullptr) {
                 if (lib.list().find_class("structure") == nullptr)
-                    lib.add_class<shell::Structure>("structure", "powerobject");
-                lib.add_class<shell::StrPrinttool>("str_printtool", "structure");
+                    lib.add_class<host::Structure>("structure", "powerobject");
+                lib.add_class<host::StrPrinttool>("str_printtool", "structure");
             }
             for (const char* dialog : {"w_printtool", "w_dw_export"}) {
                 if (lib.list().find_class(dialog) == nullptr)
@@ -570,7 +570,7 @@ TEST_F(AncestorWindows, ReportWindowPrintsItsListWithTheTitles) {
         std::int16_t underline_1{-1}, underline_2{-1}, underline_3{-1}, align_3{-1};
     } seen;
     driver.on_modal("w_printtool", [&](rt::Window& dialog) {
-        if (auto* request = dynamic_cast<shell::StrPrinttool*>(message().power_object_parm().get())) {
+        if (auto* request = dynamic_cast<host::StrPrinttool*>(message().power_object_parm().get())) {
             seen = {request->str_dw.get(),     request->str_title_1,     request->str_title_2,
                     request->str_title_3,      request->str_underline_1, request->str_underline_2,
                     request->str_underline_3, request->str_align_3};

@@ -5,6 +5,7 @@
 #include "host/w_frame.h"
 
 #include "host/host_test_fixture.h"
+#include "host/structures.h"
 #include "host/w_base_template_basic_list.h"
 #include "host/w_frame_prompt.h"
 #include "host/w_public_window.h"
@@ -14,7 +15,6 @@
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <map>
 #include <set>
@@ -60,7 +60,7 @@ public:
 class w_stock : public rt::Window {
 public:
     void open() override {
-        auto* codes = dynamic_cast<shell::StrKccx*>(rt::message()->power_object_parm().get());
+        auto* codes = dynamic_cast<host::StrKccx*>(rt::message()->power_object_parm().get());
         note(codes == nullptr ? "stock without codes"
                               : "stock " + codes->gys_code + "/" + codes->ck_code + "/" + codes->sp_code);
     }
@@ -92,8 +92,8 @@ protected:
                 .event("ue_zbs", &w_assignment::ue_zbs);
             lib.add_class<w_complaint_edit>("w_car_crm_shouhou_khts_toushu_edit", "w_public_window");
             lib.add_class<w_stock>("w_help_kucun", "window");
-            lib.add_class<shell::Structure>("structure", "powerobject");
-            lib.add_class<shell::StrKccx>("str_kccx", "structure");
+            lib.add_class<host::Structure>("structure", "powerobject");
+            lib.add_class<host::StrKccx>("str_kccx", "structure");
             lib.add_class<rt::Window>("w_stray", "window");
             lib.add_class<test_app>("test_app", "application");
         });

@@ -9,6 +9,7 @@
 #include "host/pickers/pickers.h"
 #include "host/print/print_windows.h"
 #include "host/response_windows.h"
+#include "host/structures.h"
 #include "host/toolbar.h"
 #include "host/u_command.h"
 #include "host/u_dw.h"
@@ -30,6 +31,7 @@ void register_dw_objects_vqhost(rt::dw::ObjectLibrary& library);
 
 void register_vqhost(rt::Library& library) {
     register_dw_objects_vqhost(rt::dw::library_list().add_library("vqhost"));
+    host::register_structures(library);
     host::register_u_dw(library);
     host::register_toolbars(library);
     host::register_global_objects(library);

@@ -14,7 +14,7 @@
 #include "runtime/ui/ui_state.h"
 #include "runtime/ui/windows.h"
 // The stock look-up's open parameter is the shell's hand-off structure (a header-only type).
-#include "shell/structures.h"
+#include "host/structures.h"
 
 #include <memory>
 #include <optional>
@@ -188,7 +188,7 @@ void w_frame::open_entry(const FrameEntry& entry) {
         const auto answers = ask(*this, title_of(entry.caption), {"供应商编码:", "仓库编码:", "商品编码:"});
         if (!answers)
             return;
-        auto codes = rt::create_object_as<shell::StrKccx>(stock_parameter);
+        auto codes = rt::create_object_as<host::StrKccx>(stock_parameter);
         codes->gys_code = answers->at(0);
         codes->ck_code = answers->at(1);
         codes->sp_code = answers->at(2);

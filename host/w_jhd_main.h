@@ -46,13 +46,13 @@
 // one more than the highest serial of that day read as a number, unique in the purchase header
 // table. Queries run on dw_1's transaction, or on sqlca when dw_1 has none.
 
+#include "host/structures.h"
 #include "host/toolbar.h"
 #include "host/u_dw.h"
 #include "runtime/core/date_time.h"
 #include "runtime/core/object_ref.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/window.h"
-#include "shell/structures.h"
 
 #include <cstdint>
 #include <optional>
@@ -84,8 +84,8 @@ public:
     u_dw* dw_time;
     rt::StaticText* st_1;
 
-    shell::StrPrint istr_print;
-    shell::StrQuery istr_query;
+    host::StrPrint istr_print;
+    host::StrQuery istr_query;
     rt::ObjectRef idw; // a DataWindow control
     std::string is_where;
     std::string is_unposted_where;

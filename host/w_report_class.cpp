@@ -4,6 +4,7 @@
 
 #include "host/w_report_class.h"
 
+#include "host/structures.h"
 #include "host/uo_comctl_datetime.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
@@ -13,7 +14,6 @@
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <algorithm>
 
@@ -97,7 +97,7 @@ void w_report_class::ue_print() {
     }
     if (!rt::has_window_class("w_printtool") || rt::libraries().find_class("str_printtool") == nullptr)
         return;
-    auto request = rt::create_object_as<shell::StrPrinttool>("str_printtool");
+    auto request = rt::create_object_as<host::StrPrinttool>("str_printtool");
     request->str_dw = dw_report->ref();
     request->str_title_1 = global_text("is_报表标题");
     request->str_title_2 = title();

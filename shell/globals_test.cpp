@@ -4,6 +4,7 @@
 
 #include "shell/globals.h"
 
+#include "host/library.h"
 #include "runtime/core/error.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/message.h"
@@ -28,6 +29,8 @@ protected:
     void SetUp() override {
         rt::install_sql_classes(runtime);
         rt::install_ui(runtime); // the environment structure of g_env
+        // The host stands before vqmain, as in the application: the outer dialogs' structures are its.
+        runtime.libraries().add("vqhost", &register_vqhost);
         runtime.libraries().add("vqmain", &register_vqmain);
         settings.product_title = "产品 V20170207";
         settings.shop_title = "示范修理厂";
@@ -175,11 +178,11 @@ TEST_F(GlobalsTest, StructuresAreMadeByNameAndTravelInTheMessageObject) {
 
     shell::declare_globals(runtime, settings);
     rt::Message& message = static_cast<rt::Message&>(g.create_object("message"));
-    auto select = rt::create_object_as<shell::StrSelect>("str_select");
+    auto select = rt::create_object_as<host::StrSelect>("str_select");
     select->s_code = {"A01", "A02"};
     select->ls_code = "A02";
     message.set_power_object_parm(std::unique_ptr<rt::Object>(std::move(select)));
-    auto* received = dynamic_cast<shell::StrSelect*>(message.power_object_parm().get());
+    auto* received = dynamic_cast<host::StrSelect*>(message.power_object_parm().get());
     ASSERT_NE(received, nullptr);
     EXPECT_EQ(received->s_code, (std::vector<std::string>{"A01", "A02"}));
     EXPECT_EQ(received->ls_code, "A02");

@@ -3,10 +3,10 @@
 
 #include "shell/stand_ins.h"
 
+#include "host/structures.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/system_objects.h"
 #include "runtime/ui/window.h"
-#include "shell/structures.h"
 
 #include <string_view>
 
@@ -14,7 +14,7 @@ namespace shell {
 namespace {
 
 class EmptyObject : public rt::NonVisualObject {};
-class EmptyStructure : public Structure {};
+class EmptyStructure : public host::Structure {};
 // Opens and stays open; the larger application's splash carries the start-up on from there.
 class EmptyWindow : public rt::Window {};
 

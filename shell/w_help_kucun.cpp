@@ -3,12 +3,12 @@
 
 #include "shell/w_help_kucun.h"
 
+#include "host/structures.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
 #include "runtime/object/message.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <memory>
 
@@ -57,7 +57,7 @@ w_help_kucun::w_help_kucun() {
 void w_help_kucun::open() {
     win_respones_base::open();
     if (rt::Message* message = rt::message()) {
-        if (auto* codes = dynamic_cast<StrKccx*>(message->power_object_parm().get())) {
+        if (auto* codes = dynamic_cast<host::StrKccx*>(message->power_object_parm().get())) {
             istr_kccx.gys_code = codes->gys_code;
             istr_kccx.ck_code = codes->ck_code;
             istr_kccx.sp_code = codes->sp_code;
@@ -112,7 +112,7 @@ std::int32_t w_help_kucun::cb_1_clicked() {
 }
 
 std::int32_t w_help_kucun::cb_2_clicked() {
-    auto print = rt::create_object_as<StrPrint>("str_print");
+    auto print = rt::create_object_as<host::StrPrint>("str_print");
     print->name = "库存";
     print->dw = dw_1->ref();
     print->dw_object = "d_kccx";

@@ -3,12 +3,12 @@
 
 #include "shell/w_help_kucun.h"
 
+#include "host/structures.h"
 #include "runtime/core/format.h"
 #include "runtime/object/message.h"
 #include "runtime/test/gbk_printing.h"
 #include "runtime/ui/windows.h"
 #include "shell/system_window_test.h"
-#include "shell/structures.h"
 
 #include <gmock/gmock.h>
 
@@ -34,7 +34,7 @@ protected:
             if (w.is_open())
                 driver.click(*w.cb_1);
         });
-        auto codes = rt::create_object_as<shell::StrKccx>("str_kccx");
+        auto codes = rt::create_object_as<host::StrKccx>("str_kccx");
         codes->ck_code = warehouse;
         rt::open_with_parm("w_help_kucun", rt::OpenParm(codes->ref()));
     }
@@ -88,7 +88,7 @@ TEST_F(WHelpKucunTest, PrintHandsTheGridToTheReportWindowAlsoWhenEmpty) {
         bool same_grid = false;
         open_look_up(warehouse, [&](shell::w_help_kucun& w) {
             driver.on_modal("win_report_bz", [&](rt::Window& report) {
-                auto* print = dynamic_cast<shell::StrPrint*>(rt::message()->power_object_parm().get());
+                auto* print = dynamic_cast<host::StrPrint*>(rt::message()->power_object_parm().get());
                 ASSERT_NE(print, nullptr);
                 name = print->name;
                 object = print->dw_object;

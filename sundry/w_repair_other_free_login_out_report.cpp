@@ -115,7 +115,7 @@ void w_repair_other_free_login_out_report::ue_sort() {
 }
 
 void w_repair_other_free_login_out_report::ue_print() {
-    auto request = rt::create_object_as<shell::StrPrint>("str_print");
+    auto request = rt::create_object_as<host::StrPrint>("str_print");
     request->dw_object = "r_qt_yywsz";
     request->name = title();
     request->dw = dw_1->ref();

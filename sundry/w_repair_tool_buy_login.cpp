@@ -4,6 +4,7 @@
 
 #include "sundry/windows.h"
 
+#include "host/structures.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/decimal.h"
@@ -11,13 +12,12 @@
 #include "runtime/core/text.h"
 #include "runtime/dw/syntax_lexer.h"
 #include "runtime/object/event_dispatch.h"
-#include "runtime/object/runtime.h"
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
+#include "runtime/object/runtime.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 #include "shell/window_centring.h"
 
 #include <string>
@@ -187,7 +187,7 @@ void w_repair_tool_buy_login::ue_fk() {
         return;
     if (unsaved(*dw_1, *dw_2) && rt::to_long(rt::trigger_event(*this, "ue_save", {rt::Value(std::int16_t{1})})) != 1)
         return;
-    auto request = rt::create_object_as<shell::StFk>("st_fk");
+    auto request = rt::create_object_as<host::StFk>("st_fk");
     const rt::Value number = dw_1->item_string(row, "yw_code");
     const rt::Value supplier = dw_1->item_string(row, "gys");
     const rt::Value total = dw_1->item_decimal(row, "zje");
@@ -256,7 +256,7 @@ std::int32_t w_repair_tool_buy_login::dw_2_doubleclicked(std::int32_t xpos, std:
     if (read_only(*dw_2))
         return 0;
     rt::open_with_parm("w_car_part_select_jcsp", std::string("M"), this);
-    auto* picked = dynamic_cast<shell::StrSelect*>(rt::message()->power_object_parm().get());
+    auto* picked = dynamic_cast<host::StrSelect*>(rt::message()->power_object_parm().get());
     if (picked == nullptr || picked->s_code.empty())
         return 0;
     const std::vector<std::string> codes = picked->s_code;

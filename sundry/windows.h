@@ -13,6 +13,8 @@
 // The larger application opens each by name without a parameter; only the tool purchase order
 // writes to the database.
 
+#include "host/structures.h"
+#include "host/uo_comctl_datetime.h"
 #include "host/w_jhd_main.h"
 #include "host/w_report_class.h"
 #include "runtime/controls/datawindow_control.h"
@@ -22,9 +24,7 @@
 #include "runtime/ui/line.h"
 #include "runtime/ui/picture.h"
 #include "runtime/ui/static_text.h"
-#include "shell/structures.h"
 #include "shell/w_fb.h"
-#include "host/uo_comctl_datetime.h"
 
 #include <cstdint>
 #include <memory>
@@ -163,7 +163,7 @@ public:
 
 private:
     // The request of the last print, kept while the print window may read it.
-    std::unique_ptr<shell::StrPrint> m_print_request;
+    std::unique_ptr<host::StrPrint> m_print_request;
 };
 
 // Registers the window classes above.

@@ -6,12 +6,12 @@
 
 #include "host/print/win_report_bz.h"
 #include "host/print/win_report_retrieve.h"
+#include "host/structures.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "runtime/object/event_dispatch.h"
 #include "runtime/paint/text_metrics.h"
 #include "runtime/ui/keys.h"
-#include "shell/structures.h"
 #include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ class payment_stand_in : public shell::test::stand_in_dialog {
 protected:
     void answer(const shell::test::DialogOpening& opening) override {
         dialogs().opened.push_back("w_jsjh_fk");
-        if (auto* fk = dynamic_cast<shell::StFk*>(opening.object_parm)) {
+        if (auto* fk = dynamic_cast<host::StFk*>(opening.object_parm)) {
             dialogs().khmc = fk->khmc;
             dialogs().yw_code = fk->yw_code;
             dialogs().zje = fk->zje;
@@ -76,7 +76,7 @@ class locator_stand_in : public shell::test::stand_in_dialog {
 protected:
     void answer(const shell::test::DialogOpening& opening) override {
         dialogs().opened.push_back("w_query");
-        if (auto* q = dynamic_cast<shell::StrQuery*>(opening.object_parm))
+        if (auto* q = dynamic_cast<host::StrQuery*>(opening.object_parm))
             dialogs().locate_object = q->dw_object;
         rt::close_with_return(*this, dialogs().locate_answer);
     }
@@ -91,7 +91,7 @@ protected:
             rt::close(*this);
             return;
         }
-        auto answer = rt::create_object_as<shell::StrSelect>("str_select");
+        auto answer = rt::create_object_as<host::StrSelect>("str_select");
         answer->s_code = dialogs().picked;
         rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(answer)));
     }
@@ -101,7 +101,7 @@ class print_stand_in : public shell::test::stand_in_dialog {
 protected:
     void answer(const shell::test::DialogOpening& opening) override {
         dialogs().opened.push_back(opening.window_class);
-        if (auto* p = dynamic_cast<shell::StrPrint*>(opening.object_parm)) {
+        if (auto* p = dynamic_cast<host::StrPrint*>(opening.object_parm)) {
             dialogs().print.dw_object = p->dw_object;
             dialogs().print.filter = p->filter;
             dialogs().print.retrieve1 = p->retrieve1;

@@ -7,24 +7,24 @@
 #include "complaint/reception/complaint_record.h"
 
 #include "followup/dropdown_calendar.h"
+#include "host/structures.h"
 #include "host/toolbar.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
 #include "runtime/core/text.h"
+#include "runtime/object/event_dispatch.h"
 #include "runtime/object/globals.h"
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
 #include "runtime/object/object.h"
-#include "runtime/object/event_dispatch.h"
 #include "runtime/object/runtime.h"
 #include "runtime/sql/embedded.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -199,7 +199,7 @@ void complaint_card_window::ue_find() {
     const CardParts p = parts();
     idw = p.dw_1->ref();
     if (!istr_query)
-        istr_query = rt::create_object_as<shell::StrQuery>("str_query");
+        istr_query = rt::create_object_as<host::StrQuery>("str_query");
     istr_query->dw = idw;
     istr_query->dw_object = "dw_car_crm_shouhou_tousu_find";
     rt::open_with_parm("w_query_order", rt::OpenParm(istr_query->ref()), this);

@@ -10,10 +10,11 @@
 // the drop-down calendar of their date cells (complaint_card.h).
 
 #include "complaint/reception/complaint_record.h"
+#include "host/structures.h"
 #include "host/u_dw.h"
-#include "runtime/controls/datawindow_control.h"
 #include "host/uo_comctl_datetime.h"
 #include "host/w_public_window.h"
+#include "runtime/controls/datawindow_control.h"
 #include "runtime/core/value.h"
 #include "runtime/object/forward.h"
 #include "runtime/ui/command_button.h"
@@ -75,7 +76,7 @@ protected:
     reception::EditBaseline baseline;
     void take_baseline();
 
-    std::unique_ptr<shell::StrQuery> istr_query;
+    std::unique_ptr<host::StrQuery> istr_query;
     rt::ObjectRef idw;
 };
 

@@ -6,9 +6,9 @@
 #include "complaint/handling/complaint_card.h"
 #include "complaint/handling/windows.h"
 #include "database/dialect.h"
+#include "host/structures.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "runtime/object/event_dispatch.h"
-#include "shell/structures.h"
 #include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +49,13 @@ protected:
         stand().opened.push_back(name);
         rt::Object* parm = opening.object_parm;
         if (name == "w_query_order") {
-            if (auto* q = dynamic_cast<shell::StrQuery*>(parm)) {
+            if (auto* q = dynamic_cast<host::StrQuery*>(parm)) {
                 stand().query_object = q->dw_object;
                 stand().query_dw = q->dw.get();
             }
             rt::close_with_return(*this, stand().find_answer);
         } else if (name == "win_report_choose_ckdj") {
-            if (auto* p = dynamic_cast<shell::StrPrint*>(parm)) {
+            if (auto* p = dynamic_cast<host::StrPrint*>(parm)) {
                 stand().print_number = p->retrieve1;
                 stand().print_object = p->dw_object;
                 stand().print_kind = p->retrieve5;
@@ -68,7 +68,7 @@ protected:
                 rt::close(*this);
                 return;
             }
-            auto answer = rt::create_object_as<shell::StrSelect>("str_select");
+            auto answer = rt::create_object_as<host::StrSelect>("str_select");
             answer->ls_code = stand().pick_key;
             rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(answer)));
         } else {

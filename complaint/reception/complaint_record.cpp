@@ -3,25 +3,25 @@
 
 #include "complaint/reception/complaint_record.h"
 
+#include "host/structures.h"
 #include "host/toolbar.h"
 #include "host/u_dw.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
 #include "runtime/core/text.h"
+#include "runtime/object/event_dispatch.h"
 #include "runtime/object/globals.h"
-#include "runtime/object/runtime.h"
 #include "runtime/object/message.h"
 #include "runtime/object/message_box.h"
-#include "runtime/object/event_dispatch.h"
 #include "runtime/object/object.h"
+#include "runtime/object/runtime.h"
 #include "runtime/sql/embedded.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <array>
 #include <limits>
@@ -508,10 +508,10 @@ std::span<const customer::ToolbarEntry> complaint_toolbar_buttons() {
 // ---- repair-order pick ----
 
 PickOutcome pick_repair_order(rt::Window& parent, rt::DataWindowControl& card) {
-    auto request = rt::create_object_as<shell::StrSelect>("str_select");
+    auto request = rt::create_object_as<host::StrSelect>("str_select");
     rt::open_with_parm("w_wtd_repair_query_wxkh", request->ref(), &parent);
     const rt::ObjectRef answer = rt::message()->power_object_parm();
-    const auto* picked = dynamic_cast<const shell::StrSelect*>(answer.get());
+    const auto* picked = dynamic_cast<const host::StrSelect*>(answer.get());
     if (picked == nullptr || picked->ls_code.empty())
         return PickOutcome::Cancelled;
     const std::string key = picked->ls_code;
@@ -547,7 +547,7 @@ void print_complaint(rt::DataWindowControl& card, rt::Window& parent) {
     }
     if (row <= 0)
         return;
-    auto request = rt::create_object_as<shell::StrPrint>("str_print");
+    auto request = rt::create_object_as<host::StrPrint>("str_print");
     const rt::Value code = card.item_string(row, "yw_code");
     request->retrieve1 = code.is_null() ? std::string() : code.as_string();
     request->retrieve5 = "ts";
@@ -555,7 +555,7 @@ void print_complaint(rt::DataWindowControl& card, rt::Window& parent) {
     request->name = "投诉打印";
     rt::globals().set("gi_rowcount", rt::Value(static_cast<std::int32_t>(rows + 3)));
     // The print window may stay open after this returns: the request lives until the next print.
-    static std::unique_ptr<shell::StrPrint> last_request;
+    static std::unique_ptr<host::StrPrint> last_request;
     const rt::ObjectRef parm = request->ref();
     last_request = std::move(request);
     rt::open_with_parm("win_report_choose_ckdj", parm, &parent);

@@ -144,7 +144,7 @@ void w_wtd_repair_query_wxkh::cb_2_clicked() {
     if (row <= 0)
         return;
     is_select = "1";
-    istr_select = rt::create_object_as<shell::StrSelect>("str_select");
+    istr_select = rt::create_object_as<host::StrSelect>("str_select");
     // The order's number: the key the complaint cards look the order up by and store as wx_code.
     const rt::Value key = dw_1->item_string(row, "yw_code");
     istr_select->ls_code = key.is_null() ? std::string() : key.as_string();
@@ -152,7 +152,7 @@ void w_wtd_repair_query_wxkh::cb_2_clicked() {
 }
 
 void w_wtd_repair_query_wxkh::cb_3_clicked() {
-    istr_select = rt::create_object_as<shell::StrSelect>("str_select");
+    istr_select = rt::create_object_as<host::StrSelect>("str_select");
     istr_select->ls_code.clear();
     rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(istr_select)));
 }
@@ -160,7 +160,7 @@ void w_wtd_repair_query_wxkh::cb_3_clicked() {
 void w_wtd_repair_query_wxkh::close() {
     host::w_response::close();
     if (is_select == "0") {
-        auto empty = rt::create_object_as<shell::StrSelect>("str_select");
+        auto empty = rt::create_object_as<host::StrSelect>("str_select");
         rt::set_close_result(std::unique_ptr<rt::Object>(std::move(empty)));
     }
 }
@@ -207,7 +207,7 @@ w_wtd_repair_query_ts::w_wtd_repair_query_ts() {
 void w_wtd_repair_query_ts::open() {
     host::w_public_respone::open();
     const rt::ObjectRef parm = rt::message()->power_object_parm();
-    const auto* query = dynamic_cast<const shell::StrQuery*>(parm.get());
+    const auto* query = dynamic_cast<const host::StrQuery*>(parm.get());
     if (query != nullptr) {
         idt_query = query->dw;
         if (!query->dw_object.empty())

@@ -6,10 +6,10 @@
 #include "complaint/reception/windows.h"
 #include "database/dialect.h"
 #include "host/global_functions.h"
+#include "host/structures.h"
 #include "runtime/object/event_dispatch.h"
-#include "runtime/sql/embedded.h"
 #include "runtime/paint/color.h"
-#include "shell/structures.h"
+#include "runtime/sql/embedded.h"
 #include "shell/system_window_test.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +49,11 @@ protected:
     void answer(const shell::test::DialogOpening& opening) override {
         Seen s;
         s.window_class = opening.window_class;
-        if (auto* q = dynamic_cast<shell::StrQuery*>(opening.object_parm)) {
+        if (auto* q = dynamic_cast<host::StrQuery*>(opening.object_parm)) {
             s.dw_object = q->dw_object;
             s.dw = q->dw.get();
         }
-        if (auto* p = dynamic_cast<shell::StrPrint*>(opening.object_parm)) {
+        if (auto* p = dynamic_cast<host::StrPrint*>(opening.object_parm)) {
             s.dw_object = p->dw_object;
             s.retrieve1 = p->retrieve1;
             s.retrieve5 = p->retrieve5;
@@ -536,7 +536,7 @@ TEST_F(ReceptionPick, ACancelledPickLeavesTheCardAsItWas) {
                                                             driver.close_box(p);
                                                         });
     driver.click_object(*w.dw_1, "b_1", 1);
-    auto* answer = dynamic_cast<shell::StrSelect*>(rt::message()->power_object_parm().get());
+    auto* answer = dynamic_cast<host::StrSelect*>(rt::message()->power_object_parm().get());
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->ls_code, "");
     EXPECT_EQ(text(*w.dw_1, 1, "cp"), "京B1");

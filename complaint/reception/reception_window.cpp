@@ -4,12 +4,12 @@
 #include "complaint/reception/complaint_record.h"
 #include "complaint/reception/windows.h"
 
+#include "host/structures.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/core/text.h"
 #include "runtime/object/message.h"
 #include "runtime/object/runtime.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 namespace reception {
 
@@ -49,7 +49,7 @@ std::int32_t complaint_reception_window::dw_1_buttonclicked(std::int32_t row, st
 
 std::string complaint_reception_window::ask_complaint_number(std::string_view dialog) {
     idw = dw_1;
-    istr_query = rt::create_object_as<shell::StrQuery>("str_query");
+    istr_query = rt::create_object_as<host::StrQuery>("str_query");
     istr_query->dw = idw->ref();
     istr_query->dw_object = "dw_car_crm_shouhou_tousu_find";
     rt::open_with_parm(dialog, istr_query->ref(), this);

@@ -7,6 +7,7 @@
 
 #include "complaint/reception/complaint_record.h"
 #include "host/response_windows.h"
+#include "host/structures.h"
 #include "host/u_dw.h"
 #include "host/uo_comctl_datetime.h"
 #include "host/w_public_window.h"
@@ -17,7 +18,6 @@
 #include "runtime/ui/line.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
-#include "shell/structures.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +54,7 @@ protected:
     // `dialog` opened modally with it; the number it answers ("" when nothing was chosen).
     std::string ask_complaint_number(std::string_view dialog);
 
-    std::unique_ptr<shell::StrQuery> istr_query;
+    std::unique_ptr<host::StrQuery> istr_query;
     rt::DataWindowControl* idw{nullptr};
 };
 
@@ -134,7 +134,7 @@ public:
 
 private:
     // Made at close, handed to the opener.
-    std::unique_ptr<shell::StrSelect> istr_select;
+    std::unique_ptr<host::StrSelect> istr_select;
 };
 
 // ---- the complaint locator ----

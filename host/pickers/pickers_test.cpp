@@ -74,8 +74,8 @@ protected:
         }
     }
 
-    std::unique_ptr<shell::StrQuery> query(const char* data_object) {
-        auto q = rt::create_object_as<shell::StrQuery>("str_query");
+    std::unique_ptr<host::StrQuery> query(const char* data_object) {
+        auto q = rt::create_object_as<host::StrQuery>("str_query");
         q->dw_object = data_object;
         return q;
     }
@@ -246,7 +246,7 @@ protected:
 };
 
 TEST_F(RepairOrderPickTest, ListsTheValidOrdersSettledInThePeriodAndSearchesNumberAndPlate) {
-    auto given = rt::create_object_as<shell::StrSelect>("str_select");
+    auto given = rt::create_object_as<host::StrSelect>("str_select");
     pick<w_wtd_repair_wtd_query_new_jsd>(
         "w_wtd_repair_wtd_query_new_jsd", rt::OpenParm(given->ref()), [&](w_wtd_repair_wtd_query_new_jsd& w) {
             // This month up to today, today's evening included.
@@ -264,7 +264,7 @@ TEST_F(RepairOrderPickTest, ListsTheValidOrdersSettledInThePeriodAndSearchesNumb
             EXPECT_THAT(shown(*w.dw_1, "yw_code"), ElementsAre("WX3"));
             driver->click(*w.cb_ok);
         });
-    auto* answer = dynamic_cast<shell::StrSelect*>(message().power_object_parm().get());
+    auto* answer = dynamic_cast<host::StrSelect*>(message().power_object_parm().get());
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->ls_code, "WX3");
     EXPECT_EQ(message().string_parm(), "");
@@ -281,11 +281,11 @@ TEST_F(RepairOrderPickTest, AnswersAStructureOnlyForAChosenOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(name_of(c.way));
-        auto given = rt::create_object_as<shell::StrSelect>("str_select");
+        auto given = rt::create_object_as<host::StrSelect>("str_select");
         given->ls_code = "EARLIER";
         pick<w_wtd_repair_wtd_query_new_jsd>("w_wtd_repair_wtd_query_new_jsd", rt::OpenParm(given->ref()),
                                              [&](w_wtd_repair_wtd_query_new_jsd& w) { leave(w, c.way, "yw_code"); });
-        auto* answer = dynamic_cast<shell::StrSelect*>(message().power_object_parm().get());
+        auto* answer = dynamic_cast<host::StrSelect*>(message().power_object_parm().get());
         if (c.answer == nullptr) {
             EXPECT_FALSE(message().power_object_parm().is_valid());
         } else {
@@ -326,7 +326,7 @@ protected:
     // it closed with (a failure when it answered none).
     std::vector<std::string> picked(const char* mode, std::function<void(w_car_part_select_jcsp&)> script) {
         pick<w_car_part_select_jcsp>("w_car_part_select_jcsp", rt::OpenParm(std::string(mode)), std::move(script));
-        auto* answer = dynamic_cast<shell::StrSelect*>(message().power_object_parm().get());
+        auto* answer = dynamic_cast<host::StrSelect*>(message().power_object_parm().get());
         EXPECT_NE(answer, nullptr);
         return answer != nullptr ? answer->s_code : std::vector<std::string>{"<no structure>"};
     }

@@ -8,6 +8,7 @@
 #include "host/pickers/sms_gateway.h"
 
 #include "database/database_fixture.h"
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/controls/install.h"
 #include "runtime/object/class_registry.h"
@@ -20,7 +21,6 @@
 #include "runtime/ui/test_driver.h"
 #include "runtime/ui/windows.h"
 #include "schema/schema.h"
-#include "shell/structures.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +50,10 @@ protected:
         runtime->globals().declare("is_shoujicount", rt::Value(std::int16_t{0}));
         runtime->libraries().add("vqhost", &register_vqhost);
         runtime->libraries().add("test", [](rt::Library& lib) {
-            lib.add_class<shell::Structure>("structure", "powerobject");
-            lib.add_class<shell::StrQuery>("str_query", "structure");
-            lib.add_class<shell::StrSelect>("str_select", "structure");
-            lib.add_class<shell::StFk>("st_fk", "structure");
+            lib.add_class<host::Structure>("structure", "powerobject");
+            lib.add_class<host::StrQuery>("str_query", "structure");
+            lib.add_class<host::StrSelect>("str_select", "structure");
+            lib.add_class<host::StFk>("st_fk", "structure");
         });
         auto& global = static_cast<rt::Transaction&>(runtime->globals().create_object("sqlca"));
         db::test::configure(global, m_file);

@@ -4,12 +4,12 @@
 #include "host/pickers/w_car_part_select_jcsp.h"
 
 #include "host/pickers/pick_support.h"
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/value.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 #include <algorithm>
 
@@ -99,11 +99,11 @@ void w_car_part_select_jcsp::row_double_clicked(long row) {
 }
 
 void w_car_part_select_jcsp::answer_nothing() {
-    rt::set_close_result(std::unique_ptr<rt::Object>(rt::create_object_as<shell::StrSelect>("str_select")));
+    rt::set_close_result(std::unique_ptr<rt::Object>(rt::create_object_as<host::StrSelect>("str_select")));
 }
 
 void w_car_part_select_jcsp::close_with(std::vector<std::string> codes) {
-    auto picked = rt::create_object_as<shell::StrSelect>("str_select");
+    auto picked = rt::create_object_as<host::StrSelect>("str_select");
     picked->s_code = std::move(codes);
     m_answered = true;
     rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(picked)));

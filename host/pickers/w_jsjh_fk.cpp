@@ -3,6 +3,7 @@
 #include "host/pickers/w_jsjh_fk.h"
 
 #include "host/pickers/pick_support.h"
+#include "host/structures.h"
 #include "runtime/core/format.h"
 #include "runtime/core/value.h"
 #include "runtime/object/class_registry.h"
@@ -10,7 +11,6 @@
 #include "runtime/ui/radio_button.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 namespace host {
 
@@ -73,7 +73,7 @@ w_jsjh_fk::w_jsjh_fk() {
 }
 
 void w_jsjh_fk::open() {
-    if (auto* request = dynamic_cast<shell::StFk*>(pick::object_parm().get())) {
+    if (auto* request = dynamic_cast<host::StFk*>(pick::object_parm().get())) {
         st_supplier->set_text(request->khmc);
         st_code->set_text(request->yw_code);
         st_amount->set_text(rt::format(rt::Value(request->zje), "#,##0.00"));

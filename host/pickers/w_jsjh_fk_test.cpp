@@ -23,7 +23,7 @@ TEST_F(PickerTest, PaymentShowsTheRequestAndAnswersTheWayOfPayment) {
     };
     const std::int32_t settlements = count("select count ( * ) from VQ_kvrp_repair_jiesuan_main");
     const std::int32_t orders = count("select count ( * ) from VQ_kvrp_qipei_JH_Stock_main");
-    auto request = rt::create_object_as<shell::StFk>("st_fk");
+    auto request = rt::create_object_as<host::StFk>("st_fk");
     request->khmc = "甲'供应商";
     request->yw_code = "GJ202403010001";
     request->zje = rt::Decimal::parse("1204.5").value();

@@ -4,11 +4,11 @@
 #include "host/pickers/w_query.h"
 
 #include "host/pickers/pick_support.h"
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/ui/date_picker.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
-#include "shell/structures.h"
 
 namespace host {
 
@@ -37,7 +37,7 @@ w_query::w_query() : PickWindow("单据查询", 3600, 2200) {
 }
 
 void w_query::open() {
-    auto* query = dynamic_cast<shell::StrQuery*>(pick::object_parm().get());
+    auto* query = dynamic_cast<host::StrQuery*>(pick::object_parm().get());
     if (query == nullptr || !bind_list(query->dw_object))
         return;
     search();

@@ -3,10 +3,10 @@
 #include "host/pickers/w_query_order.h"
 
 #include "host/pickers/pick_support.h"
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/single_line_edit.h"
-#include "shell/structures.h"
 
 namespace host {
 
@@ -15,7 +15,7 @@ w_query_order::w_query_order() : PickWindow("选择单据", 4000, 2200) {
 }
 
 void w_query_order::open() {
-    auto* query = dynamic_cast<shell::StrQuery*>(pick::object_parm().get());
+    auto* query = dynamic_cast<host::StrQuery*>(pick::object_parm().get());
     if (query == nullptr || !bind_list(query->dw_object))
         return;
     search();

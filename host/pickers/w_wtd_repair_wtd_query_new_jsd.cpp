@@ -4,6 +4,7 @@
 #include "host/pickers/w_wtd_repair_wtd_query_new_jsd.h"
 
 #include "host/pickers/pick_support.h"
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/value.h"
@@ -11,7 +12,6 @@
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
-#include "shell/structures.h"
 
 namespace host {
 
@@ -57,7 +57,7 @@ void w_wtd_repair_wtd_query_new_jsd::answer() {
         rt::close(*this);
         return;
     }
-    auto picked = rt::create_object_as<shell::StrSelect>("str_select");
+    auto picked = rt::create_object_as<host::StrSelect>("str_select");
     picked->ls_code = code;
     m_answered = true;
     rt::close_with_return(*this, std::unique_ptr<rt::Object>(std::move(picked)));

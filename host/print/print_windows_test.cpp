@@ -10,13 +10,14 @@
 #include "host/print/win_report_retrieve.h"
 
 #include "database/database_fixture.h"
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/controls/install.h"
+#include "runtime/controls/wide_list_test_support.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/encoding.h"
 #include "runtime/dw/engine.h"
-#include "runtime/controls/wide_list_test_support.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/object/long_work.h"
 #include "runtime/sql/sql_classes.h"
@@ -25,7 +26,6 @@
 #include "runtime/ui/static_text.h"
 #include "runtime/ui/windows.h"
 #include "schema/schema.h"
-#include "shell/structures.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,8 +76,8 @@ protected:
         return w;
     }
 
-    std::unique_ptr<shell::StrPrinttool> list_print(w_list& w) {
-        auto request = std::make_unique<shell::StrPrinttool>();
+    std::unique_ptr<host::StrPrinttool> list_print(w_list& w) {
+        auto request = std::make_unique<host::StrPrinttool>();
         request->str_dw = w.dw_1->ref();
         request->str_title_1 = "某某汽修厂";
         request->str_title_2 = "查询待预约客户";
@@ -340,7 +340,7 @@ TEST_F(PrintWindows, ReportPrintCopiesTheShownRowsOfTheGridByColumnName) {
     caller.dw_1->engine().filter();
     ASSERT_EQ(caller.dw_1->engine().row_count(), 2);
 
-    auto request = std::make_unique<shell::StrPrint>();
+    auto request = std::make_unique<host::StrPrint>();
     request->dw_object = "d_kccx";
     request->name = "库存";
     request->dw = caller.dw_1->ref();
@@ -368,7 +368,7 @@ TEST_F(PrintWindows, ReportPrintCopiesTheShownRowsOfTheGridByColumnName) {
 TEST_F(PrintWindows, ReportPrintOfAnEmptyListStillShowsItsPage) {
     w_list& caller = list("d_kccx", {Value(""), Value("CK99"), Value("")});
     ASSERT_EQ(caller.dw_1->engine().row_count(), 0);
-    auto request = std::make_unique<shell::StrPrint>();
+    auto request = std::make_unique<host::StrPrint>();
     request->dw_object = "d_kccx";
     request->name = "库存";
     request->dw = caller.dw_1->ref();
@@ -395,7 +395,7 @@ TEST_F(PrintWindows, NonOperatingListPrintsItsTitleAndTotalsOverTheShownRows) {
     caller.dw_1->engine().filter();
     ASSERT_EQ(caller.dw_1->engine().row_count(), 2);
 
-    auto request = std::make_unique<shell::StrPrint>();
+    auto request = std::make_unique<host::StrPrint>();
     request->dw_object = "r_qt_yywsz";
     request->name = "营业外收支（三月）";
     request->dw = caller.dw_1->ref();
@@ -420,7 +420,7 @@ TEST_F(PrintWindows, ReportPrintWithoutAGridRetrievesWithTheGivenArguments) {
     run(line, {Value("GJ1"), Value("T2")});
     run(line, {Value("GJ2"), Value("T3")});
     ASSERT_EQ(sqlca->commit(), 0);
-    auto request = std::make_unique<shell::StrPrint>();
+    auto request = std::make_unique<host::StrPrint>();
     request->dw_object = "dw_car_buy_part_order_detail";
     request->retrieve2 = "GJ1"; // the members that are not empty, in order
     request->name = "订单";
@@ -436,7 +436,7 @@ TEST_F(PrintWindows, DocumentPrintRetrievesByNumberAndKeepsThePrintProfileAsAKey
     run(line, {Value("GJ1"), Value("T1")});
     run(line, {Value("GJ2"), Value("T3")});
     ASSERT_EQ(sqlca->commit(), 0);
-    auto request = std::make_unique<shell::StrPrint>();
+    auto request = std::make_unique<host::StrPrint>();
     request->dw_object = "dw_car_buy_part_order_detail";
     request->retrieve1 = "GJ2";
     request->filter = "peijian";
@@ -467,7 +467,7 @@ TEST_F(PrintWindows, ChoicePrintOffersTheKindsFormatsAndSaysWhenNothingWasFound)
     for (const Case& c : {Case{"TS1", 1}, Case{"TS9", 0}, Case{"", 0}}) {
         SCOPED_TRACE(c.number);
         front.clear();
-        auto request = std::make_unique<shell::StrPrint>();
+        auto request = std::make_unique<host::StrPrint>();
         request->dw_object = "dw_car_buy_part_order_detail";
         request->retrieve1 = c.number;
         request->retrieve5 = "ts";
@@ -519,7 +519,7 @@ TEST_F(PrintWindows, ChoicePrintSwitchesToAnotherFormatOfTheKind) {
     hold_complaint_form();
     run("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name ) values ( 'TS240315001', '王先生' )");
     ASSERT_EQ(sqlca->commit(), 0);
-    auto request = std::make_unique<shell::StrPrint>();
+    auto request = std::make_unique<host::StrPrint>();
     request->dw_object = "d_car_crm_shouhou_tousu_print";
     request->retrieve1 = "TS240315001";
     request->retrieve5 = "ts";
@@ -566,7 +566,7 @@ TEST_F(PrintWindows, AFormatNoLibraryHoldsIsReportedAndNothingIsOffered) {
     for (const char* window : {"win_report_bz", "win_report_retrieve", "win_report_choose_ckdj"}) {
         SCOPED_TRACE(window);
         front.clear();
-        auto request = std::make_unique<shell::StrPrint>();
+        auto request = std::make_unique<host::StrPrint>();
         request->dw_object = "d_no_such_object";
         request->retrieve5 = "xx";
         request->name = "打印";

@@ -2,15 +2,15 @@
 
 #include "host/print/w_printtool.h"
 
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/dw/engine.h"
 #include "runtime/object/class_registry.h"
-#include "shell/structures.h"
 
 namespace host {
 
 void w_printtool::open() {
-    const auto* request = opened_with<shell::StrPrinttool>();
+    const auto* request = opened_with<host::StrPrinttool>();
     if (request != nullptr) {
         PrintTitles titles;
         titles.line1 = request->str_title_1;

@@ -2,15 +2,15 @@
 
 #include "host/print/win_report_bz.h"
 
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/dw/engine.h"
 #include "runtime/object/class_registry.h"
-#include "shell/structures.h"
 
 namespace host {
 
 void win_report_bz::open() {
-    const auto* request = opened_with<shell::StrPrint>();
+    const auto* request = opened_with<host::StrPrint>();
     if (request != nullptr && show_object(request->dw_object)) {
         set_report_name(request->name, true);
         rt::dw::Engine& report = dw_1->engine();

@@ -3,6 +3,7 @@
 
 #include "host/print/win_report_choose_ckdj.h"
 
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/text.h"
 #include "runtime/dw/engine.h"
@@ -12,7 +13,6 @@
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/drop_down_list_box.h"
 #include "runtime/ui/static_text.h"
-#include "shell/structures.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ win_report_choose_ckdj::win_report_choose_ckdj() {
 }
 
 void win_report_choose_ckdj::open() {
-    const auto* request = opened_with<shell::StrPrint>();
+    const auto* request = opened_with<host::StrPrint>();
     if (request == nullptr) {
         lay_out();
         return;

@@ -2,14 +2,14 @@
 
 #include "host/print/win_report_retrieve.h"
 
+#include "host/structures.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/object/class_registry.h"
-#include "shell/structures.h"
 
 namespace host {
 
 void win_report_retrieve::open() {
-    const auto* request = opened_with<shell::StrPrint>();
+    const auto* request = opened_with<host::StrPrint>();
     if (request != nullptr) {
         m_profile = request->filter;
         if (show_object(request->dw_object)) {
