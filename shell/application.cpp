@@ -139,6 +139,8 @@ void VqMain::open(const std::string& commandline) {
     transaction.set_database("autodsn100");
     transaction.set_dbparm("connectstring='" + odbcstr + ";uid=" + m_settings.database_user +
                            ";pwd=" + m_settings.database_password + "'");
+    // A shared server named in the settings; without one the embedded file, as always.
+    transaction.set_server_name(m_settings.database_server);
     transaction.connect();
     if (transaction.sql_code() != 0) {
         rt::message_box("系统错误！", "数据库连接失败！\r\n请配置数据库连接\n" + transaction.sql_err_text());

@@ -89,6 +89,7 @@ struct WorkshopOptions {
     bool engine = true;
     bool database = true;
     std::string settings_password = k_password;
+    std::string server; // the settings' database_server
 };
 
 class Workshop {
@@ -108,6 +109,7 @@ public:
         settings.shop_title = "测试汽车维修厂";
         settings.database_user = k_user;
         settings.database_password = options.settings_password;
+        settings.database_server = options.server;
         EXPECT_TRUE(shell::write_settings(m_dir / shell::settings_file_name, settings));
         if (options.database) {
             rt::sql::Status s = db::create_database((m_dir / "autodsn100.db").string(),
@@ -384,6 +386,8 @@ TEST_F(StartupTest, AFailedConnectionShowsTheDatabasesOwnText) {
         {"missing database file", {.database = false}, {}, "autodsn100.db"},
         {"unregistered data source", {}, {4}, "未发现数据源名称 autodsn100"},
         {"driver not installed", {}, {2}, "未安装"},
+        // A server named in the settings that cannot be reached: the server library's own text.
+        {"unreachable server", {.server = "care@/nonexistent-vq-socket:5432/workshop"}, {}, "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,6 +31,7 @@ constexpr Field fields[] = {
     {"web_service", &Settings::web_service},
     {"database_user", &Settings::database_user},
     {"database_password", &Settings::database_password},
+    {"database_server", &Settings::database_server},
 };
 
 constexpr std::string_view header =

@@ -21,6 +21,7 @@ struct Settings {
     std::string web_service;       // gs_host, ends in "/"
     std::string database_user;     // uid of the connect string
     std::string database_password; // pwd of the connect string
+    std::string database_server;   // "[user@]host[:port]/database" of a shared server; "" for the embedded file
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

@@ -6,9 +6,13 @@
 // with it.
 //
 //   dbeng8.EXE --create FILE [--settings FILE]    (settings: ./vqcare.ini)
+//   dbeng8.EXE --create-server [--settings FILE]  (the schema in the empty database on the server
+//                                                  that the settings' database_server names, as
+//                                                  their database user with their password)
 //   dbeng8.EXE [-Q] [-c SIZE]                     (the start line: nothing to start)
 
 #include "database/create_database.h"
+#include "database/postgres_backend.h"
 #include "runtime/core/encoding.h"
 #include "schema/schema.h"
 #include "shell/settings.h"
@@ -25,7 +29,8 @@ namespace {
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "dbeng8: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: dbeng8.EXE --create FILE [--settings FILE]\n");
+    std::fprintf(stderr, "usage: dbeng8.EXE --create FILE [--settings FILE]\n"
+                         "       dbeng8.EXE --create-server [--settings FILE]\n");
     return 2;
 }
 
@@ -45,6 +50,27 @@ int create(const std::string& file, const std::string& settings_file) {
     return 0;
 }
 
+int create_on_server(const std::string& settings_file) {
+    const auto settings = shell::read_settings(settings_file);
+    if (!settings)
+        return usage("cannot read the settings file " + settings_file);
+    auto address = db::parse_server_address(settings->database_server);
+    if (!address)
+        return usage("the settings file " + settings_file + " names no database_server ([user@]host[:port]/database)");
+    if (address->user.empty())
+        address->user = settings->database_user;
+    std::unique_ptr<rt::sql::Connection> connection;
+    rt::sql::Status s = db::connect_server(*address, settings->database_password, false, connection);
+    if (s.is_ok())
+        s = db::create_server_schema(*connection, schema::ddl());
+    if (!s.is_ok()) {
+        std::fprintf(stderr, "dbeng8: %s\n", rt::gbk_to_utf8(s.text).c_str());
+        return 1;
+    }
+    std::printf("dbeng8: created the workshop's tables in %s\n", settings->database_server.c_str());
+    return 0;
+}
+
 } // namespace
 
 // Asks for the kill when the parent ends; a parent that ended before the ask was made has already
@@ -61,6 +87,7 @@ int main(int argc, char** argv) {
     std::string file;
     std::string settings_file = shell::settings_file_name;
     bool creating = false;
+    bool on_server = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--create" || arg == "--settings") {
@@ -68,6 +95,8 @@ int main(int argc, char** argv) {
                 return usage("missing value after " + arg);
             (arg == "--create" ? file : settings_file) = argv[++i];
             creating = creating || arg == "--create";
+        } else if (arg == "--create-server") {
+            on_server = true;
         } else if (arg == "-Q") {
         } else if (arg == "-c") {
             if (i + 1 >= argc)
@@ -77,6 +106,8 @@ int main(int argc, char** argv) {
             return usage("unknown option " + arg);
         }
     }
+    if (on_server)
+        return create_on_server(settings_file);
     if (!creating)
         return 0;
     return create(file, settings_file);

@@ -1,12 +1,12 @@
 // The database driver of the working directory's win32 folder (win32\dbodbc8.dll): the shared
 // library that the "odbc" interface's driver manager loads from the file registered for the data
-// source. It connects through the embedded SQLite backend.
+// source. It connects to the server the request names, or else through the embedded SQLite backend.
 
-#include "database/sqlite_backend.h"
+#include "database/postgres_backend.h"
 #include "runtime/sql/odbc.h"
 
 extern "C" __attribute__((visibility("default"))) rt::sql::Backend* vq_odbc_driver_backend() {
-    static db::SqliteBackend backend;
+    static db::WorkshopBackend backend;
     return &backend;
 }
 
