@@ -7,15 +7,13 @@
 // work stops as it sees fit. Ending the LongWork (end() or its destructor) ends the display.
 //
 // step() is cheap: it reads the steady clock only every so many calls, as many as take about a
-// millisecond (up to a thousand), so a loop over rows may call it for each row and one over pages
+// millisecond (up to 1024), so a loop over rows may call it for each row and one over pages
 // for each page. Without a runtime a LongWork shows nothing and is never cancelled.
 
 #include <cstdint>
 #include <string>
 
 namespace rt {
-
-class Runtime;
 
 // How soon long work shows its progress, and how often it reports afterwards. Tests set the
 // times to zero and a fixed stride, so that the reports come at steps they know.
