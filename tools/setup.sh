@@ -13,7 +13,7 @@ packages=(
     libsodium-dev
     postgresql-15 libpq-dev
     libxlsxwriter-dev
-    libcairo2-dev poppler-utils
+    libcairo2-dev poppler-utils poppler-data
     python3
     qt6-base-dev
     fonts-wqy-zenhei
