@@ -8,8 +8,13 @@ add_test(NAME pg_cluster_stop COMMAND bash "${PROJECT_SOURCE_DIR}/tools/pg-test-
 set_tests_properties(pg_cluster_start PROPERTIES FIXTURES_SETUP vq_pg TIMEOUT 120)
 set_tests_properties(pg_cluster_stop PROPERTIES FIXTURES_CLEANUP vq_pg TIMEOUT 120)
 
+# FILTER limits it to the tests a gtest filter names.
 function(vq_server_tests target)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "pg."
+  cmake_parse_arguments(S "" "FILTER" "" ${ARGN})
+  if(NOT S_FILTER)
+    set(S_FILTER "*")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "pg." TEST_FILTER "${S_FILTER}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VQ_PG_CLUSTER=${VQ_PG_CLUSTER}"
                FIXTURES_REQUIRED vq_pg LABELS postgres)

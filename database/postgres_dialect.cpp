@@ -532,6 +532,8 @@ PgSchema postgres_schema(std::string_view ddl) {
         } else if (e - b >= 3 && t[b].is_word("create") &&
                    (t[b + 1].is_word("index") || (t[b + 1].is_word("unique") && t[b + 2].is_word("index")))) {
             s.statements.push_back(server_text(t, b, e));
+        } else if (t[b].is_word("insert")) {
+            s.statements.push_back(server_text(t, b, e)); // rows that come with the tables
         } else if (e - b >= 3 && t[b].is_word("create") && t[b + 1].is_word("trigger")) {
             ok = identity_trigger(t, b, e, s);
         } else {

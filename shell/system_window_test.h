@@ -130,9 +130,17 @@ protected:
 
         m_dir = db::test::make_temp_dir();
         const std::string file = (m_dir / "autodsn100.db").string();
-        rt::sql::Status made = db::create_database(file, ddl() + rows(), db::test::test_user,
-                                                   db::test::test_password, db::test::test_password_cost);
-        ASSERT_TRUE(made.is_ok()) << made.text;
+        if (db::test::on_server()) {
+            // The same tables and rows in a database of their own on the test cluster's server.
+            m_server = std::make_unique<db::test::ServerDatabase>();
+            rt::sql::Status made = m_server->create(ddl() + rows());
+            ASSERT_TRUE(made.is_ok()) << made.text;
+            db::test::current_server() = m_server.get();
+        } else {
+            rt::sql::Status made = db::create_database(file, ddl() + rows(), db::test::test_user,
+                                                       db::test::test_password, db::test::test_password_cost);
+            ASSERT_TRUE(made.is_ok()) << made.text;
+        }
         // Earlier tests of the program may have left the application's data-source lookup in place.
         rt::Transaction::set_data_source_resolver(nullptr);
         auto& transaction = static_cast<rt::Transaction&>(runtime.globals().create_object("sqlca", "transaction"));
@@ -145,6 +153,8 @@ protected:
         if (transaction != nullptr && transaction->is_connected())
             transaction->disconnect();
         db::set_fixed_server_time(std::nullopt);
+        db::test::current_server() = nullptr;
+        m_server.reset();
     }
 
     // From now on the clock answers `moment`, until the test ends.
@@ -224,6 +234,7 @@ protected:
 
 private:
     std::filesystem::path m_dir;
+    std::unique_ptr<db::test::ServerDatabase> m_server; // on the server engine
 };
 
 } // namespace shell::test

@@ -147,7 +147,9 @@ TEST_F(TwoDesks, ComplaintsAndToolOrdersSavedAtOnceEachGetANumberOfTheirOwn) {
     EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_qipei_JH_Stock_detail d where not exists ( select 1 from "
                        "VQ_kvrp_qipei_JH_Stock_main m where m.yw_code = d.yw_code )"),
               0);
-    EXPECT_EQ(db_text("pragma integrity_check"), "ok");
+    if (!db::test::on_server()) {
+        EXPECT_EQ(db_text("pragma integrity_check"), "ok");
+    }
 }
 
 } // namespace
