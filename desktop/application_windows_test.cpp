@@ -27,6 +27,7 @@
 #include "runtime/sys/registry.h"
 #include "runtime/ui/picture_button.h"
 #include "runtime/ui/ui_state.h"
+#include "runtime/ui/command_button.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 #include "shell/application.h"
@@ -233,6 +234,11 @@ protected:
             EXPECT_FALSE(adapter->is_placeholder()) << c->name() << " (" << c->class_name() << ") is a placeholder";
             if (c->is_effectively_visible() && adapter->widget() != nullptr) {
                 EXPECT_TRUE(adapter->widget()->isVisibleTo(&view)) << c->name() << " is not shown";
+            }
+            // A button a person is to press has room for its caption.
+            if (c->is_effectively_visible() && dynamic_cast<rt::CommandButton*>(c) != nullptr) {
+                EXPECT_GT(c->width(), 40) << c->name() << " is too narrow to be seen";
+                EXPECT_GT(c->height(), 40) << c->name() << " is too low to be seen";
             }
         }
         check_toolbars(window, view);
