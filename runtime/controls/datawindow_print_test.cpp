@@ -134,6 +134,14 @@ TEST_F(DataWindowPrintTest, APrintCancelledWhileItsPagesAreDrawnPrintsNothing) {
     EXPECT_EQ(job.finish().pages.size(), 2u);
 }
 
+TEST_F(DataWindowPrintTest, SelectedRowsAndTheCurrentRowPrintAsEveryOtherRow) {
+    const std::string plain = print().pages.at(0).dump();
+    engine.select_row(2, true);
+    engine.select_row(5, true);
+    engine.set_row(3);
+    EXPECT_EQ(print().pages.at(0).dump(), plain) << "no selection inversion and no highlight on paper";
+}
+
 TEST_F(DataWindowPrintTest, ObjectsKeepTheirLooksWithinTheMarginsAndTheirBand) {
     const PrintedJob& job = print();
     ASSERT_FALSE(job.pages.empty());
