@@ -122,12 +122,12 @@ TEST_F(WorkshopStatements, ComplaintNumberingAuditAndDeletion) {
     EXPECT_EQ(sqlca.sql_nrows(), 2);
     // A complaint without lines: the second DELETE removes nothing.
     EXPECT_EQ(sqlca.execute("delete from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = :c", {Value("TS202406010009")}), 100);
-    // A copied plate longer than the complaint's char(10) is refused.
-    EXPECT_EQ(sqlca.execute("update VQ_kvrp_repair_shouhou_tousu set cp = :cp where yw_code = 'TS202406010009'",
+    // A priority longer than the complaint's char(10) is refused.
+    EXPECT_EQ(sqlca.execute("update VQ_kvrp_repair_shouhou_tousu set yxj = :y where yw_code = 'TS202406010009'",
                             {Value("京A12345-挂")}),
               -1);
     EXPECT_EQ(sqlca.sql_db_code(), 8152);
-    EXPECT_EQ(sqlca.sql_err_text(), "值超出列宽：VQ_kvrp_repair_shouhou_tousu.cp 为 char(10)，最多 10 个字节")
+    EXPECT_EQ(sqlca.sql_err_text(), "值超出列宽：VQ_kvrp_repair_shouhou_tousu.yxj 为 char(10)，最多 10 个字节")
         << rt::gbk_to_utf8(sqlca.sql_err_text());
     // A column named in Chinese is named so in the message.
     EXPECT_EQ(sqlca.execute("insert into ba_car_partinfo_list (配件编码, 配件名称规格) values (:c, 'x')",

@@ -12,9 +12,11 @@ CREATE TABLE VQ_kvrp_repair_shouhou_tousu (
     wx_code   char(20) COLLATE gbk,
     wx_date   datetime,
     jcr       char(20) COLLATE gbk,
-    cp        char(10) COLLATE gbk,
-    cz        char(10) COLLATE gbk,
-    xllb      char(10) COLLATE gbk,
+    -- The repair order's plate, owner and repair category, as wide as in the repair order they
+    -- are copied from.
+    cp        char(20) COLLATE gbk,
+    cz        char(60) COLLATE gbk,
+    xllb      char(20) COLLATE gbk,
     fzr       char(20) COLLATE gbk,
     yxj       char(10) COLLATE gbk,
     yzx       char(10) COLLATE gbk,

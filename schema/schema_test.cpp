@@ -252,12 +252,12 @@ TEST_F(SchemaTest, DeclaresTheTypesOfEachTable) {
     };
     const Case cases[] = {
         {"VQ_kvrp_wtd_repair_main", "cp", "char(20)"},
-        {"VQ_kvrp_repair_shouhou_tousu", "cp", "char(10)"},
+        {"VQ_kvrp_repair_shouhou_tousu", "cp", "char(20)"},
         {"VQ_kvrp_repair_shouhou_service", "cp", "char(60)"},
         {"VQ_kvrp_wtd_repair_main", "cz", "char(60)"},
-        {"VQ_kvrp_repair_shouhou_tousu", "cz", "char(10)"},
+        {"VQ_kvrp_repair_shouhou_tousu", "cz", "char(60)"},
         {"VQ_kvrp_wtd_repair_main", "xllb", "char(20)"},
-        {"VQ_kvrp_repair_shouhou_tousu", "xllb", "char(10)"},
+        {"VQ_kvrp_repair_shouhou_tousu", "xllb", "char(20)"},
         {"VQ_kvrp_wtd_repair_main", "czdh", "char(14)"},
         {"VQ_kvrp_repair_shouhou_service", "czdh", "char(30)"},
         {"VQ_kvrp_wtd_repair_main", "jclc", "char(20)"},

@@ -99,7 +99,8 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
     dw_1->accept_text();
     dw_2->accept_text();
     rt::DataWindowControl* const forms[] = {dw_1, dw_2};
-    if (!reception::has_changes_to_save(forms) || !reception::required_names_filled(*dw_1, card))
+    if (!reception::has_changes_to_save(forms) || !reception::required_names_filled(*dw_1, card) ||
+        !reception::values_fit(forms))
         return -1;
 
     rt::Transaction& tr = sqlca();

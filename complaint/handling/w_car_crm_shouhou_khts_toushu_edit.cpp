@@ -130,6 +130,8 @@ std::int32_t w_car_crm_shouhou_khts_toushu_edit::ue_save(std::int16_t abswitch) 
         rt::message_box("提示", "请填写处理时间！");
         return -1;
     }
+    if (!reception::values_fit(forms))
+        return -1;
     const rt::Value old_flag = dw_1->item(row, "ischuli");
     dw_1->set_item(row, "ischuli", rt::Value(std::int32_t{1}));
     rt::Transaction& tr = sqlca();

@@ -5,6 +5,7 @@
 
 #include "complaint/handling/complaint_card.h"
 #include "complaint/handling/windows.h"
+#include "complaint/reception/refused_complaints_test.h"
 #include "database/dialect.h"
 #include "host/structures.h"
 #include "host/uo_comctl_month_fordw.h"
@@ -87,6 +88,10 @@ protected:
         runtime.globals().declare("gi_rowcount", Value(std::int32_t{0}));
         runtime.globals().set("gs_operid", Value(std::string("OP")));
         runtime.globals().set("gs_opername", Value(std::string("王经理")));
+    }
+
+    std::string ddl() const override {
+        return SystemWindowTest::ddl() + reception::test::refused_complaints_ddl();
     }
 
     void stand_ins(rt::Library& library) override {
@@ -323,8 +328,7 @@ TEST_F(HandlingWindow, AFailedSaveRollsBackAndLeavesTheCardAsItWas) {
     card(w, "ts_name", "张三");
     line_text(w, 1, "zy", Value("太慢"));
     line_text(w, 2, "jjfa", Value("先记下的方案"));
-    // A summary wider than its column is refused by the database.
-    line_text(w, 3, "zy", Value(std::string(300, 'x')));
+    line_text(w, 3, "zy", Value("refused"));
     front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
     EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
     ASSERT_FALSE(front.boxes().empty());
@@ -576,6 +580,75 @@ TEST_F(HandlingWindow, ThePickCopiesTheOrderIntoTheCardAndACancelChangesNothing)
     EXPECT_EQ(w.dw_1->item_string(1, "ts_name"), Value("张三"));
 }
 
+// The picked order's plate, owner and category land in columns as wide as the order's own.
+TEST_F(HandlingWindow, AComplaintAboutAPickedOrderWithLongNamesSavesWithItsLines) {
+    const std::string owner = "广州市白云区永盛汽车运输服务有限公司"; // 36 bytes
+    const std::string plate = "粤A·D12345挂";                         // 13 bytes
+    const std::string category = "事故车钣金喷漆";                     // 14 bytes
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, jsd_id, cp, cz, yw_date, xllb, jcr, xszt ) values ( 'WX01', "
+        "'WX01', :p, :o, '2026-12-01 08:00:00', :c, '关羽', 1 )",
+        {Value(plate), Value(owner), Value(category)});
+    Chuli& w = open_chuli();
+    card(w, "ts_name", "张三");
+    card(w, "ts_phone", "13800000000");
+    stand().pick_key = "WX01";
+    driver.click_object(*w.dw_1, "b_1", 1);
+    line_text(w, 1, "zy", Value("异响"));
+    line_text(w, 1, "jjfa", Value("换片"));
+    expect_box("正在存盘...", "存盘成功!");
+    press(*w.dw_button, "保存");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(db_value("select cz from VQ_kvrp_repair_shouhou_tousu", {}), Value(owner));
+    EXPECT_EQ(db_value("select cp from VQ_kvrp_repair_shouhou_tousu", {}), Value(plate));
+    EXPECT_EQ(db_value("select xllb from VQ_kvrp_repair_shouhou_tousu", {}), Value(category));
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz where jjfa = '换片'"), 1);
+}
+
+// A value longer than its column (set by the program, past the typing limits) stops the save
+// before anything is written, naming the field as the card shows it.
+TEST_F(HandlingTest, ATooLongValueNamesItsFieldAndWritesNothing) {
+    complaint("TS261220OP0001", Value("张三"), 1);
+    struct Case {
+        const char* window;
+        const char* column; // of the card; "zy" is the lines' summary
+        std::size_t bytes;
+        const char* caption;
+        long width;
+    };
+    const Case cases[] = {
+        {"w_car_crm_shouhou_khts_chuli", "ts_phone", 21, "投诉人电话", 20},
+        {"w_car_crm_shouhou_khts_chuli", "zy", 256, "投诉摘要", 255},
+        {"w_car_crm_shouhou_khts_toushu_edit", "ts_jjfa", 256, "解决方案与处理结果", 255},
+        {"w_car_crm_shouhou_khts_toushu_edit", "chulipsn", 51, "处理人：", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + "." + c.column);
+        const bool entry = std::string(c.window) == "w_car_crm_shouhou_khts_toushu_edit";
+        Edit* edit = entry ? &open_with<Edit>(c.window, "TS261220OP0001") : nullptr;
+        if (!entry)
+            driver.open(c.window);
+        handling::complaint_card_window& w = entry ? static_cast<handling::complaint_card_window&>(*edit)
+                                                   : driver.window_as<Chuli>(c.window);
+        w.dw_1->set_item(1, "ts_name", Value("李四"));
+        w.dw_1->set_item(1, "chulipsn", Value("李师傅"));
+        w.dw_1->set_item(1, "chulitime", Value(now));
+        if (std::string(c.column) == "zy")
+            static_cast<Chuli&>(w).dw_2->set_item(1, "zy", Value(std::string(c.bytes, 'x')));
+        else
+            w.dw_1->set_item(1, c.column, Value(std::string(c.bytes, 'x')));
+        expect_box("提示", std::string("“") + c.caption + "”太长：最多 " + std::to_string(c.width) +
+                               " 个字节（半角字符一个字节，汉字两个字节），请改短后再保存！");
+        EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 1);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where ischuli = 1"), 0);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
+        EXPECT_TRUE(handling::is_empty(w.dw_1->item_string(1, "yw_code")) || entry);
+        expect_box("关闭", "保存所做的改变?", 2);
+        driver.close_box(w);
+    }
+}
+
 TEST_F(HandlingWindow, TheCalendarOpensUnderDatetimeCellsOnlyOneAtATime) {
     Chuli& w = open_chuli();
     auto calendars = [&] {
@@ -708,12 +781,12 @@ TEST_F(HandlingTest, EntrySaveRequiresHandlerAndTimeAndMarksTheComplaintHandled)
     expect_box("操作提示", "没有修改数据，不能保存！");
     press(*w.dw_button, "保存处理结果");
     // A database refusal: rolled back, the entries stay, the flag is not claimed.
-    w.dw_1->set_item(1, "chulipsn", Value(std::string(60, 'x')));
+    w.dw_1->set_item(1, "chulipsn", Value("refused"));
     front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
     EXPECT_EQ(trigger(w, "ue_save", {Value(std::int16_t{1})}), Value(std::int32_t{-1}));
     EXPECT_EQ(front.boxes().back().request.text, "存盘失败，请稍后再存!");
     EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
-    EXPECT_EQ(w.dw_1->item_string(1, "chulipsn"), Value(std::string(60, 'x')));
+    EXPECT_EQ(w.dw_1->item_string(1, "chulipsn"), Value("refused"));
     EXPECT_EQ(db_value("select chulipsn from VQ_kvrp_repair_shouhou_tousu", {}), Value("  "));
 }
 

@@ -46,6 +46,20 @@ bool all_digits(std::string_view text) {
     return true;
 }
 
+// The width of a char(n) column ("char(20)": the digits between the brackets), 0 for any other
+// column.
+long char_width(rt::DataWindowControl& form, const std::string& column) {
+    const std::string type = rt::lower(form.describe(column + ".coltype"));
+    const std::size_t open = type.find('(');
+    if (type.rfind("char", 0) != 0 || open == std::string::npos)
+        return 0;
+    const std::size_t close = type.find(')', open);
+    if (close == std::string::npos)
+        return 0;
+    const std::optional<std::int64_t> width = serial_value(std::string_view(type).substr(open + 1, close - open - 1));
+    return width ? static_cast<long>(*width) : 0;
+}
+
 } // namespace
 
 rt::Value server_time(rt::Transaction& sqlca) {
@@ -139,14 +153,8 @@ NumberResult next_free_number(rt::Transaction& sqlca, std::string_view pattern,
 }
 
 std::size_t number_width(rt::DataWindowControl& card) {
-    // "char(20)": the width between the brackets.
-    const std::string type = rt::lower(card.describe("yw_code.coltype"));
-    const std::size_t open = type.find('(');
-    if (type.rfind("char", 0) == 0 && open != std::string::npos) {
-        if (const auto width = serial_value(std::string_view(type).substr(open + 1, type.size() - open - 2)))
-            return static_cast<std::size_t>(*width);
-    }
-    return 20;
+    const long width = char_width(card, "yw_code");
+    return width > 0 ? static_cast<std::size_t>(width) : 20;
 }
 
 void tell_numbering_failed(const NumberResult& made) {
@@ -278,6 +286,72 @@ bool required_names_filled(rt::DataWindowControl& card, long row) {
     if (empty("jdr")) {
         rt::message_box("提示", "接待人不能为空！");
         return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool is_answer(const std::string& text) {
+    return !text.empty() && text != "!" && text != "?";
+}
+
+// The caption of a column as the form shows it: its label "<column>_t", else the text of the
+// smallest group box around it (a multi-line box under its frame's title), else its name.
+std::string caption_of(rt::DataWindowControl& form, long column) {
+    const std::string name = form.describe("#" + std::to_string(column) + ".name");
+    const std::string label = rt::trim(form.describe(name + "_t.text"));
+    if (is_answer(label))
+        return label;
+    const long x = rt::text_to_long(form.describe(name + ".x"));
+    const long y = rt::text_to_long(form.describe(name + ".y"));
+    std::string caption = name;
+    long smallest = 0;
+    const std::string objects = form.describe("DataWindow.Objects");
+    for (std::size_t start = 0; start < objects.size();) {
+        std::size_t end = objects.find('\t', start);
+        if (end == std::string::npos)
+            end = objects.size();
+        const std::string object = objects.substr(start, end - start);
+        start = end + 1;
+        if (form.describe(object + ".type") != "groupbox")
+            continue;
+        const long bx = rt::text_to_long(form.describe(object + ".x"));
+        const long by = rt::text_to_long(form.describe(object + ".y"));
+        const long bw = rt::text_to_long(form.describe(object + ".width"));
+        const long bh = rt::text_to_long(form.describe(object + ".height"));
+        const std::string text = rt::trim(form.describe(object + ".text"));
+        if (x < bx || x > bx + bw || y < by || y > by + bh || !is_answer(text))
+            continue;
+        if (smallest == 0 || bw * bh < smallest) {
+            smallest = bw * bh;
+            caption = text;
+        }
+    }
+    return caption;
+}
+
+} // namespace
+
+bool values_fit(std::span<rt::DataWindowControl* const> forms) {
+    for (rt::DataWindowControl* form : forms) {
+        const long columns = rt::text_to_long(form->describe("DataWindow.Column.Count"));
+        for (long row = 1; row <= form->row_count(); ++row) {
+            const rt::dw::ItemStatus status = form->item_status(row, 0);
+            if (status != rt::dw::ItemStatus::NewModified && status != rt::dw::ItemStatus::DataModified)
+                continue;
+            for (long column = 1; column <= columns; ++column) {
+                const long width = char_width(*form, "#" + std::to_string(column));
+                if (width <= 0)
+                    continue;
+                const rt::Value v = form->item(row, static_cast<int>(column));
+                if (v.is_null() || static_cast<long>(rt::string_of(v).size()) <= width)
+                    continue;
+                rt::message_box("提示", "“" + caption_of(*form, column) + "”太长：最多 " + std::to_string(width) +
+                                            " 个字节（半角字符一个字节，汉字两个字节），请改短后再保存！");
+                return false;
+            }
+        }
     }
     return true;
 }

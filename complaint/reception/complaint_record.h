@@ -136,6 +136,11 @@ bool has_changes_to_save(std::span<rt::DataWindowControl* const> forms);
 // counts as a card without complainant.
 bool required_names_filled(rt::DataWindowControl& card, long row);
 
+// Whether every text a save would write fits its char(n) column. The first value that is longer
+// (in GBK bytes) is told in a box that names its field by the caption the user knows (the label
+// "<column>_t", or the column's name where it has none), and false: the save writes nothing.
+bool values_fit(std::span<rt::DataWindowControl* const> forms);
+
 // After a save's COMMIT: the update flags of every form reset, then the focus on the first form
 // (the card) with its column 1 current.
 void settle_saved_forms(std::span<rt::DataWindowControl* const> forms);

@@ -4,6 +4,7 @@
 
 #include "complaint/reception/complaint_record.h"
 #include "complaint/reception/windows.h"
+#include "complaint/reception/refused_complaints_test.h"
 #include "database/dialect.h"
 #include "host/global_functions.h"
 #include "host/structures.h"
@@ -77,6 +78,10 @@ protected:
         runtime.globals().set("gs_opername", Value(std::string("王接待")));
         front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
         host::set_random_source([this](std::int32_t, std::int32_t) { return random_part; });
+    }
+
+    std::string ddl() const override {
+        return SystemWindowTest::ddl() + reception::test::refused_complaints_ddl();
     }
 
     void stand_ins(rt::Library& library) override {
@@ -291,7 +296,7 @@ TEST_F(ReceptionTest, AFailedReceptionSaveWritesNothingAndKeepsTheRowsAsTheyWere
     w.dw_2->set_item(1, "zy", Value("好"));
     w.dw_2->insert_row(0);
     w.dw_2->insert_row(0);
-    w.dw_2->set_item(3, "zy", Value(std::string(300, 'x'))); // longer than the column: refused
+    w.dw_2->set_item(3, "zy", Value("refused"));
     press(*w.dw_button, "保存");
     const Strings shown = boxes();
     ASSERT_FALSE(shown.empty());
@@ -592,7 +597,7 @@ TEST_F(ReceptionTest, SingleCardOpensReadyAndSavesWithItsOwnNumberOnce) {
     // A card the database refuses keeps no number and is not reported as saved.
     press(*w.dw_button, "新单");
     w.dw_1->set_item(1, "ts_name", Value("王五"));
-    w.dw_1->set_item(1, "ts_zy", Value(std::string(300, 'x')));
+    w.dw_1->set_item(1, "ts_phone", Value("refused"));
     press(*w.dw_button, "保存");
     EXPECT_EQ(boxes().back(), "存盘失败.../请检查输入是否正确!");
     EXPECT_EQ(text(*w.dw_1, 1, "yw_code"), "<null>");

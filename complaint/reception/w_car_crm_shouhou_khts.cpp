@@ -202,7 +202,7 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
     if (!has_changes_to_save(forms))
         return -1;
     header = dw_1->current_row();
-    if (header < 1 || !required_names_filled(*dw_1, header))
+    if (header < 1 || !required_names_filled(*dw_1, header) || !values_fit(forms))
         return -1;
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value old_number = dw_1->item_string(header, "yw_code");

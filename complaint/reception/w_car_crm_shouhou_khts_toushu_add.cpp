@@ -108,7 +108,7 @@ std::int32_t w_car_crm_shouhou_khts_toushu_add::ue_save(std::int16_t abswitch) {
     if (!has_changes_to_save(forms))
         return -1;
     const long row = dw_1->current_row();
-    if (row < 1 || !required_names_filled(*dw_1, row))
+    if (row < 1 || !required_names_filled(*dw_1, row) || !values_fit(forms))
         return -1;
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value old_number = dw_1->item_string(row, "yw_code");
