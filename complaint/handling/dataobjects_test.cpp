@@ -56,12 +56,20 @@ std::string expression_of(const rt::dw::Definition& d, const char* object, const
 struct Sample {
     const char* name;
     std::vector<Value> arguments;
+    // A row the retrieve brings back: its key column and value, and one more column it shows.
+    const char* key;
+    const char* key_value;
+    const char* column;
+    const char* value;
 };
 
+// The rows named here are added to the generated shop by the retrieve test.
 const Sample k_samples[] = {
-    {"dw_car_repair_wtd_main_khjd_find", {Value("%%"), Value("20000101"), Value("20300101")}},
-    {"dw_car_crm_shouhou_tousu_edit_add", {Value("TS%")}},
-    {"dw_car_crm_shouhou_tousu_search", {Value(Date(2000, 1, 1)), Value(Date(2030, 1, 1)), Value("%%"), Value("%%")}},
+    {"dw_car_repair_wtd_main_khjd_find", {Value("%%"), Value("20000101"), Value("20300101")}, "jsd_id", "WXKNOWN", "cp",
+     "京A00001"},
+    {"dw_car_crm_shouhou_tousu_edit_add", {Value("TSKNOWN")}, "yw_code", "TSKNOWN", "ts_name", "已知客户"},
+    {"dw_car_crm_shouhou_tousu_search", {Value(Date(2000, 1, 1)), Value(Date(2030, 1, 1)), Value("%%"), Value("%%")},
+     "yw_code", "TSKNOWN", "ts_name", "已知客户"},
 };
 
 TEST(ComplaintDataObjects, EveryObjectReadsAndWritesBackUnchanged) {
@@ -125,11 +133,22 @@ protected:
     }
 };
 
-TEST_F(ComplaintDataObjectsOnShop, EveryObjectRetrievesWithTypedArguments) {
+TEST_F(ComplaintDataObjectsOnShop, EveryObjectRetrievesWithTypedArgumentsAndFindsItsKnownRow) {
+    exec("insert into VQ_kvrp_wtd_repair_main ( yw_code, jsd_id, yw_date, cp, djzt, xszt ) values ( 'WXKNOWN', "
+         "'WXKNOWN', '2024-06-01 09:00:00', '京A00001', '未结算', 1 )");
+    exec("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name, jdr, ts_date, sh, ischuli ) values ( "
+         "'TSKNOWN', '已知客户', '张三', '2024-06-01 10:00:00', 1, 0 )");
+    ASSERT_EQ(sqlca.commit(), 0);
     for (const Sample& sample : k_samples) {
         SCOPED_TRACE(sample.name);
         auto e = engine(sample.name);
-        EXPECT_GE(e->retrieve(sample.arguments), 0) << sqlca.sql_err_text();
+        ASSERT_GE(e->retrieve(sample.arguments), 1) << sqlca.sql_err_text();
+        long found = 0;
+        for (long r = 1; r <= e->row_count(); ++r)
+            if (rt::string_of(e->item(r, sample.key)) == sample.key_value)
+                found = r;
+        ASSERT_GT(found, 0) << sample.key_value;
+        EXPECT_EQ(e->item(found, sample.column), Value(sample.value));
     }
 }
 
