@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 repetitions=${VQ_BENCH_REPETITIONS:-5}
-targets=(dw_bench db_bench expr_bench)
+targets=(dw_bench db_bench expr_bench pg_bench)
 if grep -q '^build bench/desktop_bench:' "$build/build.ninja" 2>/dev/null; then
     targets+=(desktop_bench)
 fi

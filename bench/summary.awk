@@ -9,7 +9,7 @@ function measure(name, counter) {
 }
 /"name":/ { gsub(/[",]/, "", $2); name = $2 }
 /"run_type":/ { iteration = ($2 ~ /iteration/) }
-/"(ratio|ratio_typed|heap_bytes_per_row|peak_rss_bytes_per_row|ns_per_row)":/ {
+/"(ratio|ratio_typed|heap_bytes_per_row|peak_rss_bytes_per_row|ns_per_row|documents_per_s)":/ {
     if (!iteration)
         next
     counter = $1
@@ -38,6 +38,9 @@ END {
     label["BM_ColourWithAggregate ratio"] = "colour with avg() / hand loop"
     label["BM_FilterCondition ratio"] = "filter condition (and) / hand loop"
     goal["BM_Update10k ratio"] = "1.3";             label["BM_Update10k ratio"] = "update of 10,000 rows / prepared statements"
+    goal["BM_ServerRetrieve100k ratio"] = "1.3";    label["BM_ServerRetrieve100k ratio"] = "retrieve from the server / raw libpq loop"
+    label["BM_TwoDesksSaveOnServer documents_per_s"] = "two desks saving, documents/s, server"
+    label["BM_TwoDesksSaveOnFile documents_per_s"] = "two desks saving, documents/s, embedded file"
     label["BM_FirstPaintAfterData100kVs10k ratio"] = "desktop first paint after data, 100k / 10k"
     label["BM_Repaint100kVs10k ratio"] = "desktop repaint, 100k / 10k"
     label["BM_ScrollPage100kVs10k ratio"] = "desktop scroll a page, 100k / 10k"

@@ -3,12 +3,14 @@
 # whatever an earlier run left there), owned by the `postgres` system user when run as root (the
 # server refuses to run as root), listening on a Unix socket in DIR/socket only, with a password
 # generated for its superuser and written to DIR/password (readable by the caller only); `stop DIR`
-# stops it and removes DIR. The tests find it through DIR (VQ_PG_CLUSTER).
+# stops it and removes DIR. The tests find it through DIR (VQ_PG_CLUSTER). `start DIR --durable`
+# keeps the server's writes durable (fsync on), as the benchmarks measure it.
 set -euo pipefail
 
 action=${1:?usage: pg-test-cluster.sh start|stop DIR}
 dir=${2:?usage: pg-test-cluster.sh start|stop DIR}
 port=5432
+durable=${3:-}
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 if [ -z "$bindir" ]; then
@@ -50,9 +52,11 @@ start)
         { cat "$dir/initdb.log" >&2; exit 1; }
     rm -f "$dir/pwfile"
     # Speed over durability: the cluster lives for one test run.
+    speed="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    [ "$durable" = --durable ] && speed=""
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/data/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p $port -c fsync=off \
-            -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 \
+        -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p $port $speed \
+            -c max_connections=200 \
             -c shared_buffers=64MB" start >/dev/null ||
         { cat "$dir/data/server.log" >&2; exit 1; }
     ;;
