@@ -34,7 +34,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <optional>
 
 namespace {
@@ -411,6 +416,49 @@ TEST_F(ChooserTest, TheFileChooserAnswersThePathAndTheFileName) {
     EXPECT_EQ(utf8(file), "回访记录.csv");
     EXPECT_EQ(utf8(path), QDir::toNativeSeparators(dir.filePath(QString::fromUtf8("回访记录.csv"))).toStdString());
     EXPECT_EQ(filters, (QStringList{QString::fromUtf8("逗号分隔 (*.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
+}
+
+// The locks this process holds on files (the lines of /proc/locks with its process id).
+int own_file_locks() {
+    std::ifstream in("/proc/locks");
+    const std::string pid = std::to_string(::getpid());
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string id, kind, mode, access, owner;
+        fields >> id >> kind >> mode >> access >> owner;
+        if (owner == pid)
+            ++count;
+    }
+    return count;
+}
+
+// A file chooser that lists the working directory must not read the database's files: closing any
+// handle to a file drops every lock the process holds on it, and the database connection, which
+// holds them, would no longer be seen by the other desks.
+TEST_F(ChooserTest, TheFileChooserLeavesTheDatabaseLocksOfItsFolderAsTheyWere) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(QStringLiteral("autodsn100.db")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal; create table t(a); insert into t values (1); begin; "
+                               "select * from t;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int held = own_file_locks();
+    ASSERT_GT(held, 0);
+    when_shown([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::qWait(500); // the folder is listed, with its files' icons and types
+        dialog->reject();
+    });
+    std::string path = QDir::toNativeSeparators(dir.path()).toStdString();
+    std::string file;
+    EXPECT_EQ(rt::get_file_save_name(gbk("导出"), path, file, "xlsx", gbk("Excel 工作簿 (*.xlsx),*.xlsx")), 0);
+    EXPECT_EQ(own_file_locks(), held);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 TEST_F(ChooserTest, TheHourglassIsTheApplicationsPointerUntilTheArrowComesBack) {

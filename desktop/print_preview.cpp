@@ -3,7 +3,7 @@
 
 #include "desktop/print_preview.h"
 
-
+#include "desktop/file_dialog.h"
 #include "desktop/qpainter_painter.h"
 #include "desktop/text.h"
 #include "runtime/paint/units.h"
@@ -85,10 +85,13 @@ void show_print_preview(const rt::PrintedJob& job, QWidget* parent) {
     if (QToolBar* bar = preview.findChild<QToolBar*>()) {
         QAction* pdf = bar->addAction(QStringLiteral("保存为 PDF"));
         QObject::connect(pdf, &QAction::triggered, &preview, [&job, &preview] {
-            const QString path = QFileDialog::getSaveFileName(&preview, QStringLiteral("保存为 PDF"), QString(),
-                                                              QStringLiteral("PDF (*.pdf)"));
-            if (!path.isEmpty())
-                rt::write_job_pdf(job, QFile::encodeName(path).toStdString());
+            QFileDialog dialog(&preview, QStringLiteral("保存为 PDF"));
+            list_files_by_name(dialog);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+            dialog.setDefaultSuffix(QStringLiteral("pdf"));
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                rt::write_job_pdf(job, QFile::encodeName(dialog.selectedFiles().front()).toStdString());
         });
     }
     preview.exec();

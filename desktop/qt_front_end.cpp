@@ -6,6 +6,7 @@
 
 #include "desktop/colors.h"
 #include "desktop/control_adapter.h"
+#include "desktop/file_dialog.h"
 #include "desktop/main_frame.h"
 #include "desktop/menus.h"
 #include "desktop/message_boxes.h"
@@ -511,6 +512,7 @@ std::optional<std::int32_t> QtFrontEnd::choose_color(rt::ColorRequest& request) 
 
 std::optional<rt::FileAnswer> QtFrontEnd::choose_file(const rt::FileRequest& request) {
     QFileDialog dialog(dialog_parent(), qt_text(request.title));
+    list_files_by_name(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.extension.empty())
