@@ -162,6 +162,12 @@ TEST_F(OnServer, AStatementFailingInsideASaveUndoesItselfOnly) {
     EXPECT_FALSE(bad);
     ASSERT_EQ(sqlca.commit(), 0) << sqlca.sql_err_text();
     EXPECT_EQ(count("doc"), 2);
+    // The dialect's functions work on the schema's text columns (their collation is case-blind).
+    ASSERT_EQ(sqlca.execute("update doc set note = ' 12.5 ' where no = 'TS2'"), 0);
+    std::int32_t numbers = -1;
+    ASSERT_EQ(sqlca.select_into("select count(*) from doc where isnumeric(note) = 1 and isnumeric(no) = 0", {}, {numbers}), 0)
+        << sqlca.sql_err_text();
+    EXPECT_EQ(numbers, 1);
 }
 
 TEST_F(OnServer, ASaveWaitsForTheOtherDeskThenFailsWithTheLockMessage) {

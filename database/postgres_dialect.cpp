@@ -509,7 +509,7 @@ PgSchema postgres_schema(std::string_view ddl) {
         // The runtime's number test: blanks around an optional sign, digits with one optional
         // point, an optional exponent.
         "CREATE FUNCTION isnumeric(value text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
-        "$$ SELECT CASE WHEN value IS NULL THEN NULL WHEN value ~ "
+        "$$ SELECT CASE WHEN value IS NULL THEN NULL WHEN value COLLATE \"C\" ~ "
         "'^[ \\t]*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?[ \\t]*$' THEN 1 ELSE 0 END $$",
         "CREATE FUNCTION gbk_length(value text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
         "$$ SELECT octet_length(convert_to(value, 'GBK')) $$",
