@@ -37,6 +37,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -459,6 +460,36 @@ TEST_F(ChooserTest, TheFileChooserLeavesTheDatabaseLocksOfItsFolderAsTheyWere) {
     EXPECT_EQ(own_file_locks(), held);
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The standard dialogs speak Chinese, and Enter in the file name saves, as a person types it.
+TEST_F(ChooserTest, TheFileChooserSpeaksChineseAndEnterInTheNameSaves) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList buttons;
+    when_shown([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons.push_back(QString(b->text()).remove(QLatin1Char('&')));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        name->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(name, QStringLiteral("list"));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    });
+    std::string path = QDir::toNativeSeparators(dir.path()).toStdString();
+    std::string file;
+    EXPECT_EQ(rt::get_file_save_name(gbk("导出"), path, file, "csv", gbk("逗号分隔 (*.csv),*.csv")), 1);
+    EXPECT_EQ(utf8(file), "list.csv");
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8("取消"))) << buttons.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [](const QString& b) { return b.startsWith(QString::fromUtf8("保存")); }))
+        << buttons.join(QLatin1Char(' ')).toStdString();
+    // The calendar's months and days come from the locale.
+    EXPECT_EQ(QLocale().monthName(1), QString::fromUtf8("一月"));
+    EXPECT_EQ(QLocale().dayName(1, QLocale::ShortFormat), QString::fromUtf8("周一"));
 }
 
 TEST_F(ChooserTest, TheHourglassIsTheApplicationsPointerUntilTheArrowComesBack) {

@@ -12,7 +12,10 @@
 #include "runtime/ui/ui_state.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -33,6 +36,23 @@ void prepare_application() {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     install_application_font();
+    // The standard dialogs (files, colours, the calendar's months and days, the buttons of a
+    // box) speak the shop's language: the Chinese locale and Qt's own Chinese translations.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("qtbase_translation");
+    if (app == nullptr || app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(name);
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else {
+        qWarning("Qt's Chinese translations are not installed (qt6-translations-l10n): the standard dialogs speak English");
+        delete translator;
+    }
 }
 
 int run_desktop(int& argc, char** argv, std::function<void()> start, std::string frame_class) {
