@@ -462,25 +462,55 @@ private:
         m_hbar->setGeometry(0, m_grid->height() - extent, m_grid->width() - right, extent);
     }
 
+    // A bar the control allows shows while the rows (with the summary after the last) or the
+    // columns do not fit.
     void sync_scroll_bars() {
         rt::DataWindowControl* c = grid();
         if (c == nullptr)
             return;
         Syncing syncing(*this);
         dw::Engine& engine = c->engine();
-        const long rows = engine.row_count();
-        m_hbar->setVisible(c->has_hscroll_bar());
+        const int extent = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int bar_width = static_cast<int>(std::lround(units(extent, rt::Axis::Horizontal)));
+        const int bar_height = static_cast<int>(std::lround(units(extent, rt::Axis::Vertical)));
+        const int content_width = c->content_width();
+        bool vertical = false;
+        bool horizontal = false;
+        long last_first = 1;
+        // Each bar's room depends on the other's: settle it in two rounds.
+        for (int round = 0; round < 2; ++round) {
+            const int height = c->height() - (horizontal ? bar_height : 0);
+            last_first = last_first_row(engine, height);
+            vertical = c->has_vscroll_bar() && (last_first > 1 || c->first_row_on_page() > 1);
+            horizontal = c->has_hscroll_bar() &&
+                         (content_width > c->width() - (vertical ? bar_width : 0) || c->horizontal_scroll_position() > 0);
+        }
+        m_hbar->setVisible(horizontal);
+        m_vbar->setVisible(vertical);
         place_scroll_bars();
         const long page = rt::rows_per_view(engine, client_height(*c));
-        m_vbar->setVisible(c->has_vscroll_bar());
-        m_vbar->setRange(1, static_cast<int>(std::max(1L, rows - page + 1)));
+        m_vbar->setRange(1, static_cast<int>(std::max({1L, last_first, c->first_row_on_page()})));
         m_vbar->setPageStep(static_cast<int>(page));
         m_vbar->setValue(static_cast<int>(std::max(1L, c->first_row_on_page())));
-        m_hbar->setRange(0, c->horizontal_scroll_maximum());
-        m_hbar->setPageStep(std::max(1, c->width()));
+        const int visible_width = std::max(1, c->width() - (vertical ? bar_width : 0));
+        m_hbar->setRange(0, std::max({0, content_width - visible_width, c->horizontal_scroll_position()}));
+        m_hbar->setPageStep(visible_width);
         m_hbar->setSingleStep(std::max(1, c->width() / 20));
         m_hbar->setValue(c->horizontal_scroll_position());
-        place_scroll_bars();
+    }
+
+    // The first row that shows the last row and the summary band whole in `height` (layout
+    // units): 1 when everything fits.
+    static long last_first_row(const dw::Engine& engine, int height) {
+        if (!engine.has_definition())
+            return 1;
+        const dw::DataWindowPart& part = engine.definition().part();
+        const long rows = engine.row_count();
+        const int body = height - part.header.height - part.footer.height - part.summary.height;
+        if (part.detail.height <= 0 || rows == 0)
+            return 1;
+        const long fitting = std::max(1L, static_cast<long>(std::max(0, body) / part.detail.height));
+        return std::max(1L, rows - fitting + 1);
     }
 
     // ---- the editor over the current cell ----

@@ -343,6 +343,58 @@ TEST_F(DataWindowViewTest, ScrollingFollowsTheRuntimeBothWays) {
     EXPECT_TRUE(shown("cp", 9).isEmpty());
 }
 
+// The bars the control allows show while its rows (and the summary after them) or its columns do
+// not fit, and only then.
+TEST_F(DataWindowViewTest, ScrollBarsShowWhileTheRowsOrColumnsDoNotFit) {
+    ASSERT_NE(view, nullptr);
+    w->dw_1->set_vscroll_bar(true);
+    w->dw_1->set_hscroll_bar(true);
+    auto bar = [&](Qt::Orientation orientation) -> QScrollBar* {
+        for (QScrollBar* b : grid()->findChildren<QScrollBar*>())
+            if (b->orientation() == orientation)
+                return b;
+        return nullptr;
+    };
+    auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_NE(bar(Qt::Vertical), nullptr);
+    ASSERT_NE(bar(Qt::Horizontal), nullptr);
+    // Wide enough for its columns beside a vertical bar.
+    w->dw_1->resize(2550, w->dw_1->height());
+    for (int i = 1; i <= 5; ++i)
+        add_row("P" + std::to_string(i), "");
+    settle();
+    // Five rows fill the grid's five lines; its columns end inside it.
+    EXPECT_FALSE(bar(Qt::Vertical)->isVisible());
+    EXPECT_FALSE(bar(Qt::Horizontal)->isVisible());
+
+    // A summary under the last row no longer fits: one step down shows it.
+    EXPECT_EQ(w->dw_1->modify("DataWindow.Summary.Height=72"), "");
+    settle();
+    EXPECT_TRUE(bar(Qt::Vertical)->isVisible());
+    EXPECT_EQ(bar(Qt::Vertical)->maximum(), 2);
+
+    // Narrower than its columns: the horizontal bar too, reaching the last column's right edge
+    // beside the vertical bar.
+    w->dw_1->resize(1200, w->dw_1->height());
+    settle();
+    ASSERT_TRUE(bar(Qt::Horizontal)->isVisible());
+    bar(Qt::Horizontal)->setValue(bar(Qt::Horizontal)->maximum());
+    settle();
+    const QRect last = shown("bz", 1);
+    EXPECT_LE(last.right(), bar(Qt::Vertical)->x() + 1);
+    EXPECT_GE(last.right(), bar(Qt::Vertical)->x() - 3);
+
+    // A grid whose definition turned its bars off keeps them off.
+    w->dw_1->set_vscroll_bar(false);
+    w->dw_1->set_hscroll_bar(false);
+    settle();
+    EXPECT_FALSE(bar(Qt::Vertical)->isVisible());
+    EXPECT_FALSE(bar(Qt::Horizontal)->isVisible());
+}
+
 TEST_F(DataWindowViewTest, TheCellsEditorFollowsItsEditStyleAndTheRuntimesChanges) {
     ASSERT_NE(view, nullptr);
     add_row("A1", "一");
@@ -602,6 +654,8 @@ TEST_F(DataWindowMarksTest, TheFooterStandsAboveTheHorizontalScrollBar) {
     ASSERT_NE(view, nullptr);
     add_row("A1", "1");
     w->dw_1->set_hscroll_bar(true);
+    // Narrower than its columns, so that it needs the bar.
+    w->dw_1->resize(700, w->dw_1->height());
     QCoreApplication::processEvents();
     auto* bar = grid()->findChild<QScrollBar*>();
     QScrollBar* horizontal = nullptr;

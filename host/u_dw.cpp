@@ -45,6 +45,10 @@ u_dw::u_dw() {
     // them; without one nothing runs and the grid does its own.
     bind_notification(rt::Notification::EnterKey, "ue_enter");
     bind_notification(rt::Notification::DropDown, "ue_dropdown");
+    // The application's lists and reports scroll: each bar shows while the rows or the columns do
+    // not fit. A window that turns one off keeps it off.
+    set_vscroll_bar(true);
+    set_hscroll_bar(true);
 }
 
 u_dw::~u_dw() = default;

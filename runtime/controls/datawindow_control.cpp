@@ -276,8 +276,13 @@ std::string DataWindowControl::modify(std::string_view commands) {
         copied = value.end;
         sets.push_back(ViewSet{path, value.text});
     }
-    if (sets.empty())
-        return m_engine.modify(commands);
+    if (sets.empty()) {
+        std::string error = m_engine.modify(commands);
+        // What the definition shows may have changed (bands, objects, their places).
+        if (error.empty())
+            view_changed("syntax");
+        return error;
+    }
     rest.append(commands.substr(copied));
     for (const ViewSet& set : sets) {
         const std::string text = trim(set.value);
@@ -288,6 +293,7 @@ std::string DataWindowControl::modify(std::string_view commands) {
         std::string error = m_engine.modify(rest);
         if (!error.empty())
             return error;
+        view_changed("syntax");
     }
     for (const ViewSet& set : sets)
         set_view_path(set.path, set.value);
@@ -442,7 +448,7 @@ bool DataWindowControl::set_horizontal_scroll_position2(int position) {
     return true;
 }
 
-int DataWindowControl::horizontal_scroll_maximum() const {
+int DataWindowControl::content_width() const {
     int right = 0;
     for (const auto& object : m_engine.definition().objects()) {
         if (object_box(*object)) {
@@ -450,7 +456,11 @@ int DataWindowControl::horizontal_scroll_maximum() const {
             right = std::max(right, box.x + box.width);
         }
     }
-    return std::max(0, right - width());
+    return right;
+}
+
+int DataWindowControl::horizontal_scroll_maximum() const {
+    return std::max(0, content_width() - width());
 }
 
 // ---- redraw ----

@@ -113,6 +113,8 @@ public:
     bool set_horizontal_scroll_position2(int position);
     // The widest scroll: the right edge of the widest band object less the control's width.
     int horizontal_scroll_maximum() const;
+    // The right edge of the rightmost object shown (layout units).
+    int content_width() const;
     // What the control shows now.
     ViewLayout view_layout();
 
