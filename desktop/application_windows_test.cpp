@@ -18,7 +18,9 @@
 #include "host/toolbar.h"
 #include "host/w_frame.h"
 #include "runtime/controls/install.h"
+#include "runtime/controls/datawindow_control.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/text.h"
 #include "runtime/object/application.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/headless_front_end.h"
@@ -26,6 +28,7 @@
 #include "runtime/sql/sql_classes.h"
 #include "runtime/sys/registry.h"
 #include "runtime/ui/picture_button.h"
+#include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/ui_state.h"
 #include "runtime/ui/command_button.h"
 #include "runtime/ui/window.h"
@@ -52,7 +55,9 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <map>
 #include <set>
 
@@ -335,6 +340,12 @@ protected:
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            for (QAbstractButton* b : box->buttons()) {
+                if (!m_answer.isEmpty() && QString(b->text()).remove(QLatin1Char('&')).startsWith(m_answer)) {
+                    b->click();
+                    return;
+                }
+            }
             if (QAbstractButton* b = box->defaultButton())
                 b->click();
             else
@@ -368,6 +379,8 @@ protected:
     std::set<std::int32_t> m_handled;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_unexpected;
+    // The button boxes are answered with, when they have it (otherwise their default).
+    QString m_answer;
 };
 
 TEST_F(ApplicationWindowsTest, EveryWindowOfTheFramesMenuShowsOnScreen) {
@@ -461,6 +474,240 @@ TEST_F(ApplicationWindowsTest, TwoWindowsOfTheMenuStayOpenTogether) {
     close_window(*records);
     EXPECT_FALSE(m_front->is_unwinding());
     EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// ---- a staff member's day ----
+
+// What was typed where, to be found there again at the end of the day.
+struct Typed {
+    std::string window_class;
+    rt::ObjectRef control;
+    std::string column; // a grid's column ("" for an edit)
+    long row{0};
+    std::string text;   // GBK
+};
+
+class StaffDayTest : public ApplicationWindowsTest {
+protected:
+    // Keys as the window system hands them to the window that has the focus.
+    static void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr ? focus->window() : QApplication::activeWindow();
+        if (target == nullptr || target->windowHandle() == nullptr)
+            return;
+        QTest::keyClick(target->windowHandle(), k, mods);
+        settle();
+    }
+    static void type(const QString& text) {
+        for (QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus != nullptr ? focus->window() : QApplication::activeWindow();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target->windowHandle(), c.toLatin1());
+        }
+        settle();
+    }
+
+    // The runtime's focused control of the active window, and the screen's focus on its widget.
+    rt::Control* focused_on_both(rt::Window& window) {
+        rt::Control* focused = window.focused();
+        desktop::WindowView* view = m_front->view(window);
+        if (focused == nullptr || view == nullptr || view->adapter(*focused) == nullptr)
+            return nullptr;
+        EXPECT_EQ(QApplication::focusWidget(), view->adapter(*focused)->focus_widget())
+            << window.class_name() << " " << focused->name();
+        return focused;
+    }
+
+    static bool takes_text(rt::Control& c) {
+        auto* edit = dynamic_cast<rt::SingleLineEdit*>(&c);
+        return edit != nullptr && !edit->is_display_only() && edit->is_effectively_enabled() &&
+               (edit->limit() == 0 || edit->limit() >= 2);
+    }
+    static bool takes_cell_text(rt::Control& c) {
+        auto* grid = dynamic_cast<rt::DataWindowControl*>(&c);
+        if (grid == nullptr || !grid->can_type() || grid->current_row() < 1)
+            return false;
+        const std::string column = grid->current_column_name();
+        const std::string type = rt::lower(grid->describe(column + ".ColType"));
+        const std::string style = rt::lower(grid->describe(column + ".Edit.Style"));
+        return type.starts_with("char") && (style == "edit" || style == "!" || style == "?");
+    }
+
+    // Tabs on from the window's focus until `wanted` holds for its focused control (at most
+    // `tabs` presses); the control, or null.
+    rt::Control* tab_to(rt::Window& window, const std::function<bool(rt::Control&)>& wanted, int tabs = 40) {
+        rt::ObjectRef ref = window.ref();
+        for (int i = 0; i <= tabs && ref.is_valid(); ++i) {
+            if (rt::Control* c = window.focused(); c != nullptr && wanted(*c))
+                return c;
+            key(Qt::Key_Tab);
+        }
+        return nullptr;
+    }
+
+    // Types a mark into the first free edit and the first text cell Tab reaches, by keyboard only.
+    void fill(rt::Window& window, int n) {
+        rt::ObjectRef ref = window.ref();
+        const std::string mark = "A" + std::to_string(n);
+        if (rt::Control* edit = tab_to(window, takes_text); edit != nullptr && ref.is_valid()) {
+            key(Qt::Key_End);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromStdString(mark));
+            if (static_cast<rt::SingleLineEdit*>(edit)->text() == mark)
+                m_typed.push_back({window.class_name(), edit->ref(), "", 0, mark});
+            else
+                ADD_FAILURE() << window.class_name() << " " << edit->name() << " took "
+                              << utf8(static_cast<rt::SingleLineEdit*>(edit)->text()) << " for " << mark;
+            key(Qt::Key_Tab);
+        }
+        if (!ref.is_valid())
+            return;
+        if (rt::Control* cell = tab_to(window, takes_cell_text); cell != nullptr && ref.is_valid()) {
+            auto* grid = static_cast<rt::DataWindowControl*>(cell);
+            const long row = grid->current_row();
+            const std::string column = grid->current_column_name();
+            const std::string text = "C" + std::to_string(n);
+            type(QString::fromStdString(text));
+            key(Qt::Key_Tab);
+            if (!ref.is_valid() || !grid->ref().is_valid())
+                return;
+            const rt::Value held = grid->engine().item_string(row, column);
+            if (!held.is_null() && held.as<std::string>() == text)
+                m_typed.push_back({window.class_name(), grid->ref(), column, row, text});
+            else
+                ADD_FAILURE() << window.class_name() << " " << grid->name() << " " << column << " row " << row
+                              << " holds " << (held.is_null() ? "null" : utf8(held.as<std::string>()))
+                              << " after typing " << text;
+        }
+    }
+
+    void expect_typed_kept() {
+        for (const Typed& t : m_typed) {
+            SCOPED_TRACE(t.window_class + " " + t.column);
+            rt::Object* object = t.control.get();
+            ASSERT_NE(object, nullptr);
+            if (t.column.empty()) {
+                EXPECT_EQ(static_cast<rt::SingleLineEdit*>(object)->text(), t.text);
+                continue;
+            }
+            auto* grid = static_cast<rt::DataWindowControl*>(object);
+            const rt::Value held = grid->engine().item_string(t.row, t.column);
+            EXPECT_FALSE(held.is_null());
+            if (!held.is_null()) {
+                EXPECT_EQ(held.as<std::string>(), t.text);
+            }
+        }
+    }
+
+    std::vector<Typed> m_typed;
+};
+
+// One day at the desk: every window of the frame's menus opened from the menus with the mouse and
+// left open, each given a mark in an edit and in a text cell by keyboard only, all of them gone
+// through again in a shuffled order with their focus on both sides, the frame's question answered
+// with Enter and cancelled with Esc, then every window closed in another order. The application
+// keeps running and every mark stays where it was typed.
+TEST_F(StaffDayTest, EveryWindowOpenTogetherFilledByKeyboardAndClosedInAnotherOrder) {
+    ASSERT_TRUE(start());
+    m_front->frame().resize(1280, 960);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_front->frame()));
+    std::vector<std::string> sheets;
+    int n = 0;
+    for (const host::FrameGroup& group : host::frame_catalogue()) {
+        for (const host::FrameEntry& entry : group.entries) {
+            const rt::ClassInfo* info = rt::libraries().find_class(entry.window_class);
+            if (info == nullptr || !info->is_creatable() || entry.asks != host::FrameAsks::Nothing)
+                continue;
+            SCOPED_TRACE(entry.window_class);
+            // A response window runs modally inside the menu command: Esc closes it.
+            bool modal = false;
+            expect_modal(entry.window_class, [&modal](rt::Window& w, desktop::WindowView& view) {
+                modal = true;
+                (void)w;
+                QTest::keyClick(view.outer()->windowHandle(), Qt::Key_Escape);
+            });
+            choose_by_mouse(entry.window_class);
+            m_modal_handlers.erase(entry.window_class);
+            ASSERT_FALSE(m_front->is_unwinding());
+            if (modal)
+                continue;
+            rt::Window* w = rt::window_instance(entry.window_class);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(rt::ui_state().active_window(), w);
+            fill(*w, ++n);
+            sheets.push_back(entry.window_class);
+        }
+    }
+    ASSERT_GE(sheets.size(), 10u);
+    EXPECT_EQ(m_front->frame().mdi_area()->subWindowList().size(), static_cast<qsizetype>(sheets.size()));
+
+    // Through all of them again in a shuffled order, by a click on the title bar.
+    std::vector<std::string> order = sheets;
+    std::mt19937 shuffle(20240315);
+    std::shuffle(order.begin(), order.end(), shuffle);
+    for (const std::string& name : order) {
+        SCOPED_TRACE(name);
+        rt::Window* w = rt::window_instance(name);
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_front->view(*w)->outer());
+        ASSERT_NE(sub, nullptr);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, std::max(2, sub->widget()->y() / 2)));
+        settle();
+        EXPECT_EQ(rt::ui_state().active_window(), w);
+        EXPECT_EQ(m_front->frame().mdi_area()->activeSubWindow(), sub);
+        focused_on_both(*w);
+    }
+    expect_typed_kept();
+    // Most windows have an edit or a text cell that Tab reaches (the rest only dates, lists and
+    // reports).
+    EXPECT_GE(m_typed.size() * 2, sheets.size());
+
+    // The frame's question over the open windows: Esc leaves it unanswered, Enter answers it.
+    expect_modal("w_frame_prompt", [](rt::Window&, desktop::WindowView& view) {
+        QTest::keyClick(view.outer()->windowHandle(), Qt::Key_Escape);
+    });
+    choose_by_mouse("w_car_crm_shouhou_khts_toushu_view");
+    EXPECT_EQ(rt::window_instance("w_car_crm_shouhou_khts_toushu_view"), nullptr);
+    EXPECT_TRUE(m_modal_handlers.empty());
+    expect_modal("w_frame_prompt", [](rt::Window&, desktop::WindowView& view) {
+        for (QChar c : QStringLiteral("TS1"))
+            QTest::keyClick(view.outer()->windowHandle(), c.toLatin1());
+        QTest::keyClick(view.outer()->windowHandle(), Qt::Key_Return);
+    });
+    m_boxes.clear();
+    choose_by_mouse("w_car_crm_shouhou_khts_toushu_view");
+    EXPECT_TRUE(m_modal_handlers.empty());
+    m_modal_handlers.clear();
+    if (rt::Window* viewer = rt::window_instance("w_car_crm_shouhou_khts_toushu_view"))
+        sheets.push_back(viewer->class_name());
+    else
+        EXPECT_FALSE(m_boxes.empty()) << "the answered question opened nothing and said nothing";
+
+    // Closed in another order, each by its close box; the runtime's next window is the one in front.
+    std::shuffle(order.begin(), order.end(), shuffle);
+    for (const std::string& name : sheets) {
+        if (std::find(order.begin(), order.end(), name) == order.end())
+            order.push_back(name);
+    }
+    // A question about unsaved marks is answered 否: the day's marks are not kept.
+    m_answer = QString::fromUtf8("否");
+    for (const std::string& name : order) {
+        SCOPED_TRACE(name);
+        rt::Window* w = rt::window_instance(name);
+        ASSERT_NE(w, nullptr);
+        QPointer<QWidget> outer = m_front->view(*w)->outer();
+        outer->close();
+        settle();
+        EXPECT_EQ(rt::window_instance(name), nullptr);
+        ASSERT_FALSE(m_front->is_unwinding());
+        rt::Window* active = rt::ui_state().active_window();
+        if (active != nullptr && m_front->view(*active) != nullptr) {
+            EXPECT_EQ(m_front->view(*active)->outer(), m_front->frame().mdi_area()->activeSubWindow());
+        }
+    }
+    EXPECT_NE(m_front->frame_window(), nullptr);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 

@@ -97,6 +97,12 @@ w_car_crm_khcar_genzong_main::w_car_crm_khcar_genzong_main() {
     gb_1 = &rt::add_control<rt::GroupBox>(*this, "gb_1");
     gb_1->move(0, 184);
     gb_1->resize(4882, 212);
+    // Tab goes through the conditions left to right, the buttons, then the list.
+    std::int16_t order = 10;
+    for (rt::Control* c : std::initializer_list<rt::Control*>{uo_1, uo_2, sle_1, ddlb_1, ddlb_2, cb_1, cb_2, dw_1}) {
+        c->set_tab_order(order);
+        order = static_cast<std::int16_t>(order + 10);
+    }
 }
 
 void w_car_crm_khcar_genzong_main::open() {

@@ -769,12 +769,10 @@ bool DataWindowControl::accept_for_move() {
     return m_engine.accept_text() == 1 || m_refusal_lets_focus_move;
 }
 
-void DataWindowControl::tab_within(bool backwards) {
-    if (!accept_for_move())
-        return;
+std::optional<DataWindowControl::Cell> DataWindowControl::tab_target(bool backwards) const {
     const long row = m_engine.current_row();
-    if (row < 1)
-        return;
+    if (row < 1 || !m_engine.has_definition())
+        return std::nullopt;
     std::vector<const dw::ColumnObject*> columns;
     for (const auto& object : m_engine.definition().objects()) {
         if (object->kind() != dw::ObjectKind::Column || object->band.kind != dw::BandKind::Detail)
@@ -784,26 +782,33 @@ void DataWindowControl::tab_within(bool backwards) {
             columns.push_back(column);
     }
     if (columns.empty())
-        return;
+        return std::nullopt;
     std::stable_sort(columns.begin(), columns.end(),
                      [](const auto* a, const auto* b) { return a->tab_sequence < b->tab_sequence; });
     auto at = std::find_if(columns.begin(), columns.end(),
                            [&](const auto* c) { return c->id == m_engine.current_column(); });
-    if (at == columns.end()) {
-        m_engine.set_column(backwards ? columns.back()->id : columns.front()->id);
+    if (at == columns.end())
+        return Cell{row, backwards ? columns.back()->id : columns.front()->id};
+    if (!backwards && at + 1 != columns.end())
+        return Cell{row, (*(at + 1))->id};
+    if (backwards && at != columns.begin())
+        return Cell{row, (*(at - 1))->id};
+    if (!backwards && row < m_engine.row_count())
+        return Cell{row + 1, columns.front()->id};
+    if (backwards && row > 1)
+        return Cell{row - 1, columns.back()->id};
+    return std::nullopt;
+}
+
+void DataWindowControl::tab_within(bool backwards) {
+    if (!accept_for_move())
         return;
-    }
-    if (!backwards && at + 1 != columns.end()) {
-        m_engine.set_column((*(at + 1))->id);
-    } else if (backwards && at != columns.begin()) {
-        m_engine.set_column((*(at - 1))->id);
-    } else if (!backwards && row < m_engine.row_count()) {
-        if (m_engine.set_row(row + 1) == 1)
-            m_engine.set_column(columns.front()->id);
-    } else if (backwards && row > 1) {
-        if (m_engine.set_row(row - 1) == 1)
-            m_engine.set_column(columns.back()->id);
-    }
+    const std::optional<Cell> to = tab_target(backwards);
+    if (!to)
+        return;
+    if (to->row != m_engine.current_row() && m_engine.set_row(to->row) != 1)
+        return;
+    m_engine.set_column(to->column);
 }
 
 void DataWindowControl::send_tab() {
@@ -821,7 +826,16 @@ bool DataWindowControl::handles_key(Key key, Modifiers modifiers) const {
 }
 
 void DataWindowControl::own_key(Key, Modifiers modifiers) {
-    tab_within(modifiers.shift);
+    if (tab_target(modifiers.shift)) {
+        tab_within(modifiers.shift);
+        return;
+    }
+    // Past the last cell (before the first), and in a grid without a cell to go to: the edit
+    // accepted, the window's next (previous) control.
+    ObjectRef self = ref();
+    if (accept_for_move() && self.is_valid())
+        if (Window* w = window())
+            w->focus_next(this, modifiers.shift);
 }
 
 bool DataWindowControl::key_enter() {

@@ -183,7 +183,8 @@ public:
     bool user_paste(std::string_view text);
     // A key pressed while the grid has the focus, through the window's routing: Tab and
     // Shift+Tab move between the editable columns (handles_key / own_key, after the user event
-    // bound to the key-down notification); Enter reaches the grid's Enter handling (key_enter).
+    // bound to the key-down notification), and past the last cell (before the first) on to the
+    // window's next (previous) control; Enter reaches the grid's Enter handling (key_enter).
     bool user_key(Key key, Modifiers modifiers = {});
     bool handles_key(Key key, Modifiers modifiers) const override;
     void own_key(Key key, Modifiers modifiers) override;
@@ -203,7 +204,7 @@ public:
 
     bool takes_focus() const override { return true; }
     // Tab: the pending edit accepted, the next editable column current (the next row's first at the
-    // end of a row); the last column of the last row keeps the focus where it is.
+    // end of a row); the last column of the last row keeps the cell where it is.
     void send_tab() override;
 
     static const PropertyTable& class_properties();
@@ -244,6 +245,14 @@ private:
     // (the edit is refused, and neither itemchanged 2 nor itemerror 3 let the focus move on).
     bool accept_for_move();
     // Moves on within the grid (Tab, Shift+Tab).
+    struct Cell {
+        long row;
+        int column;
+    };
+    // Where Tab (backwards: Shift+Tab) goes inside the grid: the next (previous) editable column,
+    // the next row's first (the row before's last); none past the last cell, before the first,
+    // or without a current row or an editable column.
+    std::optional<Cell> tab_target(bool backwards) const;
     void tab_within(bool backwards);
     // Brings the current row into view after it moved.
     void show_row(long row);

@@ -314,7 +314,7 @@ TEST_F(DataWindowControlTest, EnterMovesToTheNextRowUnlessItsUserEventAnswers1) 
     EXPECT_EQ(dw->current_column_name(), "cp");
 }
 
-TEST_F(DataWindowControlTest, TabAndShiftTabStayInsideTheGrid) {
+TEST_F(DataWindowControlTest, TabAndShiftTabGoThroughTheGridsCellsThenOnToTheNextControl) {
     fill(2);
     driver.click_object(*dw, "xz", 1);
     driver.press_in(*dw, rt::Key::Tab);
@@ -323,11 +323,39 @@ TEST_F(DataWindowControlTest, TabAndShiftTabStayInsideTheGrid) {
     driver.press_in(*dw, rt::Key::Tab, {.shift = true});
     EXPECT_EQ(dw->current_row(), 1);
     EXPECT_EQ(dw->current_column_name(), "xz");
+    // Past the last cell: the next control, the cell where it was (its edit accepted).
     driver.click_object(*dw, "xz", 2);
     driver.press_in(*dw, rt::Key::Tab);
-    EXPECT_EQ(dw->current_row(), 2) << "the last cell keeps the cursor";
+    EXPECT_TRUE(w->sle_1->has_focus());
+    EXPECT_EQ(dw->current_row(), 2);
     EXPECT_EQ(dw->current_column_name(), "xz");
+    // Back into the grid at its cell; before the first cell, Shift+Tab goes back to the edit.
+    driver.press(*w, rt::Key::Tab, {.shift = true});
     EXPECT_TRUE(dw->has_focus());
+    driver.click_object(*dw, "cp", 1);
+    driver.type_cell(*dw, "P9");
+    driver.press_in(*dw, rt::Key::Tab, {.shift = true});
+    EXPECT_TRUE(w->sle_1->has_focus());
+    EXPECT_EQ(dw->item_string(1, "cp").as<std::string>(), "P9");
+}
+
+TEST_F(DataWindowControlTest, TabPassesThroughAGridWithoutACellToGoTo) {
+    // No rows: Tab goes on at once, both ways.
+    driver.focus(*dw);
+    driver.press_in(*dw, rt::Key::Tab);
+    EXPECT_TRUE(w->sle_1->has_focus());
+    driver.press(*w, rt::Key::Tab);
+    EXPECT_TRUE(dw->has_focus());
+    driver.press_in(*dw, rt::Key::Tab, {.shift = true});
+    EXPECT_TRUE(w->sle_1->has_focus());
+    // Rows but no column Tab reaches (a report).
+    fill(2);
+    for (const char* column : {"cp", "cz", "je", "xz"})
+        dw->modify(std::string(column) + ".TabSequence=0");
+    driver.press(*w, rt::Key::Tab);
+    ASSERT_TRUE(dw->has_focus());
+    driver.press_in(*dw, rt::Key::Tab);
+    EXPECT_TRUE(w->sle_1->has_focus());
 }
 
 TEST_F(DataWindowControlTest, TheWindowsOwnKeyRoutingLeavesTabToTheFocusedGrid) {
