@@ -56,6 +56,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <map>
@@ -134,10 +136,18 @@ protected:
         // modally get what the test arranged for them, or are closed.
         QObject::connect(&m_watch, &QTimer::timeout, [this] { watch_modal(); });
         m_watch.start(5);
+        // A test that hangs in a window's loop ends the program rather than the run's time.
+        m_watchdog.setSingleShot(true);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [] {
+            std::fprintf(stderr, "the test still runs after two minutes: it hangs\n");
+            std::abort();
+        });
+        m_watchdog.start(120000);
     }
 
     ~ApplicationWindowsTest() override {
         m_watch.stop();
+        m_watchdog.stop();
         if (m_runtime) {
             if (m_app) {
                 m_app->end();
@@ -354,14 +364,17 @@ protected:
         }
         desktop::WindowView* view = m_front->view_of_widget(modal);
         rt::Window* window = view != nullptr ? view->window() : nullptr;
-        if (window == nullptr || !m_handled.insert(window->handle()).second)
+        if (window == nullptr)
             return;
         auto it = m_modal_handlers.find(window->class_name());
-        if (it == m_modal_handlers.end()) {
-            m_unexpected.push_back(window->class_name());
+        if (it == m_modal_handlers.end() || m_handled.count(window->handle()) != 0) {
+            // Closed, and again at the next look while it refuses (its questions answered).
+            if (m_handled.insert(window->handle()).second)
+                m_unexpected.push_back(window->class_name());
             close_window(*window);
             return;
         }
+        m_handled.insert(window->handle());
         const auto handler = it->second;
         m_modal_handlers.erase(it);
         handler(*window, *view);
@@ -375,6 +388,7 @@ protected:
     desktop::QtFrontEnd* m_front{nullptr};
     std::unique_ptr<shell::VqMain> m_app;
     QTimer m_watch;
+    QTimer m_watchdog;
     std::map<std::string, std::function<void(rt::Window&, desktop::WindowView&)>> m_modal_handlers;
     std::set<std::int32_t> m_handled;
     std::vector<std::string> m_boxes;
@@ -611,6 +625,8 @@ protected:
 // keeps running and every mark stays where it was typed.
 TEST_F(StaffDayTest, EveryWindowOpenTogetherFilledByKeyboardAndClosedInAnotherOrder) {
     ASSERT_TRUE(start());
+    // A question (keep the marks? save?) is answered 否: the day's marks are not kept.
+    m_answer = QString::fromUtf8("否");
     m_front->frame().resize(1280, 960);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_front->frame()));
     std::vector<std::string> sheets;
@@ -691,8 +707,6 @@ TEST_F(StaffDayTest, EveryWindowOpenTogetherFilledByKeyboardAndClosedInAnotherOr
         if (std::find(order.begin(), order.end(), name) == order.end())
             order.push_back(name);
     }
-    // A question about unsaved marks is answered 否: the day's marks are not kept.
-    m_answer = QString::fromUtf8("否");
     for (const std::string& name : order) {
         SCOPED_TRACE(name);
         rt::Window* w = rt::window_instance(name);
