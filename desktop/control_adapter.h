@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QKeyEvent;
+
 namespace rt {
 class Control;
 }
@@ -50,6 +52,12 @@ public:
     virtual bool takes_typing() const { return false; }
     // After the window's key routing, Enter still goes to the widget (a line break).
     virtual bool keeps_enter() const { return false; }
+    // A key the widget takes alone, without the window's key routing (a calendar's Enter and
+    // arrows).
+    virtual bool owns_key(const QKeyEvent& event) const {
+        (void)event;
+        return false;
+    }
     // The framed box naming a control of a kind the desktop does not draw.
     virtual bool is_placeholder() const { return false; }
     // A drawing on the holder's surface (a line), not a control of its own: it stands behind

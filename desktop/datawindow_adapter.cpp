@@ -21,6 +21,8 @@
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/format.h"
 #include "runtime/paint/units.h"
+#include "runtime/ui/day_chooser.h"
+#include "runtime/ui/window.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -598,7 +600,17 @@ private:
             }
         } else if (auto* combo = qobject_cast<QComboBox*>(m_editor.data())) {
             Syncing syncing(*this);
-            const int at = combo->findText(text);
+            int at = combo->findText(text);
+            // A list that shows other texts than the values it holds: the cell's shown text.
+            if (at < 0 && !text.isEmpty()) {
+                if (rt::DataWindowControl* c = grid(); c != nullptr && c->engine().current_row() > 0)
+                    at = combo->findText(qt_text(c->engine().display_text(c->engine().current_row(),
+                                                                          c->engine().current_column())));
+                if (at < 0 && !combo->isEditable()) {
+                    combo->addItem(text);
+                    at = combo->count() - 1;
+                }
+            }
             if (combo->isEditable())
                 combo->setEditText(text);
             else
@@ -620,6 +632,24 @@ private:
         m_grid->update();
     }
 
+    // Whether a calendar of the window's own stands open in it.
+    bool shows_day_chooser() const {
+        rt::Control* c = control();
+        rt::Window* w = c != nullptr ? c->window() : nullptr;
+        if (w == nullptr)
+            return false;
+        std::vector<rt::Control*> pending = w->controls();
+        while (!pending.empty()) {
+            rt::Control* next = pending.back();
+            pending.pop_back();
+            if (dynamic_cast<rt::DayChooser*>(next) != nullptr && next->is_effectively_visible())
+                return true;
+            for (rt::Control* inner : next->controls())
+                pending.push_back(inner);
+        }
+        return false;
+    }
+
     bool open_drop_down() {
         bool opened = false;
         deliver("dropdown", [&](rt::Control& target) {
@@ -627,8 +657,12 @@ private:
         });
         if (!opened)
             return false;
-        if (m_calendar_action != nullptr)
-            show_calendar();
+        // The window's own calendar, when its drop-down opened one, is the calendar; else an edit
+        // mask's drop-down calendar.
+        if (m_calendar_action != nullptr) {
+            if (m_own_calendar && !shows_day_chooser())
+                show_calendar();
+        }
         else if (auto* combo = dynamic_cast<CellCombo*>(m_editor.data()))
             combo->QComboBox::showPopup(); // the runtime has been told already
         return true;
@@ -639,13 +673,24 @@ private:
         const dw::EditStyle& edit = object.edit;
         m_calendar_action = nullptr;
         QWidget* editor = nullptr;
-        if (edit.kind == dw::EditStyleKind::Ddlb || edit.kind == dw::EditStyleKind::Dddw) {
+        // A date cell shown as a list without entries is typed into, its arrow opening the
+        // runtime's drop-down (a calendar of the window's own).
+        const dw::TableColumn* column = engine.column(object.id);
+        const bool date_cell = column != nullptr && (column->type.kind == dw::ColumnTypeKind::Date ||
+                                                     column->type.kind == dw::ColumnTypeKind::DateTime);
+        bool listed = false;
+        if (edit.kind == dw::EditStyleKind::Ddlb)
+            listed = column != nullptr && !column->values.empty();
+        else if (edit.kind == dw::EditStyleKind::Dddw)
+            listed = engine.dddw_child(object.id) != nullptr && engine.dddw_child(object.id)->row_count() > 0;
+        const bool listed_style = edit.kind == dw::EditStyleKind::Ddlb || edit.kind == dw::EditStyleKind::Dddw;
+        if (listed_style && (listed || !date_cell)) {
             auto* combo = new CellCombo(m_grid);
             combo->setEditable(edit.allow_edit);
             combo->setFrame(false);
             combo->setMaxVisibleItems(edit.lines > 0 ? edit.lines : 10);
             if (edit.kind == dw::EditStyleKind::Ddlb) {
-                if (const dw::TableColumn* column = engine.column(object.id))
+                if (column != nullptr)
                     for (const dw::CodeTableEntry& entry : column->values)
                         combo->addItem(qt_text(entry.display));
             } else if (dw::Engine* child = engine.dddw_child(object.id)) {
@@ -685,11 +730,12 @@ private:
                 line->setEchoMode(QLineEdit::Password);
             QObject::connect(line, &QLineEdit::textEdited, this,
                              [this](const QString& text) { typed(text, false); });
-            if (edit.kind == dw::EditStyleKind::EditMask && edit.dd_calendar) {
+            if ((edit.kind == dw::EditStyleKind::EditMask && edit.dd_calendar) || listed_style) {
                 m_calendar_action = line->addAction(m_grid->style()->standardIcon(QStyle::SP_ArrowDown),
                                                     QLineEdit::TrailingPosition);
                 QObject::connect(m_calendar_action, &QAction::triggered, this, [this] { open_drop_down(); });
-                m_mask = qt_text(edit.mask);
+                m_mask = edit.kind == dw::EditStyleKind::EditMask ? qt_text(edit.mask) : QString();
+                m_own_calendar = edit.kind == dw::EditStyleKind::EditMask;
             }
             editor = line;
         }
@@ -732,6 +778,7 @@ private:
     DataWindowModel* m_model;
     QPointer<QWidget> m_editor;
     QAction* m_calendar_action{nullptr};
+    bool m_own_calendar{false};
     QString m_mask;
     long m_edit_row{0};
     int m_edit_column{0};

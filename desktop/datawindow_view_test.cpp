@@ -16,11 +16,14 @@
 #include "runtime/core/format.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/paint/units.h"
+#include "runtime/object/event_dispatch.h"
+#include "runtime/ui/day_chooser.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/user_object.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 
 #include <QAbstractItemModelTester>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -30,6 +33,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 
@@ -101,24 +106,107 @@ text(band=footer alignment="0" text="合计行数" border="0" color="0" x="9" y=
 )dw");
 }
 
-// A form (no grid): a right-aligned label far too narrow for its line, before its column.
-void register_form_object() {
+// Forms (no grid), each with a detail band 200 high:
+//   d_desk_form        a right-aligned label far too narrow for its line, before its column;
+//   d_desk_dates       a date cell shown as a list without entries (its drop-down opens the
+//                      window's own calendar);
+//   d_desk_neighbours  a figure and, right beside it, a right-aligned label far too narrow for
+//                      its line.
+void register_form_objects() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_form");
-    library.add_source("d_desk_form", R"dw(release 9;
+    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_forms");
+    const std::string bands = R"dw(release 9;
 datawindow(units=0 color=16777215 )
 header(height=0 color="536870912" )
 summary(height=0 color="536870912" )
 footer(height=0 color="536870912" )
 detail(height=200 color="16777215" )
-table(column=(type=char(10) name=cp dbname="cp" ) )
+)dw";
+    library.add_source("d_desk_form", bands + R"dw(table(column=(type=char(10) name=cp dbname="cp" ) )
 text(band=detail alignment="1" text="供应商名称:" border="0" color="0" x="600" y="20" height="64" width="60" name=cp_t font.face="宋体" font.height="-12" background.mode="1" )
 column(band=detail id=1 tabsequence=10 border="0" color="0" x="670" y="20" height="64" width="400" name=cp background.mode="1" )
 )dw");
+    library.add_source("d_desk_dates", bands + R"dw(table(column=(type=date name=cl_date dbname="cl_date" ) )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="20" y="20" height="72" width="500" name=cl_date ddlb.limit=0 ddlb.allowedit=no )
+)dw");
+    library.add_source("d_desk_neighbours", bands + R"dw(table(column=(type=char(10) name=cp dbname="cp" ) )
+column(band=detail id=1 tabsequence=10 border="0" color="0" x="100" y="20" height="64" width="300" name=cp alignment="1" background.mode="1" )
+text(band=detail alignment="1" text="散件入库总金额:" border="0" color="0" x="420" y="20" height="64" width="80" name=lb font.face="宋体" font.height="-12" background.mode="1" )
+)dw");
 }
+
+// The window's own calendar: a user object that picks a day into the form's cell and closes on
+// a pick and on Esc.
+class u_day_calendar : public rt::UserObject, public rt::DayChooser {
+public:
+    u_day_calendar() {
+        resize(1051, 640);
+        bind_notification(rt::Notification::KeyDown, "ue_key");
+    }
+    bool holds_controls() const override { return false; }
+    bool takes_focus() const override { return true; }
+    rt::Date shown_date() const override { return rt::Date(2024, 3, 15); }
+    bool user_pick(const rt::Date& day) override {
+        if (!accepts_input())
+            return false;
+        note("pick " + day.to_iso());
+        if (form != nullptr) {
+            form->set_item(1, "cl_date", rt::Value(day));
+            form->set_focus();
+        }
+        close_self();
+        return true;
+    }
+    std::int32_t ue_key(std::int32_t key, std::uint32_t) {
+        if (key == rt::key_code(rt::Key::Escape)) {
+            note("escape");
+            close_self();
+            return 1;
+        }
+        return 0;
+    }
+    rt::DataWindowControl* form{nullptr};
+
+private:
+    void close_self() {
+        rt::Window* w = window();
+        rt::ObjectRef self = ref();
+        if (w != nullptr)
+            rt::post_event(*w, "ue_close_calendar");
+        (void)self;
+    }
+};
+
+class w_dates : public rt::Window {
+public:
+    w_dates() {
+        set_size(2600, 1400);
+        dw_1 = &rt::add_control<rt::DataWindowControl>(*this, "dw_1");
+        dw_1->move(0, 0);
+        dw_1->resize(1200, 300);
+        dw_1->set_tab_order(10);
+        dw_1->set_data_object("d_desk_dates");
+        dw_1->bind_notification(rt::Notification::DropDown, "ue_dropdown");
+    }
+    std::int32_t dw_1_ue_dropdown() {
+        note("dropdown");
+        rt::open_user_object(*this, calendar, "u_day_calendar", 20, 100);
+        if (auto* c = static_cast<u_day_calendar*>(calendar.get())) {
+            c->form = dw_1;
+            c->set_focus();
+        }
+        return 0;
+    }
+    void ue_close_calendar() {
+        rt::close_user_object(*this, calendar);
+        dw_1->set_focus();
+    }
+    rt::DataWindowControl* dw_1;
+    rt::ObjectRef calendar;
+};
 
 class w_marks : public rt::Window {
 public:
@@ -170,6 +258,10 @@ public:
 };
 
 void register_classes(rt::Library& lib) {
+    lib.add_class<u_day_calendar>("u_day_calendar", "userobject").event("ue_key", &u_day_calendar::ue_key);
+    lib.add_class<w_dates>("w_dates", "window")
+        .event("dw_1.ue_dropdown", &w_dates::dw_1_ue_dropdown)
+        .event("ue_close_calendar", &w_dates::ue_close_calendar);
     lib.add_class<w_marks>("w_marks", "window").event("dw_1.ue_mousemove", &w_marks::dw_1_ue_mousemove);
     lib.add_class<w_desk>("w_desk", "window")
         .event("dw_1.clicked", &w_desk::dw_1_clicked)
@@ -636,9 +728,28 @@ TEST_F(DataWindowMarksTest, PointerMovesRaiseTheBoundUserEventWhereThePointerIs)
     EXPECT_EQ(w->dw_1->pointer_x(), rt::pixels_to_units(at.x(), rt::Axis::Horizontal));
 }
 
+// The label reaches into the free room beside it, never over the figure next to it.
+TEST_F(DataWindowMarksTest, ALabelTooNarrowForItsLineStopsAtItsNeighbour) {
+    ASSERT_NE(view, nullptr);
+    register_form_objects();
+    ASSERT_EQ(w->dw_1->set_data_object("d_desk_neighbours"), 1);
+    w->dw_1->insert_row(0);
+    w->dw_1->set_item(1, "cp", rt::Value(std::string("9600000.00")));
+    w->dw_1->set_column(0);
+    QCoreApplication::processEvents();
+    const QImage both = grid()->grab().toImage();
+    EXPECT_EQ(w->dw_1->modify("lb.Visible='0'"), "");
+    QCoreApplication::processEvents();
+    const QImage figure_alone = grid()->grab().toImage();
+    const QRect figure = shown("cp", 1);
+    ASSERT_FALSE(figure.isEmpty());
+    EXPECT_EQ(both.copy(figure), figure_alone.copy(figure));
+    EXPECT_GT(ink(both, QRect(figure.right() + 1, figure.top(), 200, figure.height())), 30); // the label
+}
+
 TEST_F(DataWindowMarksTest, AFormsLabelTooNarrowForItsLineReachesPastItsFreeEdge) {
     ASSERT_NE(view, nullptr);
-    register_form_object();
+    register_form_objects();
     ASSERT_EQ(w->dw_1->set_data_object("d_desk_form"), 1);
     w->dw_1->insert_row(0);
     QCoreApplication::processEvents();
@@ -668,6 +779,92 @@ TEST_F(DataWindowMarksTest, TheFooterStandsAboveTheHorizontalScrollBar) {
     const int footer = rt::units_to_pixels(72, rt::Axis::Vertical);
     const QRect above(0, horizontal->y() - footer, grid()->width() / 4, footer);
     EXPECT_GT(ink(image, above), 30); // 合计行数
+}
+
+// The date cell's drop-down calendar on screen, as headless: typed into, the arrow (and Alt+Down)
+// opening the window's own calendar drawn as a month, a click on a day picking it, Esc closing it.
+class DateCellTest : public desktop::test::DesktopTest {
+protected:
+    DateCellTest() {
+        register_form_objects();
+        rt::install_controls(runtime);
+        classes(&register_classes);
+        front.deliver("open", [] { rt::open("w_dates"); });
+        w = rt::window_instance_as<w_dates>("w_dates");
+        view = w != nullptr ? front.view(*w) : nullptr;
+        if (view != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view->outer()));
+            front.deliver("insert", [&] { w->dw_1->insert_row(0); });
+        }
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* editor() const { return view->adapter(*w->dw_1)->widget()->findChild<QLineEdit*>(); }
+    QCalendarWidget* calendar() const {
+        auto* c = static_cast<rt::Control*>(w->calendar.get());
+        return c != nullptr && view->adapter(*c) != nullptr ? qobject_cast<QCalendarWidget*>(view->adapter(*c)->widget())
+                                                            : nullptr;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(view->outer()->windowHandle(), k, mods);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    w_dates* w{nullptr};
+    desktop::WindowView* view{nullptr};
+};
+
+TEST_F(DateCellTest, TheDropDownCalendarIsDrawnPicksADayAndEscClosesIt) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(w->dw_1->has_focus());
+    // A date typed into the cell.
+    QLineEdit* line = editor();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->hasFocus());
+    for (QChar c : QStringLiteral("2024-03-01"))
+        QTest::keyClick(view->outer()->windowHandle(), c.toLatin1());
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->dw_1->engine().display_text(1, "cl_date"), "2024-03-01");
+
+    // Alt+Down opens the window's calendar, drawn as a month with its day chosen; Esc closes it.
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(calendar(), nullptr);
+    EXPECT_TRUE(calendar()->isVisible());
+    EXPECT_EQ(calendar()->selectedDate(), QDate(2024, 3, 15));
+    EXPECT_TRUE(calendar()->hasFocus() || calendar()->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(w->calendar.get(), nullptr);
+    EXPECT_EQ(desktop::test::event_log(), (std::vector<std::string>{"dropdown", "escape"}));
+
+    // The arrow opens it again; a click on a day is the pick.
+    desktop::test::event_log().clear();
+    line = editor();
+    ASSERT_NE(line, nullptr);
+    QAction* arrow = line->actions().value(0);
+    ASSERT_NE(arrow, nullptr);
+    arrow->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(calendar(), nullptr);
+    auto* days = calendar()->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    const QModelIndex twentieth = [&] {
+        for (int r = 0; r < days->model()->rowCount(); ++r)
+            for (int c = 0; c < days->model()->columnCount(); ++c) {
+                const QModelIndex i = days->model()->index(r, c);
+                if (i.data().toString() == QStringLiteral("20") && r > 1)
+                    return i;
+            }
+        return QModelIndex();
+    }();
+    ASSERT_TRUE(twentieth.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(twentieth).center());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desktop::test::event_log(), (std::vector<std::string>{"dropdown", "pick 2024-03-20"}));
+    EXPECT_EQ(w->calendar.get(), nullptr);
+    EXPECT_EQ(w->dw_1->engine().display_text(1, "cl_date"), "2024-03-20");
 }
 
 } // namespace

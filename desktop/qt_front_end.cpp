@@ -203,7 +203,8 @@ private:
             return true;
         }
         ControlAdapter* adapter = focus != nullptr ? view->adapter_of_widget(focus) : nullptr;
-        if (adapter != nullptr && adapter->takes_typing() && is_typing(event, held, adapter->keeps_enter()))
+        if (adapter != nullptr &&
+            (adapter->owns_key(event) || (adapter->takes_typing() && is_typing(event, held, adapter->keeps_enter()))))
             return false;
         rt::ObjectRef ref = w->ref();
         m_front.deliver("key", [&] {
@@ -216,8 +217,12 @@ private:
             return true;
         case rt::Key::Enter:
             return adapter == nullptr || !adapter->keeps_enter();
-        default:
-            return held.alt && rt::key_code(key) < 128;
+        default: {
+            // Alt with a letter or digit is a button's (or the menu bar's); Alt+Down opens a
+            // drop-down in the widget.
+            const std::int32_t code = rt::key_code(key);
+            return held.alt && ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'));
+        }
         }
     }
 

@@ -23,6 +23,7 @@
 #include "runtime/core/object_ref.h"
 #include "runtime/core/value.h"
 #include "runtime/object/system_objects.h"
+#include "runtime/ui/day_chooser.h"
 #include "runtime/ui/user_object.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ bool type_into_datawindow(rt::Object& datawindow, std::string_view column, const
 // The name of the application-wide calendar reference, a global of the calendar's class.
 inline constexpr std::string_view month_calendar_reference = "uo_comctl_month_fordw";
 
-class uo_comctl_month_fordw : public rt::UserObject {
+class uo_comctl_month_fordw : public rt::UserObject, public rt::DayChooser {
 public:
     static constexpr std::int32_t class_width = 1051;
     static constexpr std::int32_t class_height = 640;
@@ -68,7 +69,7 @@ public:
     const MonthCalendarParameter& parameter() const { return m_parameter; }
     bool has_parameter() const { return m_has_parameter; }
     // The day the calendar shows.
-    rt::Date shown_date() const { return m_shown; }
+    rt::Date shown_date() const override { return m_shown; }
 
     bool takes_focus() const override { return true; }
     bool holds_controls() const override { return false; }
@@ -85,7 +86,7 @@ public:
     // ---- what a person does ----
     // A click on a day: the day goes into the cell, then the calendar closes. False when the
     // calendar takes no input now.
-    bool user_pick(const rt::Date& day);
+    bool user_pick(const rt::Date& day) override;
 
 protected:
     void visibility_changed() override;

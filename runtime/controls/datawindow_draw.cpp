@@ -3,6 +3,7 @@
 
 #include "runtime/controls/datawindow_draw.h"
 
+#include "runtime/controls/datawindow_view.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
@@ -131,6 +132,13 @@ void draw_lines(Painter& painter, const Rect& box, std::string_view text, HAlign
     }
 }
 
+// The free room on a label's line: from the right edge of the nearest object on its left to the
+// left edge of the nearest one on its right.
+struct FreeSpan {
+    double left = -1e12;
+    double right = 1e12;
+};
+
 // Columns, computed fields and texts share their look.
 struct TextLook {
     const dw::Font* font;
@@ -138,24 +146,63 @@ struct TextLook {
     const dw::Background* background;
     const dw::ExpressionText* border;
     int alignment;
-    bool overflows = false; // a label outside a grid: its line is never cut off
+    bool overflows = false; // a label outside a grid: its line reaches into the free room beside it
+    FreeSpan free;
 };
 
 // The box a label's line is drawn in: the object's own, or, when the line is wider, one reaching
 // past the edge the text is not aligned to (both edges when centred), so that no part of the
 // label is cut off.
-Rect text_room(const Rect& box, std::string_view text, const Font& font, HAlign align, const ObjectDrawing& drawing) {
+// The room beside it is free only up to the nearest object on its line: a label never runs into
+// its neighbour.
+Rect text_room(const Rect& box, std::string_view text, const Font& font, HAlign align, const ObjectDrawing& drawing,
+               const FreeSpan& free) {
     if (drawing.text_width == nullptr || text.find('\n') != std::string_view::npos)
         return box;
     const double needed = drawing.text_width(font, text) + 2 * px_x();
     const double more = needed - box.width;
     if (more <= 0)
         return box;
-    switch (align) {
-    case HAlign::Right: return Rect{box.x - more, box.y, needed, box.height};
-    case HAlign::Center: return Rect{box.x - more / 2, box.y, needed, box.height};
-    default: return Rect{box.x, box.y, needed, box.height};
+    Rect room{box.x, box.y, needed, box.height};
+    if (align == HAlign::Right)
+        room.x = box.x - more;
+    else if (align == HAlign::Center)
+        room.x = box.x - more / 2;
+    const double left = std::max(room.x, std::min(box.x, free.left));
+    const double right = std::min(room.x + room.width, std::max(box.right(), free.right));
+    return Rect{left, box.y, right - left, box.height};
+}
+
+// Where the objects beside `object` on its line (same band, overlapping rows) begin and end, in
+// the coordinates `box` shows `object` at.
+FreeSpan free_span(dw::Engine& engine, const dw::Object& object, const Rect& box, long row) {
+    FreeSpan span;
+    const std::optional<dw::Box> own = object_box(object);
+    if (!own)
+        return span;
+    const double dx = box.x - own->x;
+    for (const auto& other : engine.definition().objects()) {
+        if (other.get() == &object || !(other->band == object.band))
+            continue;
+        switch (other->kind()) {
+        case dw::ObjectKind::Column:
+        case dw::ObjectKind::Compute:
+        case dw::ObjectKind::Text:
+        case dw::ObjectKind::Bitmap:
+            break;
+        default:
+            continue; // lines, frames and shapes stand behind the texts
+        }
+        const std::optional<dw::Box> b = object_box(*other);
+        if (!b || b->y >= own->y + own->height || b->y + b->height <= own->y ||
+            !is_object_visible(engine, *other, row))
+            continue;
+        if (b->x + b->width <= own->x)
+            span.left = std::max(span.left, b->x + b->width + dx);
+        else if (b->x >= own->x + own->width)
+            span.right = std::min(span.right, b->x + dx);
     }
+    return span;
 }
 
 void draw_text_object(Painter& painter, dw::Engine& engine, const Rect& box, long row, std::string_view text,
@@ -167,13 +214,17 @@ void draw_text_object(Painter& painter, dw::Engine& engine, const Rect& box, lon
     const Font font = font_of(engine, *look.font, row);
     const HAlign align = align_of(look.alignment);
     if (!drawing.text_in_box) {
+        // One line, cut at its own box: a figure never prints over its neighbour.
+        painter.save();
+        painter.clip(box);
         painter.set_font(font);
         painter.set_text_color(property_number(engine, *look.color, row));
         painter.set_text_background(color::Transparent);
         painter.draw_text(box, text, align, VAlign::Top);
+        painter.restore();
         return;
     }
-    const Rect room = look.overflows ? text_room(box, text, font, align, drawing) : box;
+    const Rect room = look.overflows ? text_room(box, text, font, align, drawing, look.free) : box;
     painter.save();
     painter.clip(room);
     painter.set_font(font);
@@ -410,8 +461,9 @@ void draw_band_object(Painter& painter, dw::Engine& engine, const dw::Object& ob
     case ObjectKind::Text: {
         const auto& o = static_cast<const dw::TextObject&>(object);
         const bool in_grid = engine.definition().settings().style == dw::PresentationStyle::Grid;
+        const FreeSpan free = in_grid || drawing.text_width == nullptr ? FreeSpan{} : free_span(engine, object, box, row);
         draw_text_object(painter, engine, box, row, text_of(engine, object, row, text, computed),
-                         TextLook{&o.font, &o.color, &o.background, &o.border, o.alignment, !in_grid}, drawing);
+                         TextLook{&o.font, &o.color, &o.background, &o.border, o.alignment, !in_grid, free}, drawing);
         break;
     }
     case ObjectKind::Line: {

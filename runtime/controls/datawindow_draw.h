@@ -29,7 +29,7 @@ struct ObjectDrawing {
     // Shadow box, lowered and raised borders in their shades; without, each is a plain box.
     bool shaded_borders = true;
     // Text clipped to its box, each of its lines ("\r\n" between them) one font line below the
-    // last; without, the text is drawn as one line, cut only by the band.
+    // last; without, the text is drawn as one line, cut at its box too.
     bool text_in_box = true;
     // The frame of a group box.
     long group_frame = 0x808080;
@@ -37,7 +37,7 @@ struct ObjectDrawing {
     bool caption_on_background = true;
     // The width of one line of text in the font, in layout units. Given, a text object outside a
     // grid whose line is wider than its box reaches past the edge it is not aligned to (both when
-    // centred) rather than being cut off.
+    // centred) into the free room there, up to the nearest object on its line.
     double (*text_width)(const Font& font, std::string_view text) = nullptr;
 };
 
