@@ -671,6 +671,47 @@ Status connect_server(const ServerAddress& address, std::string_view password, b
     return Status::ok();
 }
 
+Status copy_rows_to_server(rt::sql::Connection& from, rt::sql::Connection& to, const std::vector<std::string>& tables) {
+    Status s = to.begin();
+    for (size_t t = 0; s.is_ok() && t < tables.size(); ++t) {
+        std::unique_ptr<rt::sql::Statement> read, write;
+        s = from.prepare("select * from " + tables[t], read);
+        if (s.is_ok())
+            s = read->execute({});
+        if (!s.is_ok())
+            break;
+        std::string names, places;
+        for (int c = 0; c < read->column_count(); ++c) {
+            names += (c ? ", \"" : "\"") + read->column(c).name + "\"";
+            places += c ? ", ?" : "?";
+        }
+        s = to.prepare("insert into " + tables[t] + " (" + names + ") values (" + places + ")", write);
+        std::vector<Value> row(static_cast<size_t>(read->column_count()));
+        while (s.is_ok()) {
+            Status n = read->next();
+            if (n.code != rt::sql::sql_ok) {
+                if (n.is_error())
+                    s = n;
+                break;
+            }
+            for (int c = 0; c < read->column_count(); ++c)
+                row[static_cast<size_t>(c)] = read->value(c);
+            s = write->execute(row);
+        }
+        read->close();
+    }
+    if (s.is_ok())
+        s = run_server_command(
+            to, "DO $$ DECLARE r record; BEGIN FOR r IN SELECT table_name, column_name FROM information_schema.columns "
+                "WHERE is_identity = 'YES' AND table_schema = current_schema() LOOP EXECUTE format('SELECT "
+                "setval(pg_get_serial_sequence(%L, %L), coalesce((SELECT max(%I) FROM %I), 0) + 1, false)', "
+                "r.table_name, r.column_name, r.column_name, r.table_name); END LOOP; END $$");
+    if (s.is_ok())
+        return to.commit();
+    to.rollback();
+    return s;
+}
+
 Status run_server_command(rt::sql::Connection& connection, std::string_view sql) {
     return static_cast<PgConnection&>(connection).core().exec(std::string(sql).c_str());
 }

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -57,6 +58,12 @@ rt::sql::Status connect_server(const ServerAddress& address, std::string_view pa
 // Creates the schema (postgres_dialect.h: postgres_schema) from `ddl_utf8` in the empty database of
 // `connection` (made by connect_server with check_schema false), in one transaction: all or nothing.
 rt::sql::Status create_server_schema(rt::sql::Connection& connection, std::string_view ddl_utf8);
+
+// Copies every row of `tables` (GBK names) from `from` (any backend, the same schema) into the
+// same tables of the server connection `to`, through the backend seam, in one write transaction;
+// then each identity column continues after the highest value copied. All or nothing.
+rt::sql::Status copy_rows_to_server(rt::sql::Connection& from, rt::sql::Connection& to,
+                                    const std::vector<std::string>& tables);
 
 // Runs `sql` (GBK) on `connection` (of this backend) as it stands, untranslated and without
 // arguments: DDL and administrative commands (CREATE DATABASE), one or more statements.

@@ -5,11 +5,15 @@
 
 #include "database/database_fixture.h"
 #include "database/postgres_dialect.h"
+#include "runtime/core/convert.h"
 #include "runtime/core/encoding.h"
+#include "runtime/core/format.h"
+#include "runtime/sql/embedded.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 
 namespace db::test {
 namespace {
@@ -237,6 +241,64 @@ TEST_F(OnServer, ARefusedLoginAndAnUnreachableServerSayWhy) {
         EXPECT_NE(t.sql_err_text().find(c.text), std::string::npos) << t.sql_err_text();
         EXPECT_EQ(t.sql_err_text().find(cluster_password()), std::string::npos);
     }
+}
+
+} // namespace
+} // namespace db::test
+
+namespace db::test {
+namespace {
+
+TEST(OnServerCopy, RowsCopiedThroughTheSeamAndTheIdentityGoesOnAfterThem) {
+    if (!on_server())
+        GTEST_SKIP() << "runs on the server engine";
+    const char* ddl = "CREATE TABLE staff (xh integer, jcr char(20) COLLATE gbk, since datetime);"
+                      "CREATE TRIGGER staff_identity AFTER INSERT ON staff WHEN NEW.xh IS NULL BEGIN "
+                      "UPDATE staff SET xh = NEW.rowid WHERE rowid = NEW.rowid; END;";
+    const std::filesystem::path dir = make_temp_dir();
+    const std::string file = (dir / "from.db").string();
+    ASSERT_TRUE(create_database(file, ddl, test_user, test_password, test_password_cost).is_ok());
+    rt::Transaction embedded;
+    ServerDatabase server;
+    ASSERT_TRUE(server.create(ddl).is_ok());
+    {
+        current_server() = nullptr;
+        configure(embedded, file);
+        ASSERT_EQ(embedded.connect(), 0) << embedded.sql_err_text();
+        for (const char* name : {"王五", "李四", "Zhao"})
+            ASSERT_EQ(embedded.execute("insert into staff (jcr, since) values (:n, '2024-03-15 08:30:00')", {Value(name)}), 0);
+        ASSERT_EQ(embedded.commit(), 0);
+        embedded.disconnect();
+    }
+    std::unique_ptr<rt::sql::Connection> from, to;
+    rt::sql::ConnectRequest request;
+    request.database_file = file;
+    request.user_id = test_user;
+    request.password = test_password;
+    ASSERT_TRUE(SqliteBackend().connect(request, from).is_ok());
+    ASSERT_TRUE(connect_server(server.address(), cluster_password(), true, to).is_ok());
+    rt::sql::Status s = copy_rows_to_server(*from, *to, {"staff"});
+    ASSERT_TRUE(s.is_ok()) << s.text;
+
+    current_server() = &server;
+    rt::Transaction desk;
+    configure(desk, file);
+    ASSERT_EQ(desk.connect(), 0) << desk.sql_err_text();
+    ASSERT_EQ(desk.execute("insert into staff (jcr) values ('钱七')"), 0);
+    Value xh;
+    ASSERT_EQ(desk.identity("staff", xh), 0) << desk.sql_err_text();
+    EXPECT_EQ(rt::convert_to(xh, rt::ValueType::Long).as<std::int32_t>(), 4);
+    std::string names, name;
+    rt::DateTime since;
+    rt::sql::Cursor all(desk, "select jcr, since from staff where xh <= 3 order by jcr");
+    ASSERT_EQ(all.open(), 0) << desk.sql_err_text();
+    while (all.fetch_into({name, since}) == 0)
+        names += name + " " + rt::format_datetime(since, "yyyy-mm-dd hh:mm") + ";";
+    EXPECT_EQ(names, "Zhao 2024-03-15 08:30;李四 2024-03-15 08:30;王五 2024-03-15 08:30;");
+    current_server() = nullptr;
+    desk.disconnect();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

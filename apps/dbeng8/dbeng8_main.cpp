@@ -6,13 +6,22 @@
 // with it.
 //
 //   dbeng8.EXE --create FILE [--settings FILE]    (settings: ./vqcare.ini)
-//   dbeng8.EXE --create-server [--settings FILE]  (the schema in the empty database on the server
-//                                                  that the settings' database_server names, as
-//                                                  their database user with their password)
+//   dbeng8.EXE --create-server [--demo-shop] [--settings FILE]
+//                          (the schema in the empty database on the server that the settings'
+//                          database_server names, as their database user with their password;
+//                          with the demo shop's rows, written through the backend seam)
 //   dbeng8.EXE [-Q] [-c SIZE]                     (the start line: nothing to start)
 
 #include "database/create_database.h"
 #include "database/postgres_backend.h"
+#include "database/sqlite_backend.h"
+#include "tools/gen_shopdata/shop_data.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
 #include "runtime/core/encoding.h"
 #include "schema/schema.h"
 #include "shell/settings.h"
@@ -30,7 +39,7 @@ namespace {
 int usage(const std::string& message) {
     std::fprintf(stderr, "dbeng8: %s\n", message.c_str());
     std::fprintf(stderr, "usage: dbeng8.EXE --create FILE [--settings FILE]\n"
-                         "       dbeng8.EXE --create-server [--settings FILE]\n");
+                         "       dbeng8.EXE --create-server [--demo-shop] [--settings FILE]\n");
     return 2;
 }
 
@@ -50,7 +59,53 @@ int create(const std::string& file, const std::string& settings_file) {
     return 0;
 }
 
-int create_on_server(const std::string& settings_file) {
+// The demo shop, made in a temporary embedded file by the generator and copied from there into the
+// server's tables through the backend seam.
+rt::sql::Status copy_demo_shop(rt::sql::Connection& server) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vq_demo_shop_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "demo.db").string();
+    const std::string password = "demo-" + std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr));
+    rt::sql::Status s = db::create_database(file, schema::ddl(), "demo", password, db::quick_password_cost);
+    std::vector<std::string> tables;
+    if (s.is_ok()) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        try {
+            std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            shopdata::fill(raw, {shopdata::Scale::Demo, 1,
+                                 shopdata::Day::from_civil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)});
+        } catch (const std::exception& e) {
+            s = rt::sql::Status::error(1, rt::utf8_to_gbk(e.what()));
+        }
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                "AND name <> 'vq_db_users' ORDER BY name", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    if (s.is_ok()) {
+        rt::sql::ConnectRequest request;
+        request.database_file = file;
+        request.user_id = "demo";
+        request.password = password;
+        std::unique_ptr<rt::sql::Connection> embedded;
+        db::SqliteBackend backend;
+        s = backend.connect(request, embedded);
+        if (s.is_ok())
+            s = db::copy_rows_to_server(*embedded, server, tables);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return s;
+}
+
+int create_on_server(const std::string& settings_file, bool demo_shop) {
     const auto settings = shell::read_settings(settings_file);
     if (!settings)
         return usage("cannot read the settings file " + settings_file);
@@ -63,6 +118,8 @@ int create_on_server(const std::string& settings_file) {
     rt::sql::Status s = db::connect_server(*address, settings->database_password, false, connection);
     if (s.is_ok())
         s = db::create_server_schema(*connection, schema::ddl());
+    if (s.is_ok() && demo_shop)
+        s = copy_demo_shop(*connection);
     if (!s.is_ok()) {
         std::fprintf(stderr, "dbeng8: %s\n", rt::gbk_to_utf8(s.text).c_str());
         return 1;
@@ -88,6 +145,7 @@ int main(int argc, char** argv) {
     std::string settings_file = shell::settings_file_name;
     bool creating = false;
     bool on_server = false;
+    bool demo_shop = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--create" || arg == "--settings") {
@@ -97,6 +155,8 @@ int main(int argc, char** argv) {
             creating = creating || arg == "--create";
         } else if (arg == "--create-server") {
             on_server = true;
+        } else if (arg == "--demo-shop") {
+            demo_shop = true;
         } else if (arg == "-Q") {
         } else if (arg == "-c") {
             if (i + 1 >= argc)
@@ -107,7 +167,7 @@ int main(int argc, char** argv) {
         }
     }
     if (on_server)
-        return create_on_server(settings_file);
+        return create_on_server(settings_file, demo_shop);
     if (!creating)
         return 0;
     return create(file, settings_file);
