@@ -680,6 +680,36 @@ TEST_F(StaffDayTest, EveryWindowOpenTogetherFilledByKeyboardAndClosedInAnotherOr
     // reports).
     EXPECT_GE(m_typed.size() * 2, sheets.size());
 
+    // Dialogs from a list window's toolbar, each closed with Esc.
+    if (rt::Window* list = rt::window_instance("w_car_crm_khcar_genzong_main")) {
+        desktop::WindowView* view = m_front->view(*list);
+        ASSERT_NE(view, nullptr);
+        for (const auto& [caption, dialog] : {std::pair<const char*, const char*>{"统计", "w_dw_statistic"},
+                                              std::pair<const char*, const char*>{"排序", "w_set_dwsort"}}) {
+            SCOPED_TRACE(dialog);
+            QAbstractButton* button = nullptr;
+            for (rt::Control* c : list->controls()) {
+                auto* bar = dynamic_cast<host::qmx_vo_toolbar*>(c);
+                const std::int32_t at = bar != nullptr ? bar->find(desktop::test::gbk(caption)) : 0;
+                if (at > 0)
+                    button = qobject_cast<QAbstractButton*>(view->adapter(*bar->button(at))->widget());
+            }
+            ASSERT_NE(button, nullptr);
+            bool closed = false;
+            const std::string name = dialog;
+            expect_modal(name, [&closed, name](rt::Window&, desktop::WindowView& shown) {
+                QTest::keyClick(shown.outer()->windowHandle(), Qt::Key_Escape);
+                closed = rt::window_instance(name) == nullptr;
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+            EXPECT_TRUE(m_modal_handlers.empty()) << "the dialog did not come up";
+            m_modal_handlers.clear();
+            EXPECT_TRUE(closed) << "Esc left the dialog open";
+            EXPECT_EQ(rt::window_instance(name), nullptr);
+        }
+    }
+
     // The frame's question over the open windows: Esc leaves it unanswered, Enter answers it.
     expect_modal("w_frame_prompt", [](rt::Window&, desktop::WindowView& view) {
         QTest::keyClick(view.outer()->windowHandle(), Qt::Key_Escape);

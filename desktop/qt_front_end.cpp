@@ -173,14 +173,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWindowType())
             return false;
-        return route(*static_cast<QKeyEvent*>(event));
+        return route(*static_cast<QWindow*>(watched), *static_cast<QKeyEvent*>(event));
     }
 
 private:
-    bool route(const QKeyEvent& event) {
+    bool route(QWindow& window, const QKeyEvent& event) {
         if (!m_front.takes_person_input())
             return false;
-        QWidget* focus = QApplication::focusWidget();
+        // The key goes where the window system sent it: to the focus of that window, which may
+        // not be the application's yet (a dialog that has just come up).
+        QWidget* focus = qobject_cast<QWidget*>(window.focusObject());
         WindowView* view = m_front.view_of_widget(focus);
         if (view == nullptr && focus != nullptr && focus->window() == m_front.frame_widget())
             view = m_front.frame().active_sheet();
