@@ -15,7 +15,6 @@ namespace {
 using Tokens = std::vector<Token>;
 
 bool is_open(const Token& t) { return t.is(TokenKind::Punctuation, "("); }
-bool is_close(const Token& t) { return t.is(TokenKind::Punctuation, ")"); }
 bool is_comma(const Token& t) { return t.is(TokenKind::Punctuation, ","); }
 bool is_dot(const Token& t) { return t.is(TokenKind::Punctuation, "."); }
 bool is_name(const Token& t) { return t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier; }
@@ -474,70 +473,6 @@ Translation translate_statement(std::string_view sql, const Catalog& catalog) {
         changed = true;
     }
     result.sql = changed ? join_tokens(tokens) : std::string(sql);
-    return result;
-}
-
-Translation translate_for_postgres(std::string_view sql) {
-    Translation result;
-    Tokens tokens;
-    if (!tokenize(sql, tokens, result.error)) {
-        result.ok = false;
-        return result;
-    }
-    for (const Token& t : tokens) {
-        if (is_outer_op(t)) {
-            if (!rewrite_outer_joins(tokens, result.error)) {
-                result.ok = false;
-                return result;
-            }
-            break;
-        }
-    }
-    Tokens out;
-    out.reserve(tokens.size());
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        Token t = tokens[i];
-        const bool call = i + 1 < tokens.size() && is_open(tokens[i + 1]);
-        if (t.kind == TokenKind::Parameter) {
-            // Host variables become $n: one number per distinct name, a new one for each '?'.
-            const std::string name = t.text.size() > 1 ? t.text.substr(1) : std::string();
-            size_t n = 0;
-            if (!name.empty() && t.text[0] != '?')
-                while (n < result.parameters.size() && result.parameters[n] != name)
-                    ++n;
-            else
-                n = result.parameters.size();
-            if (n == result.parameters.size())
-                result.parameters.push_back(t.text[0] == '?' ? std::string() : name);
-            t.text = "$" + std::to_string(n + 1);
-        } else if (t.kind == TokenKind::QuotedIdentifier) {
-            // [name], `name` and "NAME" all name the folded identifier the schema was made with.
-            std::string quoted = "\"";
-            for (char ch : t.name()) {
-                quoted += ch;
-                if (ch == '"')
-                    quoted += '"';
-            }
-            t.text = quoted + "\"";
-        } else if (t.kind == TokenKind::Identifier && call && t.is_word("getdate") && i + 2 < tokens.size() &&
-                   is_close(tokens[i + 2])) {
-            // The server's clock, to the second as the embedded engine gives it.
-            out.push_back(Token{TokenKind::Identifier, "localtimestamp", t.space_before});
-            out.push_back(Token{TokenKind::Punctuation, "(", false});
-            out.push_back(Token{TokenKind::Number, "0", false});
-            out.push_back(Token{TokenKind::Punctuation, ")", false});
-            i += 2;
-            continue;
-        } else if (t.kind == TokenKind::Identifier && call && t.is_word("isnull")) {
-            t.text = "coalesce";
-        } else if (t.kind == TokenKind::Identifier && call && t.is_word("len")) {
-            t.text = "char_length";
-        } else if (t.kind == TokenKind::Identifier && t.is_word("like")) {
-            t.text = "ilike"; // ASCII letters match without regard to case, as in the dialect
-        }
-        out.push_back(std::move(t));
-    }
-    result.sql = join_tokens(out);
     return result;
 }
 

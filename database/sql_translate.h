@@ -41,17 +41,10 @@ struct Translation {
     bool ok{true};
     std::string sql;   // the statement to prepare
     std::string error; // why it was refused (English, for the error text)
-    std::vector<std::string> parameters; // PostgreSQL: the host variable of each $n ("" for '?')
 };
 
 Translation translate_statement(std::string_view sql_utf8, const Catalog& catalog);
 
-// The same statement for a PostgreSQL server: the outer joins as above; host variables as $1, $2,
-// ... (one per distinct name, in the order of first appearance); getdate() as the server's
-// localtimestamp(0), isnull() as coalesce(), len() as char_length(); LIKE as ILIKE; a quoted or
-// bracketed identifier as the folded name in double quotes. left() and right() are the server's
-// own (by characters), and dates compare as dates there without help.
-Translation translate_for_postgres(std::string_view sql_utf8);
 // The outer-join rewrite above on its own, for another engine's translation; false with `error`
 // set for a form it refuses.
 bool rewrite_outer_joins(std::vector<Token>& tokens, std::string& error);

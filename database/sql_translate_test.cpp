@@ -3,6 +3,8 @@
 
 #include "database/sql_translate.h"
 
+#include "database/postgres_dialect.h"
+
 #include <gtest/gtest.h>
 
 namespace db {
@@ -125,21 +127,23 @@ TEST(Translate, ForTheServer) {
         {"select 1 from t where a = :a and b = :b or c = :a", "select 1 from t where a = $1 and b = $2 or c = $1",
          {"a", "b"}},
         {"insert into t ( a, b ) values ( ?, ? )", "insert into t ( a, b ) values ( $1, $2 )", {"", ""}},
-        {"select getdate ( ) from sysobjects", "select localtimestamp(0) from sysobjects", {}},
+        // The server clock's argument follows the statement's own (see postgres_dialect.h).
+        {"select getdate ( ) from sysobjects", "select getdate ( $1 ) from sysobjects", {}},
         {"select isnull ( a , 0 ), len ( b ), left ( b , 2 ) from t where b not like :p",
-         "select coalesce ( a , 0 ), char_length ( b ), left ( b , 2 ) from t where b not ilike $1", {"p"}},
+         "select coalesce ( a , 0 ), char_length ( b ), left ( b , 2 ) from t where b not ILIKE ( $1 ) COLLATE \"C\" ESCAPE ''",
+         {"p"}},
         {"select [配件编码], \"Name\", \"a\"\"b\" from t", "select \"配件编码\", \"name\", \"a\"\"b\" from t", {}},
         {"select a.x, b.y from a, b where a.k *= b.k and a.d >= :d",
          "select a.x, b.y from a LEFT JOIN b ON a.k = b.k WHERE a.d >= $1", {"d"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        Translation t = translate_for_postgres(c.in);
+        PgStatement t = translate_for_postgres(c.in, Catalog());
         ASSERT_TRUE(t.ok) << t.error;
         EXPECT_EQ(t.sql, c.out);
         EXPECT_EQ(t.parameters, c.parameters);
     }
-    EXPECT_FALSE(translate_for_postgres("select 'unterminated").ok);
+    EXPECT_FALSE(translate_for_postgres("select 'unterminated", Catalog()).ok);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // asked to prepare on the workshop's schema (which may refuse it).
 
 #include "database/dialect.h"
+#include "database/postgres_dialect.h"
 #include "database/sql_lexer.h"
 #include "database/sql_translate.h"
 #include "schema/schema.h"
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The server's form: the same every time, and it tokenizes with its parentheses as they were.
-    const db::Translation server = db::translate_for_postgres(sql);
-    const db::Translation again = db::translate_for_postgres(sql);
+    const db::PgStatement server = db::translate_for_postgres(sql, workshop.catalog);
+    const db::PgStatement again = db::translate_for_postgres(sql, workshop.catalog);
     if (server.ok != again.ok || server.sql != again.sql || server.parameters != again.parameters) {
         std::fprintf(stderr, "two server translations differ\n");
         std::abort();
