@@ -137,8 +137,10 @@ std::int32_t w_car_crm_shouhou_khts_chuli::ue_save(std::int16_t abswitch) {
             dw_2->set_item(i, "yw_code", old_number);
         }
     }
+    const rt::Value old_summary = reception::keep_summary_of_lines(*dw_1, card, *dw_2);
     // The window goes back to what it held before the attempt: no number, every line in place.
     const auto put_back = [&] {
+        dw_1->set_item(card, "ts_zy", old_summary);
         if (numbering)
             dw_1->set_item(card, "yw_code", old_number);
         for (const auto& [row, number] : renumbered)
@@ -215,10 +217,10 @@ std::int32_t w_car_crm_shouhou_khts_chuli::dw_2_ue_enter() {
 std::int32_t w_car_crm_shouhou_khts_chuli::dw_2_itemchanged_user(std::int32_t row, rt::DwObject* dwo,
                                                                  std::string data) {
     dw_2->itemchanged_user(row, dwo, data);
-    if (dw_2->current_row() == dw_2->row_count()) {
-        const long added = dw_2->insert_row(0);
-        dw_2->set_row(added);
-    }
+    // The blank line is appended, but the cursor goes where the key or the click that left the
+    // cell sends it: Tab or Enter from the summary to the solution of the same line.
+    if (dw_2->current_row() == dw_2->row_count())
+        dw_2->insert_row(0);
     return 1;
 }
 

@@ -90,9 +90,13 @@ void w_car_crm_shouhou_khts_toushu_edit::open() {
         retrieved_title();
     }
     const long row = dw_1->current_row();
-    // A number that finds no complaint leaves an empty card and no stamp.
-    if (row < 1)
+    // A number that finds no complaint (deleted since the list was read, or mistyped) says so and
+    // leaves an empty card, no stamp and nothing to pick into.
+    if (row < 1) {
+        pb_1->set_enabled(false);
+        rt::message_box("提示", "没有找到投诉单号为 " + is_tousu_code + " 的投诉！");
         return;
+    }
     const rt::Value number = dw_1->item_string(row, "yw_code");
     if (is_empty(number))
         return;
@@ -163,6 +167,16 @@ w_car_crm_shouhou_khts_toushu_view::w_car_crm_shouhou_khts_toushu_view() = defau
 
 void w_car_crm_shouhou_khts_toushu_view::open() {
     w_car_crm_shouhou_khts_toushu_edit::open();
+    // A window that only shows a complaint offers no pick into it.
+    pb_1->set_enabled(false);
+    reception::allow_pick(*dw_1, false);
+}
+
+void w_car_crm_shouhou_khts_toushu_view::pb_1_clicked() {}
+
+std::int32_t w_car_crm_shouhou_khts_toushu_view::dw_1_ue_dropdown() {
+    // No calendar either: the window writes nothing, so nothing is picked into its cells.
+    return 1;
 }
 
 void w_car_crm_shouhou_khts_toushu_view::retrieved_title() {

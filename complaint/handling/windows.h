@@ -128,6 +128,8 @@ public:
     void dw_button_constructor() override;
     // The viewing window writes nothing, so it asks nothing either.
     std::int32_t closequery() override { return 0; }
+    void pb_1_clicked() override;
+    std::int32_t dw_1_ue_dropdown() override;
 
 protected:
     void retrieved_title() override;

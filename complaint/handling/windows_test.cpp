@@ -5,10 +5,12 @@
 
 #include "complaint/handling/complaint_card.h"
 #include "complaint/handling/windows.h"
+#include "complaint/reception/windows.h"
 #include "complaint/reception/refused_complaints_test.h"
 #include "database/dialect.h"
 #include "host/structures.h"
 #include "host/uo_comctl_month_fordw.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/object/event_dispatch.h"
 #include "shell/system_window_test.h"
 
@@ -349,21 +351,36 @@ TEST_F(HandlingWindow, EnterAndTypingKeepABlankLineAtTheEnd) {
     driver.focus(*w.dw_2);
     w.dw_2->set_column("zy");
     driver.type_cell(*w.dw_2, "太吵");
-    // Enter accepts the summary: the typing appends a line; the cursor moves on to the solution.
+    // Enter accepts the summary: the typing appends a line; the cursor moves on to the solution of
+    // the same line, not of the appended one.
     driver.press_in(*w.dw_2, rt::Key::Enter);
     EXPECT_EQ(w.dw_2->row_count(), 2);
+    EXPECT_EQ(w.dw_2->current_row(), 1);
+    EXPECT_EQ(w.dw_2->current_column_name(), "jjfa");
+    // Tab does the same from the last line's summary.
+    w.dw_2->set_row(2);
+    w.dw_2->set_column("zy");
+    driver.type_cell(*w.dw_2, "异响");
+    driver.press_in(*w.dw_2, rt::Key::Tab);
+    EXPECT_EQ(w.dw_2->row_count(), 3);
     EXPECT_EQ(w.dw_2->current_row(), 2);
+    EXPECT_EQ(w.dw_2->current_column_name(), "jjfa");
+    driver.type_cell(*w.dw_2, "换片");
+    driver.press_in(*w.dw_2, rt::Key::Tab);
+    EXPECT_EQ(column(*w.dw_2, "zy")[1], "异响");
+    EXPECT_EQ(column(*w.dw_2, "jjfa")[1], "换片");
+    EXPECT_EQ(w.dw_2->row_count(), 3);
     w.dw_2->set_row(1);
     w.dw_2->set_column("zy");
     driver.press_in(*w.dw_2, rt::Key::Enter);
     EXPECT_EQ(w.dw_2->current_column_name(), "jjfa");
     EXPECT_EQ(w.dw_2->current_row(), 1);
     // Enter in the solution of the last line appends one and goes to its summary.
-    w.dw_2->set_row(2);
+    w.dw_2->set_row(3);
     w.dw_2->set_column("jjfa");
     driver.press_in(*w.dw_2, rt::Key::Enter);
-    EXPECT_EQ(w.dw_2->row_count(), 3);
-    EXPECT_EQ(w.dw_2->current_row(), 3);
+    EXPECT_EQ(w.dw_2->row_count(), 4);
+    EXPECT_EQ(w.dw_2->current_row(), 4);
     EXPECT_EQ(w.dw_2->current_column_name(), "zy");
 }
 
@@ -844,7 +861,8 @@ TEST_F(HandlingTest, ViewingWindowNamesItselfOffersPrintAndCloseAndWritesNothing
     View& blank = open_with<View>("w_car_crm_shouhou_khts_toushu_view", "");
     EXPECT_EQ(blank.title(), "客户投诉接待处理");
     EXPECT_FALSE(blank.st_sh->is_visible());
-    EXPECT_TRUE(blank.pb_1->is_enabled());
+    // Nothing in the viewing window opens a picker.
+    EXPECT_FALSE(blank.pb_1->is_enabled());
 }
 
 TEST_F(HandlingTest, EntryPickButtonFillsTheCard) {
@@ -856,6 +874,119 @@ TEST_F(HandlingTest, EntryPickButtonFillsTheCard) {
     driver.click(*w.pb_1);
     EXPECT_EQ(w.dw_1->item_string(1, "wx_code"), Value("WX01"));
     EXPECT_EQ(w.dw_1->item_string(1, "jcr"), Value("关羽"));
+}
+
+// What reception records line by line reaches the windows that show the complaint's card: the
+// handling entry, the viewing window and the print.
+TEST_F(HandlingTest, ReceptionSummaryLinesReachTheEntryTheViewAndThePrint) {
+    driver.open("w_car_crm_shouhou_khts");
+    auto& reception = driver.window_as<reception::w_car_crm_shouhou_khts>("w_car_crm_shouhou_khts");
+    reception.dw_1->set_item(1, "ts_name", Value("张三"));
+    reception.dw_1->set_item(1, "jdr", Value("王经理"));
+    reception.dw_2->set_item(1, "zy", Value("刹车异响，修后三天复发"));
+    reception.dw_2->insert_row(0);
+    reception.dw_2->insert_row(0);
+    reception.dw_2->set_item(3, "zy", Value(" 等待太久 "));
+    expect_box("正在存盘...", "存盘成功!");
+    press(*reception.dw_button, "保存");
+    const std::string number = rt::string_of(reception.dw_1->item_string(1, "yw_code"));
+    const Value summary("刹车异响，修后三天复发\r\n等待太久");
+    EXPECT_EQ(db_value("select ts_zy from VQ_kvrp_repair_shouhou_tousu", {}), summary);
+    expect_box("提示", "已审核成功！");
+    press(*reception.dw_button, "审核");
+    // A later line comes into the summary too.
+    reception.dw_1->set_edit_protect(false);
+    reception.dw_2->set_edit_protect(false);
+    reception.dw_2->set_item(reception.dw_2->insert_row(0), "zy", Value("价格高"));
+    EXPECT_EQ(trigger(reception, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+    const Value three("刹车异响，修后三天复发\r\n等待太久\r\n价格高");
+    EXPECT_EQ(db_value("select ts_zy from VQ_kvrp_repair_shouhou_tousu", {}), three);
+    EXPECT_EQ(front.answers_left(), 0u);
+    press(*reception.dw_button, "退出");
+
+    Edit& entry = open_with<Edit>("w_car_crm_shouhou_khts_toushu_edit", number);
+    EXPECT_EQ(entry.dw_1->item_string(1, "ts_zy"), three);
+    press(*entry.dw_button, "退出");
+    View& view = open_with<View>("w_car_crm_shouhou_khts_toushu_view", number);
+    EXPECT_EQ(view.dw_1->item_string(1, "ts_zy"), three);
+    auto print = rt::create_object_as<rt::DataStore>("datastore");
+    ASSERT_EQ(print->set_data_object("d_car_crm_shouhou_tousu_print"), 1);
+    print->set_trans_object(&sqlca());
+    ASSERT_EQ(print->retrieve({Value(number)}), 1);
+    EXPECT_EQ(print->item(1, "ts_zy"), three);
+}
+
+TEST_F(HandlingTest, SummaryOfLinesKeepsWholeLinesThatFitAndMarksTheRest) {
+    struct Case {
+        std::vector<const char*> lines;
+        std::size_t width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, 255, ""},
+        {{"  ", "一"}, 255, "一"},
+        {{"一二", "三"}, 8, "一二\r\n三"},          // 4 + 2 + 2 bytes
+        {{"一二", "三"}, 7, "……"},                // no room for the first line and the mark
+        {{"一二", "三四五六"}, 10, "一二\r\n……"},    // the second line does not fit; the mark does
+        {{"一", "二", "三四五六七"}, 12, "一\r\n二\r\n……"},
+        {{"一二三四五"}, 8, "……"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        rt::DataStore lines;
+        ASSERT_EQ(lines.set_data_object("dw_car_crm_shouhou_tousu_chuli_detail"), 1);
+        for (const char* text : c.lines)
+            lines.set_item(lines.insert_row(0), "zy", Value(text));
+        const std::string summary = reception::summary_of_lines(lines, c.width);
+        EXPECT_LE(summary.size(), c.width);
+        EXPECT_EQ(summary, std::string(c.expected));
+    }
+}
+
+TEST_F(HandlingWindow, AnAuditedComplaintTakesNoPick) {
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, jsd_id, cp, cz, yw_date, xllb, jcr, xszt ) values ( 'WX02', "
+        "'WX02', '京B9', '曹操', '2026-12-02 09:00:00', '大修', '张辽', 1 )");
+    complaint("TS261220OP0001", Value("张三"), 1);
+    Chuli& w = open_chuli();
+    EXPECT_EQ(w.dw_1->describe("b_1.visible"), "1");
+    stand().find_answer = "TS261220OP0001";
+    press(*w.dw_button, "查询单据");
+    EXPECT_EQ(w.dw_1->describe("b_1.visible"), "0");
+    stand().pick_key = "WX02";
+    w.pick_repair_order();
+    EXPECT_TRUE(stand().opened.empty() || stand().opened.back() != "w_wtd_repair_query_wxkh");
+    EXPECT_TRUE(w.dw_1->item_string(1, "wx_code").is_null());
+    EXPECT_EQ(w.dw_1->modified_count(), 0);
+    // A new complaint may be linked again.
+    press(*w.dw_button, "新单");
+    EXPECT_EQ(w.dw_1->describe("b_1.visible"), "1");
+    driver.click_object(*w.dw_1, "b_1", 1);
+    EXPECT_EQ(w.dw_1->item_string(1, "wx_code"), Value("WX02"));
+}
+
+TEST_F(HandlingTest, AnUnknownNumberIsToldAndTheViewingWindowOpensNoPicker) {
+    for (const char* window : {"w_car_crm_shouhou_khts_toushu_edit", "w_car_crm_shouhou_khts_toushu_view"}) {
+        SCOPED_TRACE(window);
+        expect_box("提示", "没有找到投诉单号为 TS999 的投诉！");
+        Edit& w = open_with<Edit>(window, "TS999");
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(w.dw_1->row_count(), 0);
+        EXPECT_FALSE(w.st_sh->is_visible());
+        EXPECT_FALSE(w.pb_1->is_enabled());
+        driver.close_box(w);
+    }
+    complaint("TS261220OP0002", Value("李四"), 0);
+    View& view = open_with<View>("w_car_crm_shouhou_khts_toushu_view", "TS261220OP0002");
+    EXPECT_FALSE(view.pb_1->is_enabled());
+    EXPECT_EQ(view.dw_1->describe("b_1.visible"), "0");
+    trigger(view, "pb_1.clicked");
+    driver.focus(*view.dw_1);
+    view.dw_1->set_column("chulitime");
+    runtime.loop().run("dropdown", [&] { view.dw_1_ue_dropdown(); });
+    EXPECT_TRUE(stand().opened.empty());
+    for (rt::Control* c : view.controls())
+        EXPECT_EQ(dynamic_cast<host::uo_comctl_month_fordw*>(c), nullptr);
+    EXPECT_TRUE(front.boxes().size() == 2u);
 }
 
 // ---- the complaint search ----

@@ -23,9 +23,11 @@
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace reception {
 namespace {
@@ -256,6 +258,7 @@ void start_new_complaint(std::span<host::u_dw* const> forms, host::qmx_vo_toolba
         lines->insert_row(0);
     for (host::u_dw* form : forms)
         form->set_edit_protect(false);
+    allow_pick(card, true);
 }
 
 // ---- save checks ----
@@ -354,6 +357,49 @@ bool values_fit(std::span<rt::DataWindowControl* const> forms) {
         }
     }
     return true;
+}
+
+std::string summary_of_lines(const rt::dw::Engine& lines, std::size_t max_bytes) {
+    static const std::string more = "……";
+    static const std::string line_end = "\r\n";
+    std::vector<std::string> texts;
+    for (long row = 1; row <= lines.row_count(); ++row) {
+        const rt::Value zy = lines.item_string(row, "zy");
+        if (zy.is_null())
+            continue;
+        std::string text = rt::trim(rt::string_of(zy));
+        if (!text.empty())
+            texts.push_back(std::move(text));
+    }
+    const auto joined = [&](std::size_t count, bool marked) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i == 0 ? "" : line_end) + texts[i];
+        if (marked)
+            text += (count == 0 ? "" : line_end) + more;
+        return text;
+    };
+    // As many whole lines as fit; when some are left out, the mark, for which earlier lines make
+    // room if they must.
+    std::size_t count = 0;
+    while (count < texts.size() && joined(count + 1, false).size() <= max_bytes)
+        ++count;
+    if (count == texts.size())
+        return joined(count, false);
+    while (count > 0 && joined(count, true).size() > max_bytes)
+        --count;
+    const std::string marked = joined(count, true);
+    return marked.size() <= max_bytes ? marked : std::string();
+}
+
+rt::Value keep_summary_of_lines(rt::DataWindowControl& card, long row, rt::DataWindowControl& lines) {
+    const rt::Value before = card.item_string(row, "ts_zy");
+    const long width = char_width(card, "ts_zy");
+    const std::string summary = summary_of_lines(lines.engine(), width > 0 ? static_cast<std::size_t>(width) : 255);
+    const std::string held = before.is_null() ? std::string() : rt::string_of(before);
+    if (held != summary)
+        card.set_item(row, "ts_zy", summary.empty() ? rt::Value::null(rt::ValueType::String) : rt::Value(summary));
+    return before;
 }
 
 void settle_saved_forms(std::span<rt::DataWindowControl* const> forms) {
@@ -497,10 +543,17 @@ rt::StaticText& add_audit_stamp(rt::Window& window) {
     return stamp;
 }
 
+void allow_pick(rt::DataWindowControl& card, bool allowed) {
+    if (card.describe("b_1.type") != "button")
+        return;
+    card.modify(allowed ? "b_1.visible=1" : "b_1.visible=0");
+}
+
 void show_audit_state(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& toolbar, rt::StaticText& stamp,
                       bool audited, std::string_view audited_text) {
     for (host::u_dw* form : forms)
         form->set_edit_protect(audited);
+    allow_pick(*forms.front(), !audited);
     for (std::int32_t b : {button::remove, button::save, button::audit})
         toolbar.of_setenabled(b, !audited);
     stamp.set_visible(audited);
@@ -582,6 +635,9 @@ std::span<const customer::ToolbarEntry> complaint_toolbar_buttons() {
 // ---- repair-order pick ----
 
 PickOutcome pick_repair_order(rt::Window& parent, rt::DataWindowControl& card) {
+    // A card that may not be edited (an audited complaint) opens no picker and takes nothing.
+    if (const auto* form = dynamic_cast<const host::u_dw*>(&card); form != nullptr && form->is_edit_protected())
+        return PickOutcome::Cancelled;
     auto request = rt::create_object_as<host::StrSelect>("str_select");
     rt::open_with_parm("w_wtd_repair_query_wxkh", request->ref(), &parent);
     const rt::ObjectRef answer = rt::message()->power_object_parm();

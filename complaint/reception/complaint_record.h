@@ -19,6 +19,9 @@
 #include <string_view>
 
 namespace rt {
+namespace dw {
+class Engine;
+} // namespace dw
 class DataWindowControl;
 class Object;
 struct Font;
@@ -141,6 +144,16 @@ bool required_names_filled(rt::DataWindowControl& card, long row);
 // "<column>_t", or the column's name where it has none), and false: the save writes nothing.
 bool values_fit(std::span<rt::DataWindowControl* const> forms);
 
+// The complaint's summary on its card (ts_zy) made from the summaries of its lines, one a line
+// (CR LF between them) in the lines' order, blank lines left out: what the handling entry, the
+// viewing window, the search list and the print show of a complaint told line by line. Whole lines
+// only, as many as fit `max_bytes`; a "……" line marks that more lines follow.
+std::string summary_of_lines(const rt::dw::Engine& lines, std::size_t max_bytes);
+
+// Puts that summary into the card's `row` when it differs from what the card holds; answers what
+// the card held before, for a failed save to put back.
+rt::Value keep_summary_of_lines(rt::DataWindowControl& card, long row, rt::DataWindowControl& lines);
+
 // After a save's COMMIT: the update flags of every form reset, then the focus on the first form
 // (the card) with its column 1 current.
 void settle_saved_forms(std::span<rt::DataWindowControl* const> forms);
@@ -198,6 +211,10 @@ rt::Font stamp_font(rt::Font base);
 // the card's upper right part, hidden, in the stamp's face (18 point bold, GB2312) red on white and
 // without focus rectangle.
 rt::StaticText& add_audit_stamp(rt::Window& window);
+
+// The card's "..." button b_1 (the repair-order pick) shown while the card may be edited, hidden
+// while it may not; nothing for a card without one.
+void allow_pick(rt::DataWindowControl& card, bool allowed);
 
 // The two display states of a complaint window. Audited: every form read-only, toolbar positions 2,
 // 3 and 6 off, the stamp shown and, when `audited_text` is not empty, given that text. Not audited:

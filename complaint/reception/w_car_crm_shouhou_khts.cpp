@@ -209,6 +209,7 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
     const bool numbered_here = text_of(old_number).empty();
     // A complaint without a date takes the server's date for its number.
     const rt::Value date = numbered_here && ts_date.is_null() ? server_time(sqlca) : ts_date;
+    const rt::Value old_summary = keep_summary_of_lines(*dw_1, header, *dw_2);
     // A number another desk stored after this save made it takes the next one.
     for (int attempt = 1; attempt <= number_tries; ++attempt) {
         std::string number = text_of(old_number);
@@ -217,6 +218,7 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
             if (!made.ok) {
                 sqlca.rollback();
                 dw_1->set_item(header, "yw_code", old_number);
+                dw_1->set_item(header, "ts_zy", old_summary);
                 tell_numbering_failed(made);
                 return -1;
             }
@@ -239,6 +241,7 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
         if (header_written != CardWrite::NumberTaken)
             break;
     }
+    dw_1->set_item(header, "ts_zy", old_summary);
     tell_save_failed();
     return -1;
 }

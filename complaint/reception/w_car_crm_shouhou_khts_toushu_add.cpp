@@ -85,6 +85,7 @@ void w_car_crm_shouhou_khts_toushu_add::ue_find() {
         flag = 0;
     const bool audited = flag == 1;
     dw_1->set_edit_protect(audited);
+    allow_pick(*dw_1, !audited);
     for (const char* caption : {"删除", "保存", "审核"})
         dw_button->of_setenabled(caption, !audited);
     st_sh->set_visible(audited);
