@@ -16,12 +16,8 @@ std::string_view utf8_source(std::u8string_view text) {
 } // namespace
 
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("analysis_tests");
-    library.add_source("d_sales", utf8_source(u8R"(release 9;
+    rt::Library& library = rt::libraries().add("analysis_tests", {});
+    rt::dw::add_object(library, "d_sales", utf8_source(u8R"(release 9;
 datawindow(units=0 processing=1 print.documentname="月报" )
 header(height=80 )
 summary(height=72 )
@@ -48,7 +44,7 @@ column(band=detail id=5 x="849" y="4" height="64" width="200" name=memo )
 column(band=detail id=6 x="1059" y="4" height="64" width="200" name=kind tag="A@类别" )
 column(band=summary id=7 x="219" y="4" height="64" width="200" name=total )
 )"));
-    library.add_source("d_sales_numbers", utf8_source(u8R"(release 9;
+    rt::dw::add_object(library, "d_sales_numbers", utf8_source(u8R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=40 )
 summary(height=0 )
@@ -61,7 +57,7 @@ text(band=header text="数量" x="219" y="8" height="56" width="200" name=qty_t 
 column(band=detail id=1 x="9" y="4" height="64" width="200" name=amount )
 column(band=detail id=2 x="219" y="4" height="64" width="200" name=qty )
 )"));
-    library.add_source("d_tags", utf8_source(u8R"(release 9;
+    rt::dw::add_object(library, "d_tags", utf8_source(u8R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=80 )
 summary(height=0 )
@@ -102,7 +98,7 @@ column(band=detail id=10 x="889" y="4" height="64" width="100" name=n9 )
 column(band=detail id=11 x="999" y="4" height="64" width="100" name=c2 )
 column(band=detail id=12 x="1109" y="4" height="64" width="100" name=n10 )
 )"));
-    library.add_source("d_no_columns", utf8_source(u8R"(release 9;
+    rt::dw::add_object(library, "d_no_columns", utf8_source(u8R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=80 )
 summary(height=0 )
@@ -111,7 +107,7 @@ detail(height=72 )
 table( )
 text(band=header text="无列" x="9" y="8" height="56" width="200" name=t_1 )
 )"));
-    library.add_source("d_sales_groups", utf8_source(u8R"(release 9;
+    rt::dw::add_object(library, "d_sales_groups", utf8_source(u8R"(release 9;
 datawindow(units=0 processing=0 )
 header(height=80 )
 summary(height=0 )
@@ -138,7 +134,7 @@ class AnalysisObjects : public analysis::test::AnalysisTest {};
 TEST_F(AnalysisObjects, EveryTestObjectIsWellFormedAndTheListsObjectComesWithTheLibrary) {
     for (const char* name : {"d_sales", "d_sales_numbers", "d_sales_groups", "d_tags", "d_no_columns", "d_graph_object"}) {
         SCOPED_TRACE(name);
-        const auto found = rt::dw::library_list().find(name);
+        const auto found = rt::dw::find_object(name);
         EXPECT_NE(found.definition, nullptr) << found.error;
     }
 }

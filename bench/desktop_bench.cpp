@@ -100,7 +100,7 @@ struct Fixture {
         rt::install_controls(runtime);
         runtime.globals().create_object("message");
         rt::install_screen_metrics(desktop::qt_screen_metrics());
-        rt::dw::library_list().add_library("desktop_bench").add_source("d_bench_grid", k_grid);
+        rt::dw::add_object(runtime.libraries().add("desktop_bench", {}), "d_bench_grid", k_grid);
         runtime.libraries().add("bench",
                                 [](rt::Library& lib) { lib.add_class<w_bench>("w_bench", "window"); });
         front.deliver("open", [] { rt::open("w_bench"); });

@@ -122,8 +122,8 @@ endfunction()
 # vq_embed_dw(<target> <dir>...)
 #   Compiles every <dir>/*.dw of the given folders into <target>: one DataWindow object per file, named after the file
 #   without ".dw". The generated source defines
-#       void register_dw_objects_<target>(rt::dw::ObjectLibrary& library);
-#   which adds each object's text to `library` under its name; the library's registration
+#       void register_dw_objects_<target>(rt::Library& library);
+#   which adds each object's text to the library (beside its classes) under its name; the library's registration
 #   function declares and calls it. The texts stay UTF-8 in the binary (they become GBK when an
 #   object is first read), so the generated source needs no execution character set. Adding or
 #   removing a .dw file, or editing one, regenerates the source on the next build.
@@ -154,7 +154,7 @@ function(vq_embed_dw target)
     string(HEX "${object_name}" name_hex)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" name_escaped "${name_hex}")
     string(APPEND dw_arrays "const unsigned char k_object_${index}[] = {${text_bytes}0x00};\n")
-    string(APPEND dw_calls "    library.add_source(\"${name_escaped}\", std::string_view(reinterpret_cast<const char*>(k_object_${index}), sizeof k_object_${index} - 1));\n")
+    string(APPEND dw_calls "    rt::dw::add_object(library, \"${name_escaped}\", std::string_view(reinterpret_cast<const char*>(k_object_${index}), sizeof k_object_${index} - 1));\n")
     math(EXPR index "${index} + 1")
   endforeach()
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_dw_objects.cpp")
@@ -168,7 +168,7 @@ function(vq_embed_dw target)
 namespace {
 @dw_arrays@} // namespace
 
-void register_dw_objects_@target_id@(rt::dw::ObjectLibrary& library) {
+void register_dw_objects_@target_id@(rt::Library& library) {
 @dw_calls@    (void)library;
 }
 ")

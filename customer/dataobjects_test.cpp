@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-void register_dw_objects_vq_Zovuzoderor(rt::dw::ObjectLibrary& library);
-void register_dw_objects_vqmain(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vq_Zovuzoderor(rt::Library& library);
+void register_dw_objects_vqmain(rt::Library& library);
 
 namespace {
 
@@ -36,15 +36,24 @@ constexpr std::int32_t k_current_row_colour = 102 + 147 * 256 + 251 * 65536;
 constexpr std::int32_t k_white = 255 + 255 * 256 + 255 * 65536;
 
 // The two libraries that hold the objects, in the application's library-list order.
-rt::dw::LibraryList& objects() {
-    static rt::dw::LibraryList list;
+rt::LibraryList& objects() {
+    static rt::LibraryList list;
     static const bool filled = [] {
-        register_dw_objects_vq_Zovuzoderor(list.add_library("vq_Zovuzoderor"));
-        register_dw_objects_vqmain(list.add_library("vqmain"));
+        list.add("vq_Zovuzoderor", register_dw_objects_vq_Zovuzoderor);
+        list.add("vqmain", register_dw_objects_vqmain);
         return true;
     }();
     (void)filled;
     return list;
+}
+
+// The library of that name holds the object.
+bool holds(std::string_view library, std::string_view name) {
+    for (const auto& l : objects().libraries()) {
+        if (l->name() == library)
+            return l->own_resource(name) != nullptr;
+    }
+    return false;
 }
 
 struct ObjectCase {
@@ -76,9 +85,9 @@ std::vector<ObjectCase> all_objects() {
 TEST(DataObjects, EachIsRegisteredParsesAndSurvivesAWriteAndReRead) {
     for (const ObjectCase& c : all_objects()) {
         SCOPED_TRACE(c.name);
-        rt::dw::LookupResult found = objects().find(c.name);
+        rt::dw::LookupResult found = rt::dw::find_object(objects(), c.name);
         ASSERT_NE(found.definition, nullptr) << found.error;
-        EXPECT_TRUE(objects().library(c.library)->contains(c.name));
+        EXPECT_TRUE(holds(c.library, c.name));
         std::string written = rt::dw::write_syntax(*found.definition);
         rt::dw::ParseResult again = rt::dw::parse_syntax(written);
         ASSERT_TRUE(again.ok()) << again.error.text();
@@ -94,7 +103,7 @@ TEST(DataObjects, CustomerGridsColourEveryDetailFieldAndEveryHeaderLabel) {
         if (std::string_view(c.library) != "vq_Zovuzoderor")
             continue;
         SCOPED_TRACE(c.name);
-        rt::dw::LookupResult found = objects().find(c.name);
+        rt::dw::LookupResult found = rt::dw::find_object(objects(), c.name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         Engine engine;
         engine.set_definition(*found.definition, c.name);

@@ -12,7 +12,7 @@
 
 #include <type_traits>
 
-void register_dw_objects_vq_Zovuzoderor(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vq_Zovuzoderor(rt::Library& library);
 
 namespace customer {
 
@@ -56,7 +56,7 @@ void register_customer_windows(rt::Library& library) {
 } // namespace customer
 
 void register_vq_Zovuzoderor(rt::Library& library) {
-    register_dw_objects_vq_Zovuzoderor(rt::dw::library_list().add_library("vq_Zovuzoderor"));
+    register_dw_objects_vq_Zovuzoderor(library);
     customer::register_customer_windows(library);
     followup::register_followup_windows(library);
     reception::register_reception_windows(library);

@@ -51,12 +51,8 @@ using desktop::test::utf8;
 // lines; the header texts
 // cp_t, cz_t (Chinese), je_t; 80 high header, rows 72 high.
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_tests");
-    library.add_source("d_desk_grid", R"(release 9;
+    rt::Library& library = rt::libraries().add("desktop_view_tests", {});
+    rt::dw::add_object(library, "d_desk_grid", R"(release 9;
 datawindow(units=0 color=16777215 processing=1 )
 header(height=80 color="12639424" )
 summary(height=0 color="536870912" )
@@ -86,12 +82,8 @@ column(band=detail id=7 tabsequence=70 border="0" color="0" x="1819" y="4" heigh
 // opaque), lb radio buttons of its code table in two columns, the header text on light green
 // (mode 0 too), a footer text.
 void register_marks_object() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_marks");
-    library.add_source("d_desk_marks", R"dw(release 9;
+    rt::Library& library = rt::libraries().add("desktop_view_marks", {});
+    rt::dw::add_object(library, "d_desk_marks", R"dw(release 9;
 datawindow(units=0 color=16777215 processing=1 )
 header(height=80 color="536870912" )
 summary(height=0 color="536870912" )
@@ -113,11 +105,7 @@ text(band=footer alignment="0" text="合计行数" border="0" color="0" x="9" y=
 //   d_desk_neighbours  a figure and, right beside it, a right-aligned label far too narrow for
 //                      its line.
 void register_form_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("desktop_view_forms");
+    rt::Library& library = rt::libraries().add("desktop_view_forms", {});
     const std::string bands = R"dw(release 9;
 datawindow(units=0 color=16777215 )
 header(height=0 color="536870912" )
@@ -125,14 +113,14 @@ summary(height=0 color="536870912" )
 footer(height=0 color="536870912" )
 detail(height=200 color="16777215" )
 )dw";
-    library.add_source("d_desk_form", bands + R"dw(table(column=(type=char(10) name=cp dbname="cp" ) )
+    rt::dw::add_object(library, "d_desk_form", bands + R"dw(table(column=(type=char(10) name=cp dbname="cp" ) )
 text(band=detail alignment="1" text="供应商名称:" border="0" color="0" x="600" y="20" height="64" width="60" name=cp_t font.face="宋体" font.height="-12" background.mode="1" )
 column(band=detail id=1 tabsequence=10 border="0" color="0" x="670" y="20" height="64" width="400" name=cp background.mode="1" )
 )dw");
-    library.add_source("d_desk_dates", bands + R"dw(table(column=(type=date name=cl_date dbname="cl_date" ) )
+    rt::dw::add_object(library, "d_desk_dates", bands + R"dw(table(column=(type=date name=cl_date dbname="cl_date" ) )
 column(band=detail id=1 tabsequence=10 border="0" color="0" x="20" y="20" height="72" width="500" name=cl_date ddlb.limit=0 ddlb.allowedit=no )
 )dw");
-    library.add_source("d_desk_neighbours", bands + R"dw(table(column=(type=char(10) name=cp dbname="cp" ) )
+    rt::dw::add_object(library, "d_desk_neighbours", bands + R"dw(table(column=(type=char(10) name=cp dbname="cp" ) )
 column(band=detail id=1 tabsequence=10 border="0" color="0" x="100" y="20" height="64" width="300" name=cp alignment="1" background.mode="1" )
 text(band=detail alignment="1" text="散件入库总金额:" border="0" color="0" x="420" y="20" height="64" width="80" name=lb font.face="宋体" font.height="-12" background.mode="1" )
 )dw");

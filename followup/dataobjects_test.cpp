@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-void register_dw_objects_vq_Zovuzoderor(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vq_Zovuzoderor(rt::Library& library);
 
 namespace {
 
@@ -34,10 +34,10 @@ using rt::dw::Engine;
 constexpr long long k_current_row_colour = 102 + 147 * 256 + 251 * 65536;
 constexpr long long k_white = 255 + 255 * 256 + 255 * 65536;
 
-const rt::dw::ObjectLibrary& library() {
-    static rt::dw::ObjectLibrary* lib = [] {
-        auto* l = new rt::dw::ObjectLibrary("vq_Zovuzoderor");
-        register_dw_objects_vq_Zovuzoderor(*l);
+const rt::LibraryList& library() {
+    static rt::LibraryList* lib = [] {
+        auto* l = new rt::LibraryList;
+        l->add("vq_Zovuzoderor", register_dw_objects_vq_Zovuzoderor);
         return l;
     }();
     return *lib;
@@ -83,8 +83,8 @@ std::string colour_expression(const rt::dw::Definition& d, const char* object) {
 TEST(FollowUpAndComplaintObjects, EachIsRegisteredParsesAndSurvivesAWriteAndReRead) {
     for (const ObjectCase& c : all_objects()) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(library().contains(c.name));
-        rt::dw::LookupResult found = library().find(c.name);
+        ASSERT_TRUE(library().find_resource(c.name) != nullptr);
+        rt::dw::LookupResult found = rt::dw::find_object(library(), c.name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         std::string written = rt::dw::write_syntax(*found.definition);
         rt::dw::ParseResult again = rt::dw::parse_syntax(written);
@@ -116,7 +116,7 @@ TEST(FollowUpAndComplaintObjects, UpdateSettingsIdentifyTheRowsTheWindowsWrite) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto found = library().find(c.name);
+        auto found = rt::dw::find_object(library(), c.name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         const rt::dw::Table& table = found.definition->table();
         EXPECT_EQ(table.update_table.value_or(""), c.table);
@@ -131,15 +131,15 @@ TEST(FollowUpAndComplaintObjects, UpdateSettingsIdentifyTheRowsTheWindowsWrite) 
         EXPECT_EQ(keys, c.keys);
     }
     // The lines grid of reception never writes the solution; the handling grid does.
-    auto reception = library().find("dw_car_crm_shouhou_tousu_detail2").definition;
-    auto handling = library().find("dw_car_crm_shouhou_tousu_chuli_detail").definition;
+    auto reception = rt::dw::find_object(library(), "dw_car_crm_shouhou_tousu_detail2").definition;
+    auto handling = rt::dw::find_object(library(), "dw_car_crm_shouhou_tousu_chuli_detail").definition;
     ASSERT_TRUE(reception && handling);
     EXPECT_FALSE(reception->column(reception->column_id("jjfa"))->update);
     EXPECT_TRUE(handling->column(handling->column_id("jjfa"))->update);
 }
 
 TEST(FollowUpAndComplaintObjects, FollowUpListHasNoNumericColumnForTheGraphWizard) {
-    auto found = library().find("dw_car_crm_shouhou_genzong_main");
+    auto found = rt::dw::find_object(library(), "dw_car_crm_shouhou_genzong_main");
     ASSERT_NE(found.definition, nullptr) << found.error;
     for (const auto& column : found.definition->table().columns) {
         SCOPED_TRACE(column.name);
@@ -154,7 +154,7 @@ TEST(FollowUpAndComplaintObjects, EveryDetailObjectOfTheFollowUpGridsPaintsTheRo
     for (const char* name : {"dw_car_crm_shouhou_list", "dw_car_crm_shouhou_genzong_main",
                              "dw_car_crm_shouhou_xinxi_main", "dw_car_crm_shouhou_genzong_search"}) {
         SCOPED_TRACE(name);
-        auto found = library().find(name);
+        auto found = rt::dw::find_object(library(), name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         int painted = 0;
         for (const auto& object : found.definition->objects()) {
@@ -176,7 +176,7 @@ TEST(FollowUpAndComplaintObjects, EveryDetailObjectOfTheFollowUpGridsPaintsTheRo
 }
 
 TEST(FollowUpAndComplaintObjects, SummaryIsARuledTableWithEveryHeaderAndCellFramed) {
-    auto found = library().find("dw_car_crm_shouhou_genzong_search");
+    auto found = rt::dw::find_object(library(), "dw_car_crm_shouhou_genzong_search");
     ASSERT_NE(found.definition, nullptr) << found.error;
     int headers = 0;
     int cells = 0;
@@ -211,7 +211,7 @@ protected:
     }
 
     void show(Engine& engine, const char* name) {
-        rt::dw::LookupResult found = library().find(name);
+        rt::dw::LookupResult found = rt::dw::find_object(library(), name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         engine.set_definition(*found.definition, name);
         engine.set_trans_object(&sqlca);

@@ -13,10 +13,10 @@
 #include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
 
-void register_dw_objects_statdw(rt::dw::ObjectLibrary& library);
+void register_dw_objects_statdw(rt::Library& library);
 
 void register_statdw(rt::Library& library) {
-    register_dw_objects_statdw(rt::dw::library_list().add_library("statdw"));
+    register_dw_objects_statdw(library);
     library.add_class<NDwFunction>("n_dwfunction", "nonvisualobject");
     library.add_class<WCenter>("w_center", "window").event("ue_postopen", &WCenter::ue_postopen);
     library.add_class<UButton>("u_button", "commandbutton").event("ue_keyenter", &UButton::ue_keyenter);

@@ -143,13 +143,9 @@ TEST_F(DwFunctionDescribe, SelectAndSortOfAnObjectByName) {
     const std::string with_sql =
         syntax.substr(0, syntax.find(")\r\ntext(")) + " retrieve=\"SELECT a FROM t\" sort=\"a A\" " +
         syntax.substr(syntax.find(")\r\ntext("));
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("statdw_describe_tests");
-        library.add_source("d_sql", with_sql);
-        library.add_source("d_plain", syntax);
-    }
+    rt::Library& library = rt::libraries().add("statdw_describe_tests", {});
+    rt::dw::add_object(library, "d_sql", with_sql);
+    rt::dw::add_object(library, "d_plain", syntax);
     EXPECT_EQ(f.of_getdwselectsql("d_sql"), "SELECT a FROM t");
     EXPECT_EQ(f.of_getdwsort("d_sql"), "a A");
     EXPECT_EQ(f.of_getdwselectsql("d_plain"), "");

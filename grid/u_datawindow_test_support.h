@@ -42,12 +42,8 @@ inline void grid_note(std::string entry) {
 //   js time; a title text t_title in the header; the query "SELECT cp, cz, je, sl, xh, rq, sj, js
 //   FROM cars".
 inline void register_grid_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("grid_window_tests");
-    library.add_source("d_grid_cars", R"(release 9;
+    rt::Library& library = rt::libraries().add("grid_window_tests", {});
+    rt::dw::add_object(library, "d_grid_cars", R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=80 )
 summary(height=0 )

@@ -250,11 +250,7 @@ public:
 };
 
 void register_list_object() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::library_list().add_library("ancestor_windows_tests").add_source("d_anc_list", R"dw(release 9;
+    rt::dw::add_object(rt::libraries().add("ancestor_windows_tests", {}), "d_anc_list", R"dw(release 9;
 datawindow(units=0 color=16777215 processing=1 )
 header(height=80 color="12639424" )
 summary(height=0 color="536870912" )

@@ -21,13 +21,13 @@ namespace host::test {
 class DataObjectDatabaseTest : public db::test::DatabaseFixture {
 protected:
     // `objects` is the library list the test's objects are looked up in.
-    explicit DataObjectDatabaseTest(rt::dw::LibraryList& objects) : m_objects(objects) {}
+    explicit DataObjectDatabaseTest(rt::LibraryList& objects) : m_objects(objects) {}
 
     std::string_view ddl() const override { return schema::ddl(); }
 
     // An engine showing the object, bound to the test database.
     void show(rt::dw::Engine& engine, const char* name) {
-        rt::dw::LookupResult found = m_objects.find(name);
+        rt::dw::LookupResult found = rt::dw::find_object(m_objects, name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         engine.set_definition(*found.definition, name);
         engine.set_trans_object(&sqlca);
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    rt::dw::LibraryList& m_objects;
+    rt::LibraryList& m_objects;
 };
 
 } // namespace host::test

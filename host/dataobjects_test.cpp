@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-void register_dw_objects_vqhost(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vqhost(rt::Library& library);
 
 namespace {
 
@@ -30,10 +30,10 @@ using rt::Date;
 using rt::Value;
 using rt::dw::Engine;
 
-rt::dw::LibraryList& objects() {
-    static rt::dw::LibraryList list;
+rt::LibraryList& objects() {
+    static rt::LibraryList list;
     static const bool filled = [] {
-        register_dw_objects_vqhost(list.add_library("vqhost"));
+        list.add("vqhost", register_dw_objects_vqhost);
         return true;
     }();
     (void)filled;
@@ -75,7 +75,7 @@ TEST(HostDataObjects, EachIsRegisteredParsesSurvivesAWriteAndHasItsColumns) {
     cases.push_back({"dw_memo", {}, {"memo"}});
     for (const ObjectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        rt::dw::LookupResult found = objects().find(c.name);
+        rt::dw::LookupResult found = rt::dw::find_object(objects(), c.name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         std::string written = rt::dw::write_syntax(*found.definition);
         rt::dw::ParseResult again = rt::dw::parse_syntax(written);
@@ -92,7 +92,7 @@ TEST(HostDataObjects, EachIsRegisteredParsesSurvivesAWriteAndHasItsColumns) {
 TEST(HostDataObjects, GridsAreReadOnlyAndDropDownsHaveOneColumn) {
     for (const ObjectCase& c : all_objects()) {
         SCOPED_TRACE(c.name);
-        rt::dw::LookupResult found = objects().find(c.name);
+        rt::dw::LookupResult found = rt::dw::find_object(objects(), c.name);
         ASSERT_NE(found.definition, nullptr) << found.error;
         Engine engine;
         engine.set_definition(*found.definition, c.name);
@@ -108,7 +108,7 @@ TEST(HostDataObjects, GridsAreReadOnlyAndDropDownsHaveOneColumn) {
 }
 
 TEST(HostDataObjects, FormulaLegendTakesOneRowAndExplainsEveryFigure) {
-    rt::dw::LookupResult found = objects().find("dw_memo");
+    rt::dw::LookupResult found = rt::dw::find_object(objects(), "dw_memo");
     ASSERT_NE(found.definition, nullptr) << found.error;
     Engine engine;
     engine.set_definition(*found.definition, "dw_memo");

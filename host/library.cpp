@@ -27,10 +27,10 @@
 #include "runtime/dw/object_library.h"
 #include "runtime/object/class_registry.h"
 
-void register_dw_objects_vqhost(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vqhost(rt::Library& library);
 
 void register_vqhost(rt::Library& library) {
-    register_dw_objects_vqhost(rt::dw::library_list().add_library("vqhost"));
+    register_dw_objects_vqhost(library);
     host::register_structures(library);
     host::register_u_dw(library);
     host::register_toolbars(library);

@@ -26,19 +26,15 @@ namespace {
 using ::testing::HasSubstr;
 
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("u_dw_dberror_tests");
-    library.add_source("d_udw_db_missing", R"dw(release 9;
+    rt::Library& library = rt::libraries().add("u_dw_dberror_tests", {});
+    rt::dw::add_object(library, "d_udw_db_missing", R"dw(release 9;
 datawindow(units=0 processing=1 )
 detail(height=64 )
 table(column=(type=char(10) name=x dbname="x" )
  retrieve="SELECT x FROM t_missing" )
 column(band=detail id=1 x="0" y="0" height="56" width="300" name=x )
 )dw");
-    library.add_source("d_udw_db_code", R"dw(release 9;
+    rt::dw::add_object(library, "d_udw_db_code", R"dw(release 9;
 datawindow(units=0 processing=1 )
 detail(height=64 )
 table(column=(type=char(10) update=yes updatewhereclause=yes key=yes name=code dbname="t_code.code" )
@@ -76,9 +72,9 @@ protected:
                "INSERT INTO t_code VALUES ('A'), ('B');\n";
     }
     void SetUp() override {
-        register_objects();
         db::test::DatabaseFixture::SetUp();
         runtime = std::make_unique<rt::Runtime>();
+        register_objects();
         front = &runtime->install_front_end<rt::HeadlessFrontEnd>();
         rt::install_controls(*runtime);
         rt::install_sql_classes(*runtime);

@@ -41,12 +41,8 @@ void note(std::string entry) {
 // je (always protected), lb (a drop-down list). Header texts code_t and mc_t name their columns;
 // the amount's header "hdr_amount" only stands above it.
 void register_grid_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("u_dw_tests");
-    library.add_source("d_udw_grid", R"dw(release 9;
+    rt::Library& library = rt::libraries().add("u_dw_tests", {});
+    rt::dw::add_object(library, "d_udw_grid", R"dw(release 9;
 datawindow(units=0 color=16777215 processing=1 )
 header(height=80 color="12639424" )
 summary(height=0 color="536870912" )
@@ -66,7 +62,7 @@ column(band=detail id=3 tabsequence=30 border="0" color="0" x="729" y="4" height
 column(band=detail id=4 tabsequence=40 border="0" color="0" x="1039" y="4" height="64" width="300" name=lb ddlb.allowedit=yes ddlb.useasborder=yes )
 )dw");
     // Another object whose code column is protected by its own definition.
-    library.add_source("d_udw_other", R"dw(release 9;
+    rt::dw::add_object(library, "d_udw_other", R"dw(release 9;
 datawindow(units=0 color=16777215 processing=1 )
 header(height=80 )
 detail(height=72 )

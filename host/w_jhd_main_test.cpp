@@ -39,12 +39,8 @@ using rt::dw::ItemStatus;
 // the header read by a period, the lines by order number, identities assigned by the database.
 // The literals are GBK here; an object's source is UTF-8.
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("jhd_main_tests");
-    library.add_source("d_jhdtest_main", rt::gbk_to_utf8(R"dw(release 9;
+    rt::Library& library = rt::libraries().add("jhd_main_tests", {});
+    rt::dw::add_object(library, "d_jhdtest_main", rt::gbk_to_utf8(R"dw(release 9;
 datawindow(units=0 processing=0 )
 detail(height=300 )
 table(column=(type=char(20) update=yes updatewhereclause=yes key=yes name=yw_code dbname="VQ_kvrp_qipei_JH_Stock_main.yw_code" )
@@ -61,7 +57,7 @@ column(band=detail id=1 x="10" y="10" height="64" width="500" tabsequence=0 name
 column(band=detail id=3 x="10" y="90" height="64" width="500" tabsequence=10 name=gys )
 column(band=detail id=4 x="10" y="170" height="64" width="300" tabsequence=0 name=zje )
 )dw"));
-    library.add_source("d_jhdtest_mx", rt::gbk_to_utf8(R"dw(release 9;
+    rt::dw::add_object(library, "d_jhdtest_mx", rt::gbk_to_utf8(R"dw(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=72 )
@@ -81,7 +77,7 @@ column(band=detail id=4 x="320" y="4" height="64" width="200" tabsequence=20 nam
 column(band=detail id=5 x="530" y="4" height="64" width="200" tabsequence=30 name=dj )
 column(band=detail id=6 x="740" y="4" height="64" width="200" tabsequence=0 name=je )
 )dw"));
-    library.add_source("d_jhdtest_kc", rt::gbk_to_utf8(R"dw(release 9;
+    rt::dw::add_object(library, "d_jhdtest_kc", rt::gbk_to_utf8(R"dw(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=72 )

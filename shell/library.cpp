@@ -14,10 +14,10 @@
 #include "shell/w_fb.h"
 #include "shell/w_help_kucun.h"
 
-void register_dw_objects_vqmain(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vqmain(rt::Library& library);
 
 void register_vqmain(rt::Library& library) {
-    register_dw_objects_vqmain(rt::dw::library_list().add_library("vqmain"));
+    register_dw_objects_vqmain(library);
     library.add_class<shell::VqMain>("vqmain", "application");
     shell::register_structures(library);
     shell::register_global_types(library);

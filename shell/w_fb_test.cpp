@@ -24,11 +24,7 @@ std::vector<std::string>& log() {
 }
 
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::library_list().add_library("shell_w_fb_tests").add_source("d_fb_test", R"(release 9;
+    rt::dw::add_object(rt::libraries().add("shell_w_fb_tests", {}), "d_fb_test", R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=64 )

@@ -7,7 +7,7 @@
 #include "runtime/object/class_registry.h"
 #include "sundry/windows.h"
 
-void register_dw_objects_vq_othertool(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vq_othertool(rt::Library& library);
 
 namespace sundry {
 
@@ -30,6 +30,6 @@ void register_sundry_windows(rt::Library& library) {
 } // namespace sundry
 
 void register_vq_othertool(rt::Library& library) {
-    register_dw_objects_vq_othertool(rt::dw::library_list().add_library("vq_othertool"));
+    register_dw_objects_vq_othertool(library);
     sundry::register_sundry_windows(library);
 }

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <vector>
 
-void register_dw_objects_vq_Zovuzoderor(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vq_Zovuzoderor(rt::Library& library);
 
 namespace {
 
@@ -29,17 +29,17 @@ using rt::DateTime;
 using rt::Time;
 using rt::Value;
 
-const rt::dw::ObjectLibrary& library() {
-    static rt::dw::ObjectLibrary* objects = [] {
-        auto* l = new rt::dw::ObjectLibrary("vq_Zovuzoderor");
-        register_dw_objects_vq_Zovuzoderor(*l);
+const rt::LibraryList& library() {
+    static rt::LibraryList* objects = [] {
+        auto* l = new rt::LibraryList;
+        l->add("vq_Zovuzoderor", register_dw_objects_vq_Zovuzoderor);
         return l;
     }();
     return *objects;
 }
 
 std::shared_ptr<const rt::dw::Definition> definition(const char* name) {
-    rt::dw::LookupResult found = library().find(name);
+    rt::dw::LookupResult found = rt::dw::find_object(library(), name);
     EXPECT_TRUE(found.definition) << name << ": " << found.error;
     return found.definition;
 }

@@ -26,8 +26,7 @@ using ::testing::IsEmpty;
 // The complaint list the complaint windows hand to w_query_order (its library is not linked here):
 // the same table, columns and order.
 void register_complaint_list() {
-    static const bool done = [] {
-        rt::dw::library_list().add_library("pickers_tests").add_source("dw_car_crm_shouhou_tousu_find", R"(release 9;
+    rt::dw::add_object(rt::libraries().add("pickers_tests", {}), "dw_car_crm_shouhou_tousu_find", R"(release 9;
 datawindow(units=0 color=16777215 processing=1 selected.mouse=no )
 header(height=80 )
 detail(height=76 )
@@ -39,9 +38,6 @@ column(band=detail id=1 x="9" y="4" height="64" width="448" name=yw_code )
 column(band=detail id=2 x="466" y="4" height="64" width="300" name=ts_name )
 column(band=detail id=3 x="775" y="4" height="64" width="500" name=ts_date )
 )");
-        return true;
-    }();
-    (void)done;
 }
 
 rt::Value at(int year, int month, int day, int hour = 9) {

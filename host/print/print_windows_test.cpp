@@ -286,7 +286,7 @@ TEST_F(PrintWindows, APreviewWhoseLayoutIsCancelledOffersNothingToPrint) {
 }
 
 TEST_F(PrintWindows, AListWiderThanALandscapePageContinuesOnMoreSheetsOrShrinksToItsWidth) {
-    rt::dw::library_list().add_library("wide_print_test").add_source("d_wide_print", rt::test::wide_list(30));
+    rt::dw::add_object(rt::libraries().add("wide_print_test", {}), "d_wide_print", rt::test::wide_list(30));
     driver.open("w_list");
     w_list& caller = driver.window_as<w_list>("w_list");
     ASSERT_EQ(caller.dw_1->set_data_object("d_wide_print"), 1);
@@ -493,12 +493,8 @@ TEST_F(PrintWindows, ChoicePrintOffersTheKindsFormatsAndSaysWhenNothingWasFound)
 
 // The complaint form as another library holds it, for the complaint kind's formats.
 void hold_complaint_form() {
-    rt::dw::LibraryList& list = rt::dw::library_list();
-    if (list.library("print_test") != nullptr)
-        return;
     // The source is UTF-8, as the libraries embed it; literals here are GBK.
-    list.add_library("print_test")
-        .add_source("d_car_crm_shouhou_tousu_print",
+    rt::dw::add_object(rt::libraries().add("print_test", {}), "d_car_crm_shouhou_tousu_print",
                     rt::gbk_to_utf8("release 9;\r\n"
                     "datawindow(units=0 color=16777215 processing=0 print.documentname=\"投诉单\" )\r\n"
                     "header(height=0 color=\"536870912\" )\r\n"

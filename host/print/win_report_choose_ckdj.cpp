@@ -33,12 +33,12 @@ const std::vector<KindFormats>& kind_formats() {
 }
 
 bool is_held(std::string_view object) {
-    return rt::dw::library_list().find(object).definition != nullptr;
+    return rt::dw::find_object(object).definition != nullptr;
 }
 
 // What the list shows for a format: its print document name, else its object name.
 std::string format_caption(const std::string& object) {
-    const rt::dw::LookupResult found = rt::dw::library_list().find(object);
+    const rt::dw::LookupResult found = rt::dw::find_object(object);
     if (found.definition != nullptr && !found.definition->settings().print_document_name.empty())
         return found.definition->settings().print_document_name;
     return object;

@@ -34,12 +34,8 @@ inline std::string from_u8(std::u8string_view s) {
 //   d_ctl_form   freeform, no SQL: yw_code with the button b_1 beside it, ts_date (date, drop-down
 //                list), cl_time (datetime, drop-down without a list)
 inline void register_control_test_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    dw::ObjectLibrary& library = dw::library_list().add_library("controls_tests");
-    library.add_source("d_ctl_grid", from_u8(u8R"(release 9;
+    rt::Library& library = rt::libraries().add("controls_tests", {});
+    rt::dw::add_object(library, "d_ctl_grid", from_u8(u8R"(release 9;
 datawindow(units=0 color=16777215 processing=1 )
 header(height=80 color="12639424" )
 summary(height=0 color="536870912" )
@@ -60,7 +56,7 @@ column(band=detail id=3 tabsequence=30 border="0" color="0" x="729" y="4" height
 column(band=detail id=4 tabsequence=40 border="0" color="0" x="1039" y="4" height="64" width="150" name=xz checkbox.on="Y" checkbox.off="N" )
 column(band=detail id=5 tabsequence=0 border="0" color="0" x="1199" y="4" height="64" width="100" name=xh )
 )"));
-    library.add_source("d_ctl_form", from_u8(u8R"(release 9;
+    rt::dw::add_object(library, "d_ctl_form", from_u8(u8R"(release 9;
 datawindow(units=0 color=16777215 processing=0 )
 header(height=0 color="536870912" )
 summary(height=0 color="536870912" )

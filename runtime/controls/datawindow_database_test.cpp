@@ -32,12 +32,8 @@ std::string from_u8(std::u8string_view s) {
 }
 
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    rt::dw::ObjectLibrary& library = rt::dw::library_list().add_library("controls_db_tests");
-    library.add_source("d_ctl_ck", from_u8(u8R"(release 9;
+    rt::Library& library = rt::libraries().add("controls_db_tests", {});
+    rt::dw::add_object(library, "d_ctl_ck", from_u8(u8R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=64 )
@@ -46,7 +42,7 @@ table(column=(type=char(60) name=mc dbname="t_ck.mc" )
  retrieve="SELECT mc, code FROM t_ck ORDER BY code" )
 column(band=detail id=1 x="0" y="0" height="56" width="300" name=mc )
 )"));
-    library.add_source("d_ctl_stock", from_u8(u8R"(release 9;
+    rt::dw::add_object(library, "d_ctl_stock", from_u8(u8R"(release 9;
 datawindow(units=0 processing=1 )
 header(height=72 )
 detail(height=64 )
@@ -59,7 +55,7 @@ column(band=detail id=1 x="0" y="0" height="56" width="300" tabsequence=10 name=
 column(band=detail id=2 x="310" y="0" height="56" width="300" tabsequence=20 name=ck dddw.name=d_ctl_ck dddw.displaycolumn=mc dddw.datacolumn=code dddw.allowedit=no )
 column(band=detail id=3 x="620" y="0" height="56" width="300" tabsequence=30 name=kcl )
 )"));
-    library.add_source("d_ctl_missing", from_u8(u8R"(release 9;
+    rt::dw::add_object(library, "d_ctl_missing", from_u8(u8R"(release 9;
 datawindow(units=0 processing=1 )
 detail(height=64 )
 table(column=(type=char(10) name=x dbname="x" )
@@ -136,10 +132,10 @@ INSERT INTO t_stock VALUES ('P1', 'K1', 5), ('P2', 'K2', 0), ('P3', NULL, 7);
     }
 
     void SetUp() override {
-        register_objects();
         recorder() = Recorder{};
         db::test::DatabaseFixture::SetUp();
         runtime = std::make_unique<rt::Runtime>();
+        register_objects();
         front = &runtime->install_front_end<rt::HeadlessFrontEnd>();
         rt::install_controls(*runtime);
         runtime->globals().create_object("message");

@@ -35,12 +35,8 @@ std::string from_u8(std::u8string_view s) {
 }
 
 void register_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    dw::ObjectLibrary& library = dw::library_list().add_library("controls_print_tests");
-    library.add_source("d_ctl_print", from_u8(u8R"dw(release 9;
+    rt::Library& library = rt::libraries().add("controls_print_tests", {});
+    rt::dw::add_object(library, "d_ctl_print", from_u8(u8R"dw(release 9;
 datawindow(units=0 color=16777215 processing=1 print.documentname="库存清单" )
 header(height=200 color="12639424" )
 summary(height=80 color="536870912" )
@@ -64,8 +60,11 @@ compute(band=footer alignment="2" expression="'第 ' + page() + ' 页 共 ' + pa
 class DataWindowPrintTest : public testing::Test {
 protected:
     void SetUp() override {
-        register_objects();
-        ASSERT_EQ(engine.set_data_object("d_ctl_print"), 1);
+        {
+            Runtime runtime; // its library list names the object
+            register_objects();
+            ASSERT_EQ(engine.set_data_object("d_ctl_print"), 1);
+        }
         for (long r = 1; r <= 60; ++r) {
             engine.insert_row(0);
             char code[8];
@@ -205,8 +204,9 @@ TEST_F(DataWindowPrintTest, TheRecordedJobIsWrittenAsAPdfFile) {
 // A background of mode 1 is transparent; mode 2 and the older 0 fill the object's box, as on
 // screen: a header label of mode 0 prints on its colour.
 TEST(DataWindowPrintBackground, OnlyModeOneLeavesTheBoxUnfilled) {
-    dw::ObjectLibrary& library = dw::library_list().add_library("controls_print_background_tests");
-    library.add_source("d_ctl_print_modes", R"dw(release 9;
+    Runtime runtime;
+    rt::Library& library = rt::libraries().add("controls_print_background_tests", {});
+    rt::dw::add_object(library, "d_ctl_print_modes", R"dw(release 9;
 datawindow(units=0 color=16777215 processing=0 )
 header(height=80 color="536870912" )
 detail(height=72 color="536870912" )
@@ -275,8 +275,11 @@ protected:
     void load(int columns, int orientation) {
         static int serial = 0;
         const std::string name = "d_wide_" + std::to_string(++serial);
-        dw::library_list().add_library(name).add_source(name, test::wide_list(columns, orientation));
-        ASSERT_EQ(engine.set_data_object(name), 1);
+        {
+            Runtime runtime; // its library list names the object
+            rt::dw::add_object(rt::libraries().add(name, {}), name, test::wide_list(columns, orientation));
+            ASSERT_EQ(engine.set_data_object(name), 1);
+        }
         for (long r = 1; r <= 3; ++r) {
             engine.insert_row(0);
             for (int c = 1; c <= columns; ++c)

@@ -25,12 +25,8 @@ std::string from_u8(std::u8string_view s) { return std::string(s.begin(), s.end(
 
 // The objects of this test, as a library registers its .dw files (UTF-8 texts).
 void register_test_objects() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ObjectLibrary& library = library_list().add_library("rows_engine_tests");
-    library.add_source("d_test_ck", from_u8(u8R"(release 9;
+    rt::Library& library = rt::libraries().add("rows_engine_tests", {});
+    rt::dw::add_object(library, "d_test_ck", from_u8(u8R"(release 9;
 datawindow(units=0 )
 detail(height=64 )
 table(column=(type=char(60) name=mc dbname="t_ck.mc" )
@@ -38,7 +34,7 @@ table(column=(type=char(60) name=mc dbname="t_ck.mc" )
  retrieve="SELECT mc, code FROM t_ck ORDER BY code" )
 column(band=detail id=1 x="0" y="0" height="56" width="300" name=mc )
 )"));
-    library.add_source("d_test_stock", from_u8(u8R"(release 9;
+    rt::dw::add_object(library, "d_test_stock", from_u8(u8R"(release 9;
 datawindow(units=0 )
 detail(height=64 )
 table(column=(type=char(20) update=yes updatewhereclause=yes key=yes name=pjbm dbname="t_stock.pjbm" )
@@ -63,13 +59,11 @@ INSERT INTO t_stock VALUES ('P1', 'K1', 5), ('P2', 'K2', 0), ('P3', NULL, 7);
 )");
         return text;
     }
-    void SetUp() override {
-        register_test_objects();
-        db::test::DatabaseFixture::SetUp();
-    }
 };
 
 TEST_F(ChildDataStoreTest, ADropDownChildIsRetrievedThroughItsParentsTransaction) {
+    Runtime runtime;
+    register_test_objects();
     Engine stock;
     ASSERT_EQ(stock.set_data_object("d_test_stock"), 1);
     Engine* child = stock.dddw_child("ck");
@@ -126,6 +120,7 @@ public:
 
 TEST_F(ChildDataStoreTest, ADataStoreByClassNameWithItsEventsByName) {
     Runtime runtime;
+    register_test_objects();
     install_datawindow(runtime);
     install_datawindow(runtime); // once only
     runtime.libraries().add("tests", [](Library& library) {
@@ -165,6 +160,7 @@ TEST_F(ChildDataStoreTest, ADataStoreByClassNameWithItsEventsByName) {
 
 TEST_F(ChildDataStoreTest, ADataStoreDestroyedWhileItSharesItsRows) {
     Runtime runtime;
+    register_test_objects();
     install_datawindow(runtime);
     std::unique_ptr<DataStore> primary = create_object_as<DataStore>("datastore");
     std::unique_ptr<DataStore> secondary = create_object_as<DataStore>("datastore");

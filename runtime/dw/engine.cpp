@@ -68,7 +68,7 @@ Engine::~Engine() {
 // ---- the definition ----
 
 int Engine::set_data_object(std::string_view name) {
-    LookupResult found = library_list().find(name);
+    LookupResult found = find_object(name);
     if (!found.definition)
         return -1;
     set_definition(*found.definition, name);
@@ -98,7 +98,7 @@ void Engine::set_definition(const Definition& definition, std::string_view name)
         const auto& column = static_cast<const ColumnObject&>(*object);
         if (column.edit.kind != EditStyleKind::Dddw || column.edit.dddw_name.empty())
             continue;
-        LookupResult found = library_list().find(column.edit.dddw_name);
+        LookupResult found = find_object(column.edit.dddw_name);
         if (!found.definition)
             continue;
         auto child = std::make_unique<Engine>();

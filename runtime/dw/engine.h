@@ -128,9 +128,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // ---- the definition ----
-    // Takes the DataWindow object of that name from the library list: a new definition, every
-    // row gone, a share ended. 1, or -1 when no library holds a readable object of that name
-    // (the engine is left as it was).
+    // Takes the DataWindow object of that name from the current runtime's library list: a new
+    // definition, every row gone, a share ended. 1, or -1 when no library holds a readable
+    // object of that name, or there is no runtime (the engine is left as it was); an engine
+    // used without a runtime takes its definition by set_definition.
     int set_data_object(std::string_view name);
     void set_definition(const Definition& definition, std::string_view name = {});
     const std::string& data_object() const { return m_data_object; }

@@ -78,12 +78,21 @@ ClassInfo& Library::add_class(std::string_view name, std::string_view ancestor, 
 }
 
 void Library::add_resource(std::string_view name, std::string content) {
-    auto [it, inserted] = m_resources.try_emplace(lower(name), std::move(content));
+    auto resource = std::make_unique<Resource>();
+    resource->name = std::string(name);
+    resource->text = std::move(content);
+    auto [it, inserted] = m_resource_index.try_emplace(lower(name), resource.get());
     if (!inserted) {
-        m_list->m_shadowed.push_back({std::string(name), "resource", m_name, m_name});
+        // Registered again in the same library: the later text replaces the earlier one, and is
+        // read afresh when it is next asked for.
+        it->second->text = std::move(resource->text);
+        it->second->parsed = false;
+        it->second->definition.reset();
+        it->second->error.clear();
         return;
     }
-    m_list->note_resource(*this, name, it->second);
+    m_resources.push_back(std::move(resource));
+    m_list->note_resource(*this, *it->second);
 }
 
 const ClassInfo* Library::own_class(std::string_view name) const {
@@ -92,8 +101,16 @@ const ClassInfo* Library::own_class(std::string_view name) const {
 }
 
 const std::string* Library::own_resource(std::string_view name) const {
-    auto it = m_resources.find(lower(name));
-    return it != m_resources.end() ? &it->second : nullptr;
+    auto it = m_resource_index.find(lower(name));
+    return it != m_resource_index.end() ? &it->second->text : nullptr;
+}
+
+std::vector<const Resource*> Library::resources() const {
+    std::vector<const Resource*> result;
+    result.reserve(m_resources.size());
+    for (const auto& r : m_resources)
+        result.push_back(r.get());
+    return result;
 }
 
 std::vector<const ClassInfo*> Library::classes() const {
@@ -122,14 +139,15 @@ void LibraryList::note_class(ClassInfo& info, std::type_index type) {
         m_types.try_emplace(type, &info);
 }
 
-void LibraryList::note_resource(Library& library, std::string_view name, const std::string& content) {
-    auto [it, inserted] = m_resources.try_emplace(lower(name), &content);
+void LibraryList::note_resource(Library& library, const Resource& resource) {
+    const std::string& name = resource.name;
+    auto [it, inserted] = m_resources.try_emplace(lower(name), &resource);
     if (inserted)
         return;
     // Which library holds the resource in use: the first in the list that has it.
     std::string kept;
     for (const auto& l : m_libraries) {
-        if (l->own_resource(name) == it->second) {
+        if (l->own_resource(name) == &it->second->text) {
             kept = l->name();
             break;
         }
@@ -143,6 +161,11 @@ const ClassInfo* LibraryList::find_class(std::string_view name) const {
 }
 
 const std::string* LibraryList::find_resource(std::string_view name) const {
+    const Resource* found = resource(name);
+    return found ? &found->text : nullptr;
+}
+
+const Resource* LibraryList::resource(std::string_view name) const {
     auto it = m_resources.find(lower(name));
     return it != m_resources.end() ? it->second : nullptr;
 }

@@ -20,6 +20,10 @@
 
 namespace rt {
 
+namespace dw {
+class Definition;
+}
+
 using ObjectFactory = std::function<std::unique_ptr<Object>()>;
 
 class ClassInfo {
@@ -63,6 +67,17 @@ private:
     mutable const ClassInfo* m_ancestor{nullptr};
 };
 
+// A named resource of a library. For a DataWindow object the text is the UTF-8 source of its
+// definition, parsed the first time the object is asked for; the outcome is kept here, with the
+// library that holds the object, so each runtime's libraries parse an object at most once.
+struct Resource {
+    std::string name;
+    std::string text;
+    mutable bool parsed = false;
+    mutable std::shared_ptr<const dw::Definition> definition; // null when not readable
+    mutable std::string error;                                 // why, when not readable
+};
+
 class Library {
 public:
     Library(LibraryList& list, std::string name);
@@ -85,21 +100,24 @@ public:
     ClassInfo& add_class(std::string_view name, std::string_view ancestor, ObjectFactory factory,
                          std::type_index type = typeid(void));
 
-    // A named resource of the library: the text of a DataWindow object definition, say.
+    // A named resource of the library: the text of a DataWindow object definition, say. Added
+    // again under the same name, the later text replaces the library's earlier one.
     void add_resource(std::string_view name, std::string content);
 
     // This library's own class or resource of that name, without regard to case.
     const ClassInfo* own_class(std::string_view name) const;
     const std::string* own_resource(std::string_view name) const;
-    // Classes in registration order.
+    // Classes and resources in registration order.
     std::vector<const ClassInfo*> classes() const;
+    std::vector<const Resource*> resources() const;
 
 private:
     LibraryList* m_list;
     std::string m_name;
     std::vector<std::unique_ptr<ClassInfo>> m_classes;
     std::unordered_map<std::string, ClassInfo*> m_class_index;
-    std::unordered_map<std::string, std::string> m_resources;
+    std::vector<std::unique_ptr<Resource>> m_resources;
+    std::unordered_map<std::string, Resource*> m_resource_index;
 };
 
 class LibraryList {
@@ -116,13 +134,14 @@ public:
     // The class or resource of that name from the first library that has it; null when none has.
     const ClassInfo* find_class(std::string_view name) const;
     const std::string* find_resource(std::string_view name) const;
+    const Resource* resource(std::string_view name) const;
     // The class a C++ type was first registered as.
     const ClassInfo* find_class(std::type_index type) const;
 
     const std::vector<std::unique_ptr<Library>>& libraries() const { return m_libraries; }
 
-    // A class or resource that a library registered under a name that an earlier library (or the
-    // same one) already had; the first registration is the one in use.
+    // A class that a library registered under a name that an earlier library (or the same one)
+    // already had, or a resource an earlier library had; the first registration is the one in use.
     struct Shadowed {
         std::string name;
         std::string kind; // "class" or "resource"
@@ -138,11 +157,11 @@ public:
 private:
     friend class Library;
     void note_class(ClassInfo& info, std::type_index type);
-    void note_resource(Library& library, std::string_view name, const std::string& content);
+    void note_resource(Library& library, const Resource& resource);
 
     std::vector<std::unique_ptr<Library>> m_libraries;
     std::unordered_map<std::string, ClassInfo*> m_classes;
-    std::unordered_map<std::string, const std::string*> m_resources;
+    std::unordered_map<std::string, const Resource*> m_resources;
     std::unordered_map<std::type_index, ClassInfo*> m_types;
     std::vector<Shadowed> m_shadowed;
 };

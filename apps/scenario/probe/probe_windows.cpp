@@ -27,7 +27,7 @@
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 
-void register_dw_objects_vqscenario_probe_windows(rt::dw::ObjectLibrary& library);
+void register_dw_objects_vqscenario_probe_windows(rt::Library& library);
 
 namespace scenario {
 namespace {
@@ -277,9 +277,7 @@ public:
 } // namespace
 
 void register_probe_library(rt::Library& library) {
-    rt::dw::LibraryList& objects = rt::dw::library_list();
-    if (objects.library("vqscenario_probe") == nullptr)
-        register_dw_objects_vqscenario_probe_windows(objects.add_library("vqscenario_probe"));
+    register_dw_objects_vqscenario_probe_windows(library);
     library.add_class<m_scenario_rows>("m_scenario_rows", "menu")
         .event("m_rows.m_delete.clicked", &m_scenario_rows::m_delete_clicked)
         .event("m_rows.m_count.clicked", &m_scenario_rows::m_count_clicked);
