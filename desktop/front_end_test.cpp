@@ -23,6 +23,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,11 +36,13 @@
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <optional>
 
@@ -419,16 +422,24 @@ TEST_F(ChooserTest, TheFileChooserAnswersThePathAndTheFileName) {
     EXPECT_EQ(filters, (QStringList{QString::fromUtf8("逗号分隔 (*.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
 }
 
-// The locks this process holds on files (the lines of /proc/locks with its process id).
-int own_file_locks() {
+// The locks this process holds on the files of `folder` (the lines of /proc/locks with its
+// process id and one of the folder's files; other libraries' passing locks elsewhere do not count).
+int own_file_locks(const QString& folder) {
+    std::set<std::string> inodes;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        struct stat st {};
+        if (::stat(info.absoluteFilePath().toUtf8().constData(), &st) == 0)
+            inodes.insert(std::to_string(st.st_ino));
+    }
     std::ifstream in("/proc/locks");
     const std::string pid = std::to_string(::getpid());
     int count = 0;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
-        std::string id, kind, mode, access, owner;
-        fields >> id >> kind >> mode >> access >> owner;
-        if (owner == pid)
+        std::string id, kind, mode, access, owner, device;
+        fields >> id >> kind >> mode >> access >> owner >> device;
+        const std::string inode = device.substr(device.rfind(':') + 1);
+        if (owner == pid && inodes.count(inode) != 0)
             ++count;
     }
     return count;
@@ -446,7 +457,7 @@ TEST_F(ChooserTest, TheFileChooserLeavesTheDatabaseLocksOfItsFolderAsTheyWere) {
                                "select * from t;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const int held = own_file_locks();
+    const int held = own_file_locks(dir.path());
     ASSERT_GT(held, 0);
     when_shown([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -457,7 +468,7 @@ TEST_F(ChooserTest, TheFileChooserLeavesTheDatabaseLocksOfItsFolderAsTheyWere) {
     std::string path = QDir::toNativeSeparators(dir.path()).toStdString();
     std::string file;
     EXPECT_EQ(rt::get_file_save_name(gbk("导出"), path, file, "xlsx", gbk("Excel 工作簿 (*.xlsx),*.xlsx")), 0);
-    EXPECT_EQ(own_file_locks(), held);
+    EXPECT_EQ(own_file_locks(dir.path()), held);
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
