@@ -6,6 +6,7 @@
 #include "database/dialect.h"
 #include "database/error_codes.h"
 #include "database/gbk_text.h"
+#include "database/sql_lexer.h"
 #include "database/sqlite_backend.h"
 #include "database/users.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 using rt::sql::Status;
 namespace dbcode = rt::sql::dbcode;
-
-std::string quoted_name(std::string_view name) {
-    std::string q = "\"";
-    for (char c : name) {
-        q += c;
-        if (c == '"')
-            q += '"';
-    }
-    return q + "\"";
-}
 
 std::string quoted_literal(std::string_view text) {
     std::string q = "'";
@@ -104,17 +95,17 @@ Status install_width_checks(sqlite3* db) {
         std::string body = "SELECT CASE";
         std::string of;
         for (const Column& c : columns) {
-            body += " WHEN gbk_length(NEW." + quoted_name(c.name) + ") > " + std::to_string(c.width) +
+            body += " WHEN gbk_length(NEW." + quote_identifier(c.name) + ") > " + std::to_string(c.width) +
                     " THEN RAISE(ABORT, " + quoted_literal(width_message(table, c.name, c.width)) + ")";
-            of += (of.empty() ? "" : ", ") + quoted_name(c.name);
+            of += (of.empty() ? "" : ", ") + quote_identifier(c.name);
         }
         body += " END; END";
-        Status s = exec(db, "CREATE TRIGGER IF NOT EXISTS " + quoted_name(table + "_width_insert") +
-                                " BEFORE INSERT ON " + quoted_name(table) + " BEGIN " + body);
+        Status s = exec(db, "CREATE TRIGGER IF NOT EXISTS " + quote_identifier(table + "_width_insert") +
+                                " BEFORE INSERT ON " + quote_identifier(table) + " BEGIN " + body);
         if (!s.is_ok())
             return s;
-        s = exec(db, "CREATE TRIGGER IF NOT EXISTS " + quoted_name(table + "_width_update") + " BEFORE UPDATE OF " +
-                         of + " ON " + quoted_name(table) + " BEGIN " + body);
+        s = exec(db, "CREATE TRIGGER IF NOT EXISTS " + quote_identifier(table + "_width_update") + " BEFORE UPDATE OF " +
+                         of + " ON " + quote_identifier(table) + " BEGIN " + body);
         if (!s.is_ok())
             return s;
     }

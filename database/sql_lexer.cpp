@@ -199,4 +199,14 @@ std::string join_tokens(const std::vector<Token>& tokens) {
     return out;
 }
 
+std::string quote_identifier(std::string_view name) {
+    std::string q = "\"";
+    for (char c : name) {
+        q += c;
+        if (c == '"')
+            q += '"';
+    }
+    return q + "\"";
+}
+
 } // namespace db

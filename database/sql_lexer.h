@@ -37,4 +37,7 @@ std::string join_tokens(const std::vector<Token>& tokens);
 // ASCII lower case.
 std::string ascii_lower(std::string_view s);
 
+// A name as a "quoted" identifier, its quotes doubled.
+std::string quote_identifier(std::string_view name);
+
 } // namespace db

@@ -532,7 +532,7 @@ public:
     Status rollback() override { return exec("ROLLBACK"); }
 
     Status last_identity(std::string_view table, std::string_view column, Value& out) override {
-        std::string sql = "SELECT " + quoted(column) + " FROM " + quoted(table) + " WHERE rowid = last_insert_rowid()";
+        std::string sql = "SELECT " + quote_identifier(column) + " FROM " + quote_identifier(table) + " WHERE rowid = last_insert_rowid()";
         std::unique_ptr<rt::sql::Statement> st;
         Status s = prepare(sql, st);
         if (!s.is_ok())
@@ -548,16 +548,6 @@ public:
     }
 
 private:
-    static std::string quoted(std::string_view name) {
-        std::string q = "\"";
-        for (char c : name) {
-            q += c;
-            if (c == '"')
-                q += '"';
-        }
-        return q + "\"";
-    }
-
     Status exec(const char* sql) {
         char* err = nullptr;
         int rc = sqlite3_exec(m_core->db, sql, nullptr, nullptr, &err);
