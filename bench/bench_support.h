@@ -1,5 +1,5 @@
 #pragma once
-// What the benchmarks share: a monotonic clock (<chrono> is not usable in GBK-compiled code), the
+// What the benchmarks share: the orders DataWindow, a monotonic clock (<chrono> is not usable in GBK-compiled code), the
 // number of rows they run over, the process's memory figures, and the raw SQLite baseline the
 // database benchmarks are judged against.
 
@@ -16,6 +16,22 @@
 #include <benchmark/benchmark.h>
 
 namespace bench {
+
+// The DataWindow the database benchmarks retrieve and update: the bench table t_order, all rows up
+// to the key given.
+inline const char* const order_definition = R"(release 9;
+datawindow(units=0 )
+detail(height=64 )
+table(column=(type=long updatewhereclause=yes key=yes identity=yes name=xh dbname="t_order.xh" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=yw_code dbname="t_order.yw_code" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=cp dbname="t_order.cp" )
+ column=(type=char(60) update=yes updatewhereclause=yes name=cz dbname="t_order.cz" )
+ column=(type=datetime update=yes updatewhereclause=yes name=yw_date dbname="t_order.yw_date" )
+ column=(type=decimal(2) update=yes updatewhereclause=yes name=zje dbname="t_order.zje" )
+ retrieve="select xh, yw_code, cp, cz, yw_date, zje from t_order where xh <= :last"
+ update="t_order" updatewhere=0
+ arguments=(("last", number)) )
+)";
 
 inline double now_seconds() {
     timespec ts{};

@@ -44,19 +44,6 @@ using bench::now_seconds;
 const std::string fetch_sql =
     "select xh, yw_code, cp, cz, yw_date, zje from t_order where xh <= " + std::to_string(row_count);
 
-const char* const order_definition = R"(release 9;
-datawindow(units=0 )
-detail(height=64 )
-table(column=(type=long updatewhereclause=yes key=yes identity=yes name=xh dbname="t_order.xh" )
- column=(type=char(20) update=yes updatewhereclause=yes name=yw_code dbname="t_order.yw_code" )
- column=(type=char(20) update=yes updatewhereclause=yes name=cp dbname="t_order.cp" )
- column=(type=char(60) update=yes updatewhereclause=yes name=cz dbname="t_order.cz" )
- column=(type=datetime update=yes updatewhereclause=yes name=yw_date dbname="t_order.yw_date" )
- column=(type=decimal(2) update=yes updatewhereclause=yes name=zje dbname="t_order.zje" )
- retrieve="select xh, yw_code, cp, cz, yw_date, zje from t_order where xh <= :last"
- update="t_order" updatewhere=0
- arguments=(("last", number)) )
-)";
 
 // A database of 100,000 repair orders, made once per run, and a transaction connected to it.
 class Fixture {
@@ -104,7 +91,7 @@ public:
             std::fprintf(stderr, "cannot connect to the bench database\n");
             std::abort();
         }
-        rt::dw::ParseResult parsed = rt::dw::parse_syntax(order_definition);
+        rt::dw::ParseResult parsed = rt::dw::parse_syntax(bench::order_definition);
         if (!parsed.ok()) {
             std::fprintf(stderr, "the bench definition does not parse\n");
             std::abort();

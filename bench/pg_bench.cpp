@@ -34,19 +34,6 @@ const int saves_per_desk = static_cast<int>(bench::bench_rows(100000) / 200); //
 
 using bench::now_seconds;
 
-const char* const order_definition = R"(release 9;
-datawindow(units=0 )
-detail(height=64 )
-table(column=(type=long updatewhereclause=yes key=yes identity=yes name=xh dbname="t_order.xh" )
- column=(type=char(20) update=yes updatewhereclause=yes name=yw_code dbname="t_order.yw_code" )
- column=(type=char(20) update=yes updatewhereclause=yes name=cp dbname="t_order.cp" )
- column=(type=char(60) update=yes updatewhereclause=yes name=cz dbname="t_order.cz" )
- column=(type=datetime update=yes updatewhereclause=yes name=yw_date dbname="t_order.yw_date" )
- column=(type=decimal(2) update=yes updatewhereclause=yes name=zje dbname="t_order.zje" )
- retrieve="select xh, yw_code, cp, cz, yw_date, zje from t_order where xh <= :last"
- update="t_order" updatewhere=0
- arguments=(("last", number)) )
-)";
 
 const char* const ddl = "CREATE TABLE t_order (xh integer PRIMARY KEY, yw_code char(20) COLLATE gbk, "
                         "cp char(20) COLLATE gbk, cz char(60) COLLATE gbk, yw_date datetime, zje numeric(18,2));"
@@ -94,7 +81,7 @@ public:
         check(db::create_database(m_file, ddl, "bench", "bench-password", db::quick_password_cost));
 
         connect(sqlca, true);
-        rt::dw::ParseResult parsed = rt::dw::parse_syntax(order_definition);
+        rt::dw::ParseResult parsed = rt::dw::parse_syntax(bench::order_definition);
         if (!parsed.ok())
             fail("the bench definition does not parse");
         definition = std::move(*parsed.definition);

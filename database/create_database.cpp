@@ -21,16 +21,6 @@ namespace {
 using rt::sql::Status;
 namespace dbcode = rt::sql::dbcode;
 
-std::string quoted_literal(std::string_view text) {
-    std::string q = "'";
-    for (char c : text) {
-        q += c;
-        if (c == '\'')
-            q += '\'';
-    }
-    return q + "'";
-}
-
 std::string column_text(sqlite3_stmt* stmt, int i) {
     const unsigned char* p = sqlite3_column_text(stmt, i);
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
@@ -96,7 +86,7 @@ Status install_width_checks(sqlite3* db) {
         std::string of;
         for (const Column& c : columns) {
             body += " WHEN gbk_length(NEW." + quote_identifier(c.name) + ") > " + std::to_string(c.width) +
-                    " THEN RAISE(ABORT, " + quoted_literal(width_message(table, c.name, c.width)) + ")";
+                    " THEN RAISE(ABORT, " + quote_literal(width_message(table, c.name, c.width)) + ")";
             of += (of.empty() ? "" : ", ") + quote_identifier(c.name);
         }
         body += " END; END";

@@ -63,16 +63,6 @@ std::string written_name(const Token& t) {
     return out;
 }
 
-std::string literal(std::string_view text) {
-    std::string q = "'";
-    for (char c : text) {
-        q += c;
-        if (c == '\'')
-            q += '\'';
-    }
-    return q + "'";
-}
-
 // What is put around and after single tokens of the statement.
 struct Marks {
     std::vector<std::vector<Token>> before, after;
@@ -382,7 +372,7 @@ void width_trigger(const std::string& table_written, const std::string& table_se
     for (const WidthColumn& c : columns) {
         body += "    IF octet_length(convert_to(NEW." + c.server + ", 'GBK')) > " + std::to_string(c.width) +
                 " THEN RAISE EXCEPTION USING ERRCODE = '22001', MESSAGE = " +
-                literal(width_message(table_written, c.written, c.width)) + "; END IF;\n";
+                quote_literal(width_message(table_written, c.written, c.width)) + "; END IF;\n";
     }
     body += "    RETURN NEW;\nEND\n$vq$";
     out.push_back(body);
@@ -448,8 +438,8 @@ bool create_table(const Tokens& t, size_t b, size_t e, PgSchema& s) {
             defs.push_back(def);
             if (info.type == rt::ValueType::String && info.width > 0)
                 widths.push_back(WidthColumn{written_name(t[db]), column_server, info.width});
-            catalog.push_back("INSERT INTO vq_db_columns VALUES (" + literal(ascii_lower(table_written)) + ", " +
-                              literal(t[db].name()) + ", " + literal(ascii_lower(declared)) + ")");
+            catalog.push_back("INSERT INTO vq_db_columns VALUES (" + quote_literal(ascii_lower(table_written)) + ", " +
+                              quote_literal(t[db].name()) + ", " + quote_literal(ascii_lower(declared)) + ")");
         }
         db = k + 1;
     }

@@ -209,4 +209,14 @@ std::string quote_identifier(std::string_view name) {
     return q + "\"";
 }
 
+std::string quote_literal(std::string_view text) {
+    std::string q = "'";
+    for (char c : text) {
+        q += c;
+        if (c == '\'')
+            q += '\'';
+    }
+    return q + "'";
+}
+
 } // namespace db

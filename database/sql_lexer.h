@@ -37,7 +37,8 @@ std::string join_tokens(const std::vector<Token>& tokens);
 // ASCII lower case.
 std::string ascii_lower(std::string_view s);
 
-// A name as a "quoted" identifier, its quotes doubled.
+// A name as a "quoted" identifier, and a text as a 'quoted' literal, their quotes doubled.
 std::string quote_identifier(std::string_view name);
+std::string quote_literal(std::string_view text);
 
 } // namespace db
