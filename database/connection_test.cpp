@@ -121,11 +121,6 @@ TEST_F(Connection, ALockedDatabaseFailsWithinSeconds) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO t (k) VALUES ('other')", nullptr, nullptr, nullptr),
               SQLITE_OK);
 
-    auto seconds_now = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-    };
     double start = seconds_now();
     EXPECT_EQ(sqlca.execute("insert into t (k) values ('mine')"), -1);
     double seconds = seconds_now() - start;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -17,6 +18,14 @@
 #include <string_view>
 
 namespace db::test {
+
+// A monotonic clock in seconds, for the tests that time a wait (<chrono> does not compile with the
+// GBK execution character set).
+inline double seconds_now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 inline constexpr const char* test_user = "dba";
 inline constexpr const char* test_password = "s3cret-pass";

@@ -21,12 +21,6 @@ namespace {
 
 using rt::Value;
 
-double seconds_now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 class Desks : public DatabaseFixture {
 protected:
     std::string_view ddl() const override {

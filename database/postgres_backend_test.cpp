@@ -20,12 +20,6 @@ namespace {
 
 using rt::Value;
 
-double seconds_now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 Catalog small_catalog() {
     Catalog c;
     c.add_column("t", "name", "char(20)");
