@@ -15,9 +15,8 @@ packages=(
     libxlsxwriter-dev
     libcairo2-dev poppler-utils poppler-data
     python3
-    qt6-base-dev
+    qt6-base-dev qt6-translations-l10n
     fonts-wqy-zenhei
-    libpq-dev postgresql-15
 )
 
 missing=()
