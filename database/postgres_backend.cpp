@@ -13,6 +13,7 @@
 #include "runtime/core/convert.h"
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <cassert>
 #include <charconv>
@@ -710,6 +711,42 @@ Status copy_rows_to_server(rt::sql::Connection& from, rt::sql::Connection& to, c
         return to.commit();
     to.rollback();
     return s;
+}
+
+Status copy_database_file_to_server(const std::string& file, std::string_view user_id, std::string_view password,
+                                    rt::sql::Connection& to) {
+    std::vector<std::string> tables;
+    {
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            Status s = Status::error(dbcode::connect_failed, "无法打开数据库文件: " + utf8_to_gbk_text(file) + " (" +
+                                                                 utf8_to_gbk_text(sqlite3_errmsg(raw)) + ")");
+            sqlite3_close(raw);
+            return s;
+        }
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(raw,
+                                    "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                    "AND name <> 'vq_db_users' ORDER BY name",
+                                    -1, &st, nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            tables.push_back(utf8_to_gbk_text(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        Status s = rc == SQLITE_OK ? Status::ok() : sqlite_failure(raw, rc);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        if (!s.is_ok())
+            return s;
+    }
+    rt::sql::ConnectRequest request;
+    request.database_file = file;
+    request.user_id = std::string(user_id);
+    request.password = std::string(password);
+    std::unique_ptr<rt::sql::Connection> embedded;
+    SqliteBackend backend;
+    Status s = backend.connect(request, embedded);
+    if (!s.is_ok())
+        return s;
+    return copy_rows_to_server(*embedded, to, tables);
 }
 
 Status run_server_command(rt::sql::Connection& connection, std::string_view sql) {

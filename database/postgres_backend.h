@@ -65,6 +65,12 @@ rt::sql::Status create_server_schema(rt::sql::Connection& connection, std::strin
 rt::sql::Status copy_rows_to_server(rt::sql::Connection& from, rt::sql::Connection& to,
                                     const std::vector<std::string>& tables);
 
+// Copies every table of the embedded database file `file` (a database of this system, opened as
+// `user_id` with `password`; UTF-8 path) into the server connection `to` as copy_rows_to_server
+// does: the way a shop made by the generator in a file reaches a server. The file stays as it was.
+rt::sql::Status copy_database_file_to_server(const std::string& file, std::string_view user_id,
+                                             std::string_view password, rt::sql::Connection& to);
+
 // Runs `sql` (GBK) on `connection` (of this backend) as it stands, untranslated and without
 // arguments: DDL and administrative commands (CREATE DATABASE), one or more statements.
 rt::sql::Status run_server_command(rt::sql::Connection& connection, std::string_view sql);

@@ -2,11 +2,10 @@
 // Test support for the server engine: the test cluster that tools/pg-test-cluster.sh starts
 // (VQ_PG_CLUSTER names its folder: the socket in socket/, the superuser's password in password),
 // and a fresh database on it for each test, dropped again when the test ends. Tests run on the
-// server when VQ_PG_CLUSTER is set (CTest runs the database tests a second time so).
+// server when VQ_PG_CLUSTER is set (CTest runs the database tests a second time so, and the
+// scenario runner makes its working directory's database there).
 
 #include "database/postgres_backend.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +77,9 @@ public:
         if (connect_server(cluster_address(), cluster_password(), false, admin).is_ok())
             run_server_command(*admin, "DROP DATABASE IF EXISTS " + m_address.database + " WITH (FORCE)");
     }
+
+    // Leaves the database on the server when the object goes.
+    void keep() { m_created = false; }
 
     const ServerAddress& address() const { return m_address; }
     std::string server_name() const { return server_name_of(m_address); }

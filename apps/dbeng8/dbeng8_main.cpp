@@ -68,7 +68,6 @@ rt::sql::Status copy_demo_shop(rt::sql::Connection& server) {
     const std::string file = (dir / "demo.db").string();
     const std::string password = "demo-" + std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr));
     rt::sql::Status s = db::create_database(file, schema::ddl(), "demo", password, db::quick_password_cost);
-    std::vector<std::string> tables;
     if (s.is_ok()) {
         sqlite3* raw = nullptr;
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -81,25 +80,10 @@ rt::sql::Status copy_demo_shop(rt::sql::Connection& server) {
         } catch (const std::exception& e) {
             s = rt::sql::Status::error(1, rt::utf8_to_gbk(e.what()));
         }
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                "AND name <> 'vq_db_users' ORDER BY name", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
         sqlite3_close(raw);
     }
-    if (s.is_ok()) {
-        rt::sql::ConnectRequest request;
-        request.database_file = file;
-        request.user_id = "demo";
-        request.password = password;
-        std::unique_ptr<rt::sql::Connection> embedded;
-        db::SqliteBackend backend;
-        s = backend.connect(request, embedded);
-        if (s.is_ok())
-            s = db::copy_rows_to_server(*embedded, server, tables);
-    }
+    if (s.is_ok())
+        s = db::copy_database_file_to_server(file, "demo", password, server);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return s;

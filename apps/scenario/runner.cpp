@@ -592,6 +592,8 @@ void Runner::fault(const std::string& name) {
     if (!m_workdir)
         make_workdir(false);
     const fs::path dir = m_workdir->path();
+    if (m_workdir->on_server() && name.find("database") != std::string::npos)
+        throw ActionError("the fault " + name + " is one of the embedded database file; this run's database is on a server");
     std::error_code ec;
     const auto remove = [&](const fs::path& file) {
         if (!fs::remove(file, ec) || ec)
@@ -1199,6 +1201,7 @@ rt::Transaction& Runner::database() {
     database->set_dbms(sqlca->dbms());
     database->set_database(sqlca->database());
     database->set_dbparm(sqlca->dbparm());
+    database->set_server_name(sqlca->server_name());
     database->set_auto_commit(true);
     if (database->connect() != 0)
         throw ActionError("cannot connect to the database: " + utf8(database->sql_err_text()));

@@ -1,6 +1,7 @@
 // The scenario's temporary working directory: settings with generated credentials, a new
 // database made and filled in this process (so nothing of the set-up reaches the transcript),
-// then the application's own set-up, which installs the driver and engine.
+// copied to a new database on the test cluster's server when the run is on the server, then the
+// application's own set-up, which installs the driver and engine.
 
 #include "apps/scenario/workdir.h"
 
@@ -39,6 +40,28 @@ bool fill(const fs::path& file, bool demo, const ShopDay& today, std::string& er
     return filled;
 }
 
+// A new database of the test cluster with the schema and every row of the embedded `file` (made
+// with `settings`' credentials); the settings then name it, as its superuser.
+std::unique_ptr<db::test::ServerDatabase> copy_to_server(const fs::path& file, shell::Settings& settings,
+                                                         std::string& error) {
+    auto server = std::make_unique<db::test::ServerDatabase>();
+    rt::sql::Status s = server->create(schema::ddl());
+    std::unique_ptr<rt::sql::Connection> connection;
+    if (s.is_ok())
+        s = db::connect_server(server->address(), db::test::cluster_password(), true, connection);
+    if (s.is_ok())
+        s = db::copy_database_file_to_server(file.string(), settings.database_user, settings.database_password,
+                                             *connection);
+    if (!s.is_ok()) {
+        error = "cannot make the database on the test cluster's server: " + rt::gbk_to_utf8(s.text);
+        return nullptr;
+    }
+    settings.database_server = server->server_name();
+    settings.database_user = server->address().user;
+    settings.database_password = db::test::cluster_password();
+    return server;
+}
+
 } // namespace
 
 std::unique_ptr<TemporaryWorkdir> TemporaryWorkdir::make(bool demo, const ShopDay& today,
@@ -73,6 +96,16 @@ std::unique_ptr<TemporaryWorkdir> TemporaryWorkdir::make(bool demo, const ShopDa
     }
     if (!fill(database, demo, today, error))
         return nullptr;
+    if (db::test::on_server()) {
+        shell::Settings on_server = *settings;
+        dir->m_server = copy_to_server(database, on_server, error);
+        if (!dir->m_server)
+            return nullptr;
+        if (!shell::write_settings(settings_file, on_server)) {
+            error = "cannot write " + settings_file.string();
+            return nullptr;
+        }
+    }
 
     std::ostringstream log; // the set-up's steps are no part of what the scenario shows
     if (!vqcare::set_up_working_directory(dir->m_path, programs, log, error))
