@@ -221,6 +221,9 @@ void complaint_card_window::ue_print() {
 void complaint_card_window::ue_sh() {
     const CardParts p = parts();
     const rt::Value now = server_time();
+    // Only an operator with the audit right audits; the check says why it refuses.
+    if (wf_check_check_right() <= 0)
+        return;
     long pending = p.dw_1->modified_count() + p.dw_1->deleted_count();
     // The audit writes the card only: a pending change of the lines would be locked out unsaved.
     const long pending_lines = p.dw_2 != nullptr ? p.dw_2->modified_count() + p.dw_2->deleted_count() : 0;

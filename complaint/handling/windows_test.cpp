@@ -8,6 +8,7 @@
 #include "complaint/reception/windows.h"
 #include "complaint/reception/refused_complaints_test.h"
 #include "database/dialect.h"
+#include "host/login.h"
 #include "host/structures.h"
 #include "host/uo_comctl_month_fordw.h"
 #include "runtime/dw/datastore.h"
@@ -494,6 +495,62 @@ TEST_F(HandlingWindow, AuditRefusesQuietlyWithoutComplainantAndAsksToSaveAnUnnum
     EXPECT_EQ(db_count("select sh from VQ_kvrp_repair_shouhou_tousu"), 0);
     EXPECT_FALSE(w.st_sh->is_visible());
     EXPECT_EQ(front.boxes().size(), 2u);
+}
+
+// Every complaint window's audit asks for the operator's audit right before anything else:
+// without it the operator reads why and nothing is stored, locked or stamped; with it the same
+// card is audited.
+TEST_F(HandlingTest, EveryComplaintAuditNeedsTheAuditRight) {
+    struct Case {
+        const char* window;
+        bool opened_with_number; // else a new card, saved first
+    };
+    const Case cases[] = {
+        {"w_car_crm_shouhou_khts", false},           {"w_car_crm_shouhou_khts_toushu_add", false},
+        {"w_car_crm_shouhou_khts_chuli", false},     {"w_car_crm_shouhou_khts_toushu_edit", true},
+        {"w_car_crm_shouhou_khts_toushu_view", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
+        commit();
+        complaint("TS261220OP0001", Value("张三"), 0);
+        host::apply_login(host::Login{.operator_id = "OP", .operator_name = "王经理", .may_audit = false});
+        if (c.opened_with_number)
+            open_with<host::w_public_window>(c.window, "TS261220OP0001");
+        else
+            driver.open(c.window);
+        auto& w = driver.window_as<host::w_public_window>(c.window);
+        auto* reception_card = dynamic_cast<reception::complaint_reception_window*>(&w);
+        host::u_dw& card = reception_card != nullptr ? *reception_card->dw_1
+                                                     : *dynamic_cast<handling::complaint_card_window&>(w).dw_1;
+        rt::StaticText& stamp = reception_card != nullptr ? *reception_card->st_sh
+                                                          : *dynamic_cast<handling::complaint_card_window&>(w).st_sh;
+        if (!c.opened_with_number) {
+            card.set_item(1, "ts_name", Value("李四"));
+            card.set_item(1, "jdr", Value("王经理"));
+            ASSERT_EQ(trigger(w, "ue_save", {Value(std::int16_t{0})}), Value(std::int32_t{1}));
+        }
+        const Value number = card.item_string(1, "yw_code");
+        ASSERT_FALSE(handling::is_empty(number));
+        const std::size_t shown = front.boxes().size();
+
+        expect_box("提示", "无审核权限");
+        trigger(w, "ue_sh");
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(front.boxes().size(), shown + 1) << "the refusal alone, no audit message";
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 0);
+        EXPECT_FALSE(card.is_edit_protected());
+        EXPECT_FALSE(stamp.is_visible() && stamp.text().find("已") == 0);
+
+        host::apply_login(host::Login{.operator_id = "OP", .operator_name = "王经理", .may_audit = true});
+        expect_box("提示", "已审核成功！");
+        trigger(w, "ue_sh");
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(rt::to_long(db_value("select sh from VQ_kvrp_repair_shouhou_tousu where yw_code = :n", {number})), 1);
+        EXPECT_TRUE(card.is_edit_protected());
+        driver.close_box(w);
+    }
 }
 
 TEST_F(HandlingWindow, FindFollowsTheStoredAuditFlagAndACancelChangesNothing) {

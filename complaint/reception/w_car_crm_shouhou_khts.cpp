@@ -249,6 +249,9 @@ std::int32_t w_car_crm_shouhou_khts::ue_save(std::int16_t abswitch) {
 void w_car_crm_shouhou_khts::ue_sh() {
     rt::Transaction& sqlca = customer::sqlca();
     const rt::Value now = server_time(sqlca);
+    // Only an operator with the audit right audits; the check says why it refuses.
+    if (wf_check_check_right() <= 0)
+        return;
     rt::DataWindowControl* const forms[] = {dw_1, dw_2};
     if (pending_changes(forms) > 1) {
         rt::message_box("提示", "请先保存单据！");
