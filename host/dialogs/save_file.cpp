@@ -46,7 +46,7 @@ std::string proposed_file_name(std::string_view title, std::string_view extensio
 
 std::optional<std::string> ask_save_path(std::string_view dialog_title, std::string_view document_title,
                                          std::string_view extension, std::string_view filter) {
-    std::string folder = rt::registry_get(k_key, k_folder).value_or(std::string());
+    std::string folder = kept_save_choice(k_folder);
     if (folder.empty() || !std::filesystem::is_directory(rt::host_path(folder)))
         folder = rt::current_directory();
     rt::FileRequest request;
@@ -64,8 +64,24 @@ std::optional<std::string> ask_save_path(std::string_view dialog_title, std::str
                         rt::Buttons::YesNo, 2) != 1)
         return std::nullopt;
     if (const std::string chosen = folder_of(answer->path); !chosen.empty())
-        rt::registry_set(k_key, k_folder, rt::RegistryType::String, chosen);
+        keep_save_choice(k_folder, chosen);
     return answer->path;
+}
+
+std::string kept_save_choice(std::string_view name) {
+    return rt::registry_get(k_key, name).value_or(std::string());
+}
+
+void keep_save_choice(std::string_view name, std::string_view value) {
+    rt::registry_set(k_key, name, rt::RegistryType::String, value);
+}
+
+void tell_file_written(std::string_view dialog_title, std::string_view done, const std::string& path) {
+    rt::message_box(dialog_title, "已" + std::string(done) + "到文件：" + path);
+}
+
+void tell_file_not_written(std::string_view dialog_title, std::string_view done, const std::string& path) {
+    rt::message_box(dialog_title, std::string(done) + "失败，无法写入文件：" + path, rt::Icon::StopSign);
 }
 
 } // namespace host

@@ -31,6 +31,9 @@
 namespace host {
 namespace {
 
+// The format chosen last, kept beside the last folder.
+constexpr std::string_view k_format = "LastExportFormat";
+
 std::string csv_line(const std::vector<std::string>& fields) {
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -251,12 +254,14 @@ w_dw_export::w_dw_export() {
         (*buttons[i])->resize(900, 72);
         (*buttons[i])->set_tab_order(static_cast<std::int16_t>(10 * (i + 1)));
     }
-    rb_csv_utf8->set_checked(true);
     std::tie(cb_ok, cb_cancel) = dialogs::add_answer_buttons(*this, "导出", 640, 1040, 500, 360, 40);
 }
 
 void w_dw_export::open() {
     take_grid("");
+    // The format chosen last, as the folder is (UTF-8 CSV the first time).
+    const std::string kept = kept_save_choice(k_format);
+    (kept == "xlsx" ? rb_xlsx : kept == "csv-gbk" ? rb_csv_gbk : rb_csv_utf8)->set_checked(true);
 }
 
 void w_dw_export::cb_ok_clicked() {
@@ -275,6 +280,7 @@ void w_dw_export::cb_ok_clicked() {
         return;
     }
     const std::string& path = *chosen;
+    keep_save_choice(k_format, xlsx ? "xlsx" : kind == ExportKind::CsvGbk ? "csv-gbk" : "csv-utf8");
     const ExportResult result = write_export(*grid, kind, path);
     if (result == ExportResult::Cancelled) {
         dialogs::record(*this, grid, "cancelled", path);
@@ -282,11 +288,11 @@ void w_dw_export::cb_ok_clicked() {
     }
     if (result == ExportResult::Failed) {
         dialogs::record(*this, grid, "failed", path);
-        rt::message_box("导出", "导出失败，无法写入文件：" + path, rt::Icon::StopSign);
+        tell_file_not_written("导出", "导出", path);
         return;
     }
     record_answer("export", path);
-    rt::message_box("导出", "已导出到文件：" + path);
+    tell_file_written("导出", "导出", path);
     rt::close_with_return(*this, "");
 }
 

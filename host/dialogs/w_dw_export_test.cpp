@@ -250,6 +250,7 @@ TEST_F(ExportTest, AnExportCancelledWhileItRunsWritesNothingAndKeepsTheOldFile) 
     }
     // Let run to the end, the file is replaced whole.
     run<w_dw_export>("w_dw_export", [&](w_dw_export& d) {
+        driver.click(*d.rb_csv_utf8); // the workbook of the last try is offered
         driver.front_end().answer_file(rt::FileAnswer{path_of("list.x"), "list.x"});
         driver.answer(rt::ScriptedAnswer{1, std::string("导出"), std::nullopt});
         driver.answer(rt::ScriptedAnswer{1, std::string("导出"), "已导出到文件：" + path_of("list.x")});
@@ -308,6 +309,41 @@ TEST_F(ExportTest, TheFileIsNamedAfterTheWindowAndTheDayInTheFolderLastUsedAndNe
     EXPECT_EQ(read_bytes(dir / rt::gbk_to_utf8("客户生日提醒_2027-01-04.xlsx")).substr(0, 6), "\xB3\xB5\xC5\xC6\xBA\xC5")
         << "replaced by the CSV after the person agreed";
     rt::Clock::clear_fixed();
+}
+
+// The dialog offers the format of the last export (UTF-8 CSV the first time), as the chooser opens
+// in the last folder; a format picked and then given no file is not kept.
+TEST_F(ExportTest, TheFormatOfTheLastExportIsOfferedNext) {
+    const auto offered = [&] {
+        std::vector<bool> checked;
+        run<w_dw_export>("w_dw_export", [&](w_dw_export& d) {
+            checked = {d.rb_csv_utf8->is_checked(), d.rb_csv_gbk->is_checked(), d.rb_xlsx->is_checked()};
+            driver.close_box(d);
+        });
+        return checked;
+    };
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false, false}));
+    const std::string sheet = path_of("list.xlsx");
+    export_as(&w_dw_export::rb_xlsx, sheet, "已导出到文件：" + sheet);
+    EXPECT_EQ(offered(), (std::vector<bool>{false, false, true}));
+    const std::string gbk = path_of("list.csv");
+    export_as(&w_dw_export::rb_csv_gbk, gbk, "已导出到文件：" + gbk);
+    EXPECT_EQ(offered(), (std::vector<bool>{false, true, false}));
+    run<w_dw_export>("w_dw_export", [&](w_dw_export& d) {
+        driver.click(*d.rb_csv_utf8);
+        front.cancel_file();
+        driver.click(*d.cb_ok);
+        driver.close_box(d);
+    });
+    EXPECT_EQ(offered(), (std::vector<bool>{false, true, false}));
+    // What the dialog now offers is what it writes: GBK bytes, no byte-order mark.
+    fs::remove(dir / "list.csv");
+    run<w_dw_export>("w_dw_export", [&](w_dw_export& d) {
+        driver.front_end().answer_file(rt::FileAnswer{gbk, "list.csv"});
+        driver.answer(rt::ScriptedAnswer{1, std::string("导出"), "已导出到文件：" + gbk});
+        driver.click(*d.cb_ok);
+    });
+    EXPECT_EQ(read_bytes(dir / "list.csv").substr(0, 6), "\xB3\xB5\xC5\xC6\xBA\xC5");
 }
 
 TEST(ProposedFileName, KeepsTheTitleAndDropsWhatAFileNameCannotHold) {

@@ -370,10 +370,12 @@ void w_print_preview::cb_pdf_clicked() {
         if (work.cancelled())
             return; // no file, and an earlier one of that name as it was
         work.end();
-        rt::message_box("提示", "文件保存失败：" + *path, rt::Icon::Exclamation);
+        tell_file_not_written("存为PDF文件", "保存", *path);
         return;
     }
+    work.end();
     m_printed = true;
+    tell_file_written("存为PDF文件", "保存", *path);
 }
 
 void w_print_preview::cb_fit_clicked() {

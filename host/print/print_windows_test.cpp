@@ -214,13 +214,23 @@ TEST_F(PrintWindows, ListPrintWritesAPdfFileWithOnePagePerPage) {
         front.cancel_file();
         driver.click(*w.cb_pdf);
         EXPECT_FALSE(w.has_printed()) << "a cancelled chooser writes nothing";
-        front.answer_file({rt::utf8_to_gbk(file.string()), "预约.pdf"});
+        EXPECT_TRUE(front.boxes().empty());
+        // The person reads where the file went, or that it could not be written there.
+        const std::string path = rt::utf8_to_gbk(file.string());
+        front.answer_file({path, "预约.pdf"});
+        front.answer(rt::ScriptedAnswer{1, std::string("存为PDF文件"), "已保存到文件：" + path});
         driver.click(*w.cb_pdf);
+        const std::string nowhere = rt::utf8_to_gbk((m_dir / "gone" / "x.pdf").string());
+        front.answer_file({nowhere, "x.pdf"});
+        front.answer(rt::ScriptedAnswer{1, std::string("存为PDF文件"), "保存失败，无法写入文件：" + nowhere});
+        driver.click(*w.cb_pdf);
+        EXPECT_EQ(front.boxes().back().request.icon, rt::Icon::StopSign);
+        EXPECT_EQ(front.answers_left(), 0u);
         driver.close_box(w);
     });
     rt::open_with_parm("w_printtool", rt::OpenParm(list_print(caller)->ref()), &caller);
     EXPECT_EQ(message().string_parm(), "1");
-    ASSERT_EQ(front.file_requests().size(), 2u);
+    ASSERT_EQ(front.file_requests().size(), 3u);
     EXPECT_TRUE(front.file_requests()[0].save);
     EXPECT_EQ(front.file_requests()[0].extension, "pdf");
 
