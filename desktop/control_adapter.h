@@ -60,8 +60,8 @@ public:
     }
     // The framed box naming a control of a kind the desktop does not draw.
     virtual bool is_placeholder() const { return false; }
-    // A drawing on the holder's surface (a line), not a control of its own: it stands behind
-    // every control of its holder, whatever their front-to-back order.
+    // A drawing on the holder's surface (a line, a group box's frame), not a control of its own:
+    // it stands behind every control of its holder, whatever their front-to-back order.
     virtual bool is_drawing() const { return false; }
 
     // The runtime changed `property` ("" for all): the widget shows it. Signals the widget emits

@@ -1,6 +1,7 @@
 // Group boxes: a captioned frame in the caption's colour and font. It takes no input: clicks fall
 // through to what lies below (its radio buttons are its holder's controls, not its own). Its
-// inside is not painted: the controls it frames show whether they stand before or behind it. The
+// inside is not painted, and it is drawn on its holder's surface behind every control, whatever
+// their front-to-back order: its lines never cut a field or button that reaches its edge. The
 // caption stands on the frame's top line, which runs at half the caption's height, so the frame
 // encloses what the window places under the caption.
 
@@ -64,6 +65,8 @@ public:
         m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
         set_widget(m_box, false);
     }
+
+    bool is_drawing() const override { return true; }
 
 protected:
     bool fills_background() const override { return false; }

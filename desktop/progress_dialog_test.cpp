@@ -76,8 +76,8 @@ TEST_F(ProgressDialogTest, ItsCancelButtonStopsARetrieveThatKeepsTheRowsRead) {
         modal = dialog->isVisible() && dialog->isModal();
         const QImage picture = dialog->grab().toImage();
         EXPECT_FALSE(picture.isNull());
-        QDir().mkpath("window_renders");
-        picture.save("window_renders/progress_dialog.png");
+        QDir().mkpath(QStringLiteral(VQ_RENDER_DIR));
+        picture.save(QStringLiteral(VQ_RENDER_DIR "/progress_dialog.png"));
         QPushButton* cancel = nullptr;
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8("取消"))

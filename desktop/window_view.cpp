@@ -306,7 +306,8 @@ void WindowView::restack(const rt::Object& holder) {
         if (auto* c = dynamic_cast<rt::Control*>(child.get()); c != nullptr && adapter(*c) != nullptr)
             controls.push_back(c);
     }
-    // Drawings first, so that they stand behind every control; each in the runtime's order.
+    // Drawings (lines, group boxes) first, so that they stand behind every control; each in the
+    // runtime's order.
     std::stable_sort(controls.begin(), controls.end(), [this](const rt::Control* a, const rt::Control* b) {
         const bool a_drawing = adapter(*a)->is_drawing();
         const bool b_drawing = adapter(*b)->is_drawing();

@@ -556,7 +556,8 @@ TEST_F(WindowViewTest, GrabbedWindowShowsChineseText) {
 }
 
 // A toolbar-like picture button, a label one line tall that is too narrow for its text, and a
-// group box made after the edit it frames (so standing in front of it).
+// group box made after the edit it frames (so standing in front of it) and brought in front of the
+// button on its bottom line.
 class w_looks : public rt::Window {
 public:
     w_looks() {
@@ -581,6 +582,13 @@ public:
         gb_query->move(300, 220);
         gb_query->resize(1000, 200);
         gb_query->set_text(gbk("查询条件"));
+        // A button inside the frame whose bottom edge lies on the frame's bottom line, made before
+        // the frame (so standing behind it), as the query lines of the report windows stand.
+        cb_query = &rt::add_control<rt::CommandButton>(*this, "cb_query");
+        cb_query->move(1000, 324);
+        cb_query->resize(280, 96);
+        cb_query->set_text(gbk("查询"));
+        gb_query->bring_to_top();
         // A rule drawn across the button, made after it.
         ln_rule = &rt::add_control<rt::Line>(*this, "ln_rule");
         ln_rule->set_begin_x(0);
@@ -594,6 +602,7 @@ public:
     rt::StaticText* st_plate;
     rt::SingleLineEdit* sle_plate;
     rt::GroupBox* gb_query;
+    rt::CommandButton* cb_query;
     rt::Line* ln_rule;
 };
 
@@ -757,6 +766,27 @@ TEST_F(PictureFaceTest, AClickOnADisabledPictureReachesTheButtonUnderIt) {
     ASSERT_NE(hit, nullptr);
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(area, centre));
     EXPECT_EQ(desktop::test::event_log(), std::vector<std::string>{"p_1"});
+}
+
+// The frame's lines stand behind what it frames: the button on the frame's bottom line is drawn
+// in the window exactly as alone, its border whole, whatever the front-to-back order says.
+TEST_F(ControlLooksTest, AGroupBoxsFrameNeverCutsAButtonOnItsEdge) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(w->gb_query->z_order(), w->cb_query->z_order());
+    QWidget* box = widget(*w->gb_query);
+    QWidget* button = widget(*w->cb_query);
+    // The button reaches the frame's bottom line.
+    ASSERT_GE(button->geometry().bottom(), box->geometry().bottom() - 2);
+    const QImage window = view->workspace()->grab().toImage();
+    const QImage alone = button->grab().toImage();
+    ASSERT_EQ(alone.size(), button->size());
+    // Its rounded corners let what lies behind show through.
+    int differing = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 3; x < alone.width() - 3; ++x)
+            if (window.pixel(button->pos() + QPoint(x, y)) != alone.pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
