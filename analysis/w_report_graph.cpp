@@ -290,6 +290,10 @@ void WReportGraph::ue_postopen() {
     const std::string dataobject = caller->data_object();
     dw_rep->set_data_object(dataobject);
     dw_rep->set_trans_object(rt::global_sqlca());
+    m_caller = caller->ref();
+    for (long r = 1; r <= caller->row_count(); ++r)
+        if (caller->is_selected(r))
+            m_caller_selection.push_back(r);
     caller->share_data(*dw_rep);
     dw_rep->modify("Datawindow.Selected.Mouse=No");
     dw_rep->modify("Datawindow.Row.Resize='0'");
@@ -381,6 +385,11 @@ std::int32_t WReportGraph::resize(std::uint32_t, std::int16_t, std::int16_t) {
 
 void WReportGraph::close() {
     WCenter::close();
+    if (auto* caller = dynamic_cast<rt::DataWindowControl*>(m_caller.get())) {
+        caller->select_row(0, false);
+        for (long r : m_caller_selection)
+            caller->select_row(r, true);
+    }
     if (ids_report)
         rt::destroy_object(std::move(ids_report));
 }

@@ -151,6 +151,44 @@ TEST_F(GraphWizardTest, OpeningSharesTheRowsAndListsTheTextAndNumericColumns) {
     EXPECT_FALSE(dw->engine().is_shared());
 }
 
+// The rows picked for a chart are the wizard's own: after it the caller's grid shows the rows it
+// had selected before, however the wizard ends.
+TEST_F(GraphWizardTest, TheCallerKeepsItsOwnSelectionAfterTheWizard) {
+    struct Case {
+        const char* name;
+        std::vector<long> before;
+        bool chart_drawn; // else closed on page 1
+    };
+    const Case cases[] = {
+        {"one row selected, chart drawn", {2}, true},
+        {"nothing selected, chart drawn", {}, true},
+        {"two rows selected, closed at once", {1, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_example();
+        dw->select_row(0, false);
+        for (long r : c.before)
+            dw->select_row(r, true);
+        run_wizard([&](WReportGraph& w) {
+            w.dw_rep->select_row(0, false);
+            for (long r : {1L, 2L, 3L})
+                w.dw_rep->select_row(r, r != 2);
+            if (c.chart_drawn) {
+                walk(w, {1, 3}, "brand", {"amount"});
+                EXPECT_EQ(w.tab_guide->selected_tab(), 4);
+            }
+            driver.click(*w.uob_exit);
+        });
+        std::vector<long> after;
+        for (long r = 1; r <= dw->row_count(); ++r)
+            if (dw->is_selected(r))
+                after.push_back(r);
+        EXPECT_EQ(after, c.before);
+        EXPECT_THAT(caller_rows(), ElementsAre("A 100 2", "B 50 null", "A null 3"));
+    }
+}
+
 TEST_F(GraphWizardTest, TheColumnRulesForCaptionsAndTypes) {
     // Numeric columns only, no document name: no text column, so the wizard closes.
     fill({{std::nullopt, 1, 2}}, "d_sales_numbers");

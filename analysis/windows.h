@@ -153,6 +153,12 @@ private:
     void show_page_extras();
     // The text the grid shows for a category value (the value itself when no row holds it).
     std::string category_display(const std::string& column, const std::string& value);
+
+    // The caller's grid and the rows it had selected when the wizard took its rows: dw_rep shows
+    // them with their selection, so the rows picked for a chart would stay selected in the caller;
+    // closing gives the caller its own selection back.
+    rt::ObjectRef m_caller;
+    std::vector<long> m_caller_selection;
 };
 
 // ---- the ABC analysis dialog ----
