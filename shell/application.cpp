@@ -143,7 +143,11 @@ void VqMain::open(const std::string& commandline) {
     transaction.set_server_name(m_settings.database_server);
     transaction.connect();
     if (transaction.sql_code() != 0) {
-        rt::message_box("系统错误！", "数据库连接失败！\r\n请配置数据库连接\n" + transaction.sql_err_text());
+        // The cause comes first: it says what is wrong (a damaged file, a refused password) and
+        // what to do about it; the general lines follow it.
+        const std::string cause = transaction.sql_err_text();
+        const std::string general = "数据库连接失败！\r\n请配置数据库连接";
+        rt::message_box("系统错误！", cause.empty() ? general : cause + "\n" + general);
         return;
     }
 

@@ -79,7 +79,10 @@ const std::string k_admin_tail = std::string("如果你的系统是Windwos7,Wind
 const std::string k_row_c = "应用程序无法设置ODBC DATA SOURCE名称，系统将终止运行！" + k_admin_tail;
 const std::string k_row_d = "应用程序无法获取安装路径名，系统将终止运行！" + k_admin_tail;
 const std::string k_row_e = "应用程序无法设置ODBC.INI细节，系统将终止运行！" + k_admin_tail;
-const std::string k_row_f = "数据库连接失败！\r\n请配置数据库连接\n";
+// A failed connection: the database's text first, then the general lines.
+std::string row_f(const std::string& cause) {
+    return cause + "\n数据库连接失败！\r\n请配置数据库连接";
+}
 
 // A working directory as set-up leaves it: the built driver and engine in win32, the settings
 // file and a database with the settings' user. A test takes away what it needs missing.
@@ -397,7 +400,7 @@ TEST_F(StartupTest, AFailedConnectionShowsTheDatabasesOwnText) {
         run.swallowed = c.swallowed;
         run.app->start("");
         const std::string text = run.sqlca().sql_err_text();
-        expect_stopped(run, "系统错误！", k_row_f + text, rt::Icon::Information);
+        expect_stopped(run, "系统错误！", row_f(text), rt::Icon::Information);
         EXPECT_EQ(run.attempts, numbers(1, 10));
         EXPECT_EQ(run.sqlca().sql_db_code(), 10005);
         EXPECT_NE(text.find(c.says), std::string::npos) << utf8(text);
@@ -414,7 +417,7 @@ TEST_F(StartupTest, ADamagedDatabaseFileFailsTheConnection) {
     AppRun run;
     run.app->start("");
     const std::string text = run.sqlca().sql_err_text();
-    expect_stopped(run, "系统错误！", k_row_f + text, rt::Icon::Information);
+    expect_stopped(run, "系统错误！", row_f(text), rt::Icon::Information);
     EXPECT_FALSE(text.empty());
 }
 
@@ -450,10 +453,11 @@ TEST_F(StartupTest, ADatabaseDamagedInItsMiddleIsRefusedAndLeftAsItWas) {
     AppRun run;
     run.app->start("");
     const std::string text = run.sqlca().sql_err_text();
-    expect_stopped(run, "系统错误！", k_row_f + text, rt::Icon::Information);
+    expect_stopped(run, "系统错误！", row_f(text), rt::Icon::Information);
     EXPECT_EQ(run.sqlca().sql_db_code(), 10005);
     for (const char* part : {"数据库文件已损坏", "autodsn100.db", "用最近的备份替换它"})
         EXPECT_NE(text.find(part), std::string::npos) << utf8(text);
+    EXPECT_EQ(run.front.boxes()[0].request.text.rfind("数据库文件已损坏", 0), 0u) << "what is wrong is read first";
     run.app->end();
     EXPECT_TRUE(bytes() == damaged) << "the damaged file was written to";
     std::error_code ec;
