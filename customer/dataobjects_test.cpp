@@ -133,10 +133,7 @@ protected:
         db::test::DatabaseFixture::SetUp();
         if (HasFatalFailure())
             return;
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(m_file.c_str(), &raw), SQLITE_OK);
-        shopdata::fill(raw, shopdata::Options{});
-        sqlite3_close(raw);
+        fill_from_file([](sqlite3* raw) { shopdata::fill(raw, shopdata::Options{}); });
     }
 
     // Empties a table; a table already empty is fine.

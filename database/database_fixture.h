@@ -9,6 +9,7 @@
 #include "runtime/sql/transaction.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <ctime>
 #include <filesystem>
@@ -95,6 +96,30 @@ protected:
         }
         configure(sqlca, m_file);
         ASSERT_EQ(sqlca.connect(), 0) << sqlca.sql_err_text();
+    }
+
+    // Fills the database with the rows `fill` (a callable taking a sqlite3*) writes into an embedded
+    // database of the same schema, the way the shop generator writes: into the test's own file on
+    // the embedded engine; on the server into a file beside it, whose rows then go to the server
+    // through the backend seam (copy_database_file_to_server).
+    template <class Fill> void fill_from_file(Fill&& fill) {
+        std::string file = m_file;
+        if (on_server()) {
+            file = (m_dir / "rows.db").string();
+            rt::sql::Status s = create_database(file, ddl(), test_user, test_password, test_password_cost);
+            ASSERT_TRUE(s.is_ok()) << s.text;
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        fill(raw);
+        sqlite3_close(raw);
+        if (on_server()) {
+            std::unique_ptr<rt::sql::Connection> c;
+            rt::sql::Status s = connect_server(m_server->address(), cluster_password(), true, c);
+            if (s.is_ok())
+                s = copy_database_file_to_server(file, test_user, test_password, *c);
+            ASSERT_TRUE(s.is_ok()) << s.text;
+        }
     }
 
     void TearDown() override {

@@ -164,6 +164,32 @@ void mark_like(Tokens& t, const std::vector<int>& d, Marks& m) {
     }
 }
 
+// A decimal column joined to a text with || shows as the embedded database writes it, without the
+// zeros its declared scale adds (300.00 joins as 300, 12.50 as 12.5).
+void mark_joined_numbers(const Tokens& t, const Catalog& catalog, Marks& m) {
+    const auto is_decimal = [&](size_t k) {
+        return column_type_of(declared_type_at(t, k, catalog)).type == rt::ValueType::Decimal;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is(TokenKind::Operator, "||"))
+            continue;
+        // The column before: `c` or `x.c`, not a function's name.
+        if (i >= 1 && is_name(t[i - 1]) && is_decimal(i - 1)) {
+            const size_t first = i >= 3 && is_dot(t[i - 2]) && is_name(t[i - 3]) ? i - 3 : i - 1;
+            m.before[first].insert(m.before[first].end(), {word("trim_scale"), punct("(")});
+            m.after[i - 1].push_back(punct(")"));
+        }
+        // The column after.
+        if (i + 1 < t.size() && is_name(t[i + 1])) {
+            const size_t last = i + 3 < t.size() && is_dot(t[i + 2]) && is_name(t[i + 3]) ? i + 3 : i + 1;
+            if ((last + 1 >= t.size() || !is_open(t[last + 1])) && is_decimal(last)) {
+                m.before[i + 1].insert(m.before[i + 1].end(), {word("trim_scale"), punct("(")});
+                m.after[last].push_back(punct(")"));
+            }
+        }
+    }
+}
+
 // Whether the parenthesis at `open` holds one text column alone: max() and min() of it take the
 // GBK order.
 bool is_text_column_argument(const Tokens& t, size_t open, const Catalog& catalog) {
@@ -226,6 +252,7 @@ PgStatement translate_for_postgres(std::string_view sql, const Catalog& catalog)
     Marks m(t.size());
     mark_order_by(t, d, catalog, m);
     mark_like(t, d, m);
+    mark_joined_numbers(t, catalog, m);
 
     int unnamed = 0;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -476,6 +503,62 @@ bool identity_trigger(const Tokens& t, size_t b, size_t e, PgSchema& s) {
     return true;
 }
 
+// CREATE TRIGGER name BEFORE|AFTER event ON table [FOR EACH ROW] [WHEN condition] BEGIN statement;
+// ... END, the embedded form, becomes a PL/pgSQL function and a row trigger running it. A statement
+// SELECT RAISE(ABORT, 'text') refuses the row with that text and the code the embedded database
+// gives a trigger's refusal (value too long: there the width checks are such triggers); any other
+// statement is run as it is written.
+bool row_trigger(const Tokens& t, size_t b, size_t e, PgSchema& s) {
+    size_t on = b, when = e, body = e;
+    for (size_t k = b + 2; k < e; ++k) {
+        if (on == b && t[k].is_word("on"))
+            on = k;
+        else if (on != b && when == e && body == e && t[k].is_word("when"))
+            when = k;
+        else if (on != b && t[k].is_word("begin")) {
+            body = k;
+            break;
+        }
+    }
+    if (on == b || on + 1 >= e || !is_name(t[on + 1]) || body == e || !t[e - 1].is_word("end") ||
+        !is_any_word(t[b + 3], {"before", "after"})) {
+        s.error = "a trigger of a form the server schema does not know: " + server_text(t, b, e);
+        return false;
+    }
+    std::string function = "\"" + ascii_lower(written_name(t[b + 2])) + "\"";
+    std::string code = "CREATE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $vq$\nBEGIN\n";
+    if (when != e)
+        code += "IF " + server_text(t, when + 1, body) + " THEN\n";
+    size_t from = body + 1;
+    for (size_t k = from; k < e; ++k) {
+        if (!is_semicolon(t[k]) && k != e - 1)
+            continue;
+        if (k > from) {
+            if (k - from >= 6 && t[from].is_word("select") && t[from + 1].is_word("raise") && is_open(t[from + 2]) &&
+                t[from + 3].is_word("abort") && is_comma(t[from + 4]) && t[from + 5].kind == TokenKind::String) {
+                code += "RAISE EXCEPTION USING ERRCODE = '22001', MESSAGE = " + t[from + 5].text + ";\n";
+            } else {
+                code += server_text(t, from, k) + ";\n";
+            }
+        }
+        from = k + 1;
+    }
+    if (when != e)
+        code += "END IF;\n";
+    code += "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\nRETURN NEW;\nEND\n$vq$";
+    s.statements.push_back(code);
+    s.statements.push_back("CREATE TRIGGER " + function + " " + server_text(t, b + 3, on) + " ON " +
+                           server_name(t[on + 1]) + " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
+    return true;
+}
+
+bool is_identity_trigger(const Tokens& t, size_t b, size_t e) {
+    for (size_t k = b; k + 2 < e; ++k)
+        if (t[k].is_word("new") && is_dot(t[k + 1]) && t[k + 2].is_word("rowid"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 PgSchema postgres_schema(std::string_view ddl) {
@@ -525,7 +608,7 @@ PgSchema postgres_schema(std::string_view ddl) {
         } else if (t[b].is_word("insert")) {
             s.statements.push_back(server_text(t, b, e)); // rows that come with the tables
         } else if (e - b >= 3 && t[b].is_word("create") && t[b + 1].is_word("trigger")) {
-            ok = identity_trigger(t, b, e, s);
+            ok = is_identity_trigger(t, b, e) ? identity_trigger(t, b, e, s) : row_trigger(t, b, e, s);
         } else {
             s.error = "a statement the schema does not use: " + server_text(t, b, e);
             ok = false;

@@ -18,6 +18,7 @@
 #include "runtime/controls/install.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/convert.h"
+#include "runtime/core/encoding.h"
 #include "runtime/core/format.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/globals.h"
@@ -111,7 +112,8 @@ protected:
 
     // The DDL the database of each test is made from.
     virtual std::string ddl() const { return std::string(schema::ddl()); }
-    // The test's rows, run after the DDL.
+    // The test's rows, run after the DDL: statements in the runtime's text (GBK, as the tests'
+    // literals are), turned into the DDL's UTF-8 where they join it.
     virtual std::string rows() const { return {}; }
     // Classes registered before the system's libraries: they take the place of those of the name.
     virtual void stand_ins(rt::Library& library) { (void)library; }
@@ -133,11 +135,11 @@ protected:
         if (db::test::on_server()) {
             // The same tables and rows in a database of their own on the test cluster's server.
             m_server = std::make_unique<db::test::ServerDatabase>();
-            rt::sql::Status made = m_server->create(ddl() + rows());
+            rt::sql::Status made = m_server->create(ddl() + rt::gbk_to_utf8(rows()));
             ASSERT_TRUE(made.is_ok()) << made.text;
             db::test::current_server() = m_server.get();
         } else {
-            rt::sql::Status made = db::create_database(file, ddl() + rows(), db::test::test_user,
+            rt::sql::Status made = db::create_database(file, ddl() + rt::gbk_to_utf8(rows()), db::test::test_user,
                                                        db::test::test_password, db::test::test_password_cost);
             ASSERT_TRUE(made.is_ok()) << made.text;
         }

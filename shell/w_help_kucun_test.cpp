@@ -70,6 +70,19 @@ TEST_F(WHelpKucunTest, CurrentWarehouseFirstThenEveryWarehouseAndBack) {
     EXPECT_TRUE(ran);
 }
 
+// The fixture's rows are stored as the texts they are (not as their GBK bytes taken for UTF-8):
+// a query naming a part and a warehouse finds them, and the look-up shows the names.
+TEST_F(WHelpKucunTest, TheRowsReadAsTheyWereWritten) {
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_qipei_KC_kucun_main where pjmc = '火花塞' and ck = '一号库'"), 1);
+    EXPECT_EQ(db_text("select mc from BA_kvrp_cangku_info where ck_code = 'K2'"), "二号库");
+    std::set<std::string> names;
+    open_look_up("K1", [&](shell::w_help_kucun& w) {
+        for (long row = 1; row <= w.dw_1->row_count(); ++row)
+            names.insert(rt::string_of(w.dw_1->item(row, "fb_sp_sp_name")));
+    });
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("机油滤清器", "火花塞"));
+}
+
 TEST_F(WHelpKucunTest, TheGridTakesNoInput) {
     open_look_up("K1", [&](shell::w_help_kucun& w) {
         ASSERT_GT(w.dw_1->row_count(), 0);

@@ -502,11 +502,17 @@ TEST_F(ToolOrder, PaymentOfAnUnsavedOrderSavesTheOrderFirst) {
     EXPECT_EQ(db_count("select count(*) from VQ_kvrp_repair_jiesuan_main"), 1);
 }
 
-TEST_F(ToolOrder, APaymentThatCannotBeBookedLeavesTheOrderUnposted) {
+// The ledger refuses every new row.
+class ToolOrderLedgerRefuses : public ToolOrder {
+protected:
+    std::string ddl() const override {
+        return ToolOrder::ddl() + "CREATE TRIGGER no_ledger BEFORE INSERT ON VQ_kvrp_repair_jiesuan_main BEGIN SELECT "
+                                  "RAISE ( ABORT, 'locked' ); END;\n";
+    }
+};
+
+TEST_F(ToolOrderLedgerRefuses, APaymentThatCannotBeBookedLeavesTheOrderUnposted) {
     saved_order("GJ202603020001", "未入帐");
-    // The ledger refuses every new row.
-    run("create trigger no_ledger before insert on VQ_kvrp_repair_jiesuan_main begin select raise ( abort, 'locked' ); end");
-    commit();
     auto& w = open_order();
     dialogs().locate_answer = "GJ202603020001";
     dispatch(w, "ue_find");

@@ -112,10 +112,7 @@ protected:
 
     void SetUp() override {
         db::test::DatabaseFixture::SetUp();
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(m_file.c_str(), &raw), SQLITE_OK);
-        shopdata::fill(raw, shopdata::Options{});
-        sqlite3_close(raw);
+        fill_from_file([](sqlite3* raw) { shopdata::fill(raw, shopdata::Options{}); });
     }
 
     // An engine over the named object, bound to the test database.

@@ -274,10 +274,7 @@ TEST_F(HandlingWindow, ANumberAnotherDeskStoredMeanwhileIsToldApartQuietly) {
     card(w, "ts_name", "张三");
     card(w, "yw_code", "TS261226OP0005");
     rt::Transaction desk;
-    desk.set_backend(std::make_shared<db::SqliteBackend>());
-    desk.set_dbms(sqlca().dbms());
-    desk.set_database(sqlca().database());
-    desk.set_dbparm(sqlca().dbparm());
+    db::test::configure(desk, database_file());
     ASSERT_EQ(desk.connect(), 0) << desk.sql_err_text();
     ASSERT_EQ(desk.execute("insert into VQ_kvrp_repair_shouhou_tousu ( yw_code, ts_name ) values ( 'TS261226OP0005', "
                            "'别的' )"),
