@@ -1,7 +1,8 @@
 // The whole application on the offscreen screen: started in a fresh working directory with every
 // library as the executable starts it, its main frame up, and every window the frame's menu offers
 // opened from that menu, drawn into a PNG (under the build folder, window_renders/) and checked:
-// something is drawn, every control has its own kind of widget (no placeholder), no message box
+// something is drawn, every control has its own kind of widget (no placeholder), no caption lies
+// under another control, no message box
 // came up on the way, and no error is left waiting. A window that asks first (the frame's question)
 // and a dialog opened from a window's toolbar are drawn too.
 
@@ -45,6 +46,8 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QImage>
+#include <QStyle>
+#include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -91,6 +94,11 @@ bool shows_something(const QImage& image) {
         all += n;
     }
     return counts.size() >= 8 && all - most > all / 100;
+}
+
+std::string rect_text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }
 
 // The controls of a holder and of everything it holds.
@@ -257,6 +265,34 @@ protected:
             }
         }
         check_toolbars(window, view);
+        check_captions(view);
+    }
+
+    // No caption lies under another control: the text of a static text is not covered by a
+    // visible widget stacked in front of it (drawings stand behind anyway).
+    void check_captions(desktop::WindowView& view) {
+        for (QLabel* label : view.workspace()->findChildren<QLabel*>()) {
+            QWidget* parent = label->parentWidget();
+            desktop::ControlAdapter* mine = view.adapter_of_widget(label);
+            if (!label->isVisibleTo(&view) || parent == nullptr || mine == nullptr || mine->widget() != label)
+                continue;
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                auto* other = qobject_cast<QWidget*>(siblings[i]);
+                desktop::ControlAdapter* theirs = other != nullptr ? view.adapter_of_widget(other) : nullptr;
+                if (theirs == nullptr || theirs->widget() != other || !other->isVisibleTo(&view) || theirs->is_drawing())
+                    continue;
+                // Where the text is drawn (its box may reach a little under its neighbour).
+                const QRect ink = label->style()
+                                      ->itemTextRect(label->fontMetrics(), label->contentsRect(), label->alignment(),
+                                                     label->isEnabled(), label->text())
+                                      .translated(label->pos());
+                // A glyph's side bearing may touch the neighbour's edge.
+                const QRect overlap = ink.intersected(other->geometry());
+                EXPECT_TRUE(overlap.width() <= 2 || overlap.height() <= 2) << mine->control()->name() << " " << rect_text(ink) << " lies under "
+                                               << theirs->control()->name() << " " << rect_text(other->geometry());
+            }
+        }
     }
 
     // Each toolbar strip of the window: every button shows its caption and keeps its tip for the

@@ -64,6 +64,10 @@ w_report_class::w_report_class() {
     dw_report->move(27, 430);
     dw_report->resize(3990, 1940);
     dw_report->set_tab_order(40);
+    // The captions stand in front of the pickers and the button: a descendant that places a
+    // caption over a picker's end ("至:" of the tool purchase report) keeps it readable.
+    st_1->bring_to_top();
+    st_2->bring_to_top();
 }
 
 w_report_class::~w_report_class() = default;
