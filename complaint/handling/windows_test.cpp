@@ -7,6 +7,7 @@
 #include "complaint/handling/windows.h"
 #include "complaint/reception/windows.h"
 #include "complaint/reception/refused_complaints_test.h"
+#include "database/database_fixture.h"
 #include "database/dialect.h"
 #include "host/login.h"
 #include "host/structures.h"
@@ -52,7 +53,7 @@ protected:
         const std::string& name = opening.window_class;
         stand().opened.push_back(name);
         rt::Object* parm = opening.object_parm;
-        if (name == "w_query_order") {
+        if (name == "w_query_order" || name == "w_wtd_repair_query_ts") {
             if (auto* q = dynamic_cast<host::StrQuery*>(parm)) {
                 stand().query_object = q->dw_object;
                 stand().query_dw = q->dw.get();
@@ -99,7 +100,7 @@ protected:
 
     void stand_ins(rt::Library& library) override {
         shell::test::add_stand_ins<handling_dialog>(
-            library, {"w_query_order", "win_report_choose_ckdj", "w_wtd_repair_query_wxkh", "w_dw_statistic",
+            library, {"w_query_order", "w_wtd_repair_query_ts", "win_report_choose_ckdj", "w_wtd_repair_query_wxkh", "w_dw_statistic",
                       "w_dw_export", "w_set_dwfilter", "w_dw_replace", "w_set_dwsort", "w_printtool"});
     }
 
@@ -547,6 +548,82 @@ TEST_F(HandlingTest, EveryComplaintAuditNeedsTheAuditRight) {
         EXPECT_EQ(rt::to_long(db_value("select sh from VQ_kvrp_repair_shouhou_tousu where yw_code = :n", {number})), 1);
         EXPECT_TRUE(card.is_edit_protected());
         driver.close_box(w);
+    }
+}
+
+// Two desks on one complaint. A save over a field the other desk changed since this desk read the
+// card is refused and says why: the other desk's value stays, and what was typed here stays on the
+// card. A change of another field of the same complaint is kept beside this desk's save.
+TEST_F(HandlingTest, ASaveOverAFieldAnotherDeskChangedIsRefusedAndLosesNothing) {
+    struct Case {
+        const char* window;
+        bool found; // else opened with the number
+        const char* field_here;
+        const char* field_there;
+    };
+    const Case cases[] = {
+        {"w_car_crm_shouhou_khts_chuli", true, "fzr", "fzr"},
+        {"w_car_crm_shouhou_khts_chuli", true, "fzr", "ts_phone"},
+        {"w_car_crm_shouhou_khts", true, "yzx", "yzx"},
+        {"w_car_crm_shouhou_khts_toushu_add", true, "fzr", "fzr"},
+        {"w_car_crm_shouhou_khts_toushu_add", true, "fzr", "ts_phone"},
+        {"w_car_crm_shouhou_khts_toushu_edit", false, "ts_jjfa", "ts_jjfa"},
+        {"w_car_crm_shouhou_khts_toushu_edit", false, "ts_jjfa", "fzr"},
+    };
+    rt::Transaction other;
+    db::test::configure(other, database_file());
+    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    for (const Case& c : cases) {
+        const bool same = std::string(c.field_here) == c.field_there;
+        SCOPED_TRACE(std::string(c.window) + " " + c.field_here + "/" + c.field_there);
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
+        commit();
+        complaint("TS261220OP0001", Value("张三"), 0);
+        stand().find_answer = "TS261220OP0001";
+        if (c.found) {
+            driver.open(c.window);
+        } else {
+            open_with<host::w_public_window>(c.window, "TS261220OP0001");
+        }
+        auto& w = driver.window_as<host::w_public_window>(c.window);
+        auto* reception_card = dynamic_cast<reception::complaint_reception_window*>(&w);
+        host::u_dw& card = reception_card != nullptr ? *reception_card->dw_1
+                                                     : *dynamic_cast<handling::complaint_card_window&>(w).dw_1;
+        if (c.found)
+            trigger(w, "ue_find");
+        ASSERT_EQ(rt::string_of(card.item_string(1, "yw_code")), "TS261220OP0001");
+        card.set_item(1, c.field_here, Value("本台"));
+        card.set_item(1, "chulipsn", Value("李师傅"));
+        card.set_item(1, "chulitime", Value(now));
+        ASSERT_EQ(other.execute(std::string("update VQ_kvrp_repair_shouhou_tousu set ") + c.field_there +
+                                " = '他台' where yw_code = 'TS261220OP0001'"),
+                  0);
+        ASSERT_EQ(other.commit(), 0);
+
+        const std::size_t shown = front.boxes().size();
+        front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+        const Value saved = trigger(w, "ue_save", {Value(std::int16_t{0})});
+        front.set_unscripted(rt::UnscriptedBoxes::Fail);
+        const auto stored = [&](const char* field) {
+            return rt::string_of(db_value(std::string("select ") + field +
+                                          " from VQ_kvrp_repair_shouhou_tousu where yw_code = 'TS261220OP0001'"));
+        };
+        if (same) {
+            EXPECT_EQ(rt::to_long(saved), -1);
+            const std::vector<std::string> texts = box_texts();
+            EXPECT_NE(std::find(texts.begin() + static_cast<long>(shown), texts.end(), "检索之后该行已被其他用户修改或删除"),
+                      texts.end());
+            EXPECT_EQ(stored(c.field_there), "他台") << "the other desk's value stays";
+        } else {
+            EXPECT_EQ(rt::to_long(saved), 1);
+            EXPECT_EQ(stored(c.field_there), "他台") << "the other desk's change is kept";
+            EXPECT_EQ(stored(c.field_here), "本台");
+        }
+        EXPECT_EQ(rt::string_of(card.item_string(1, c.field_here)), "本台") << "what was typed stays on the card";
+        if (same)
+            expect_box("关闭", "保存所做的改变?", 2); // the refused edits go
+        driver.close_box(w);
+        EXPECT_EQ(front.answers_left(), 0u);
     }
 }
 
