@@ -2,8 +2,7 @@
 // library as the executable starts it, its main frame up, and every window the frame's menu offers
 // opened from that menu, drawn into a PNG (under the build folder, window_renders/) and checked:
 // something is drawn, every control has its own kind of widget (no placeholder), no caption lies
-// under another control, no message box
-// came up on the way, and no error is left waiting. A window that asks first (the frame's question)
+// under another control, no message box came up on the way, and no error is left waiting. A window that asks first (the frame's question)
 // and a dialog opened from a window's toolbar are drawn too.
 
 #include "apps/scenario/workdir.h"

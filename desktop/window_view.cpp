@@ -16,10 +16,12 @@
 #include "runtime/ui/window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -218,6 +220,12 @@ void WindowView::sync_geometry() {
             setFixedSize(sizeHint());
         }
     }
+    // Placed over its opener, it stays there until the runtime moves it.
+    if (m_opener_place && *m_opener_place == QPoint(w->x(), w->y())) {
+        --m_syncing;
+        return;
+    }
+    m_opener_place.reset();
     m_expected_position = QPoint(px(w->x(), rt::Axis::Horizontal), px(w->y(), rt::Axis::Vertical));
     if (m_placement != Placement::Sheet || m_outer)
         target->move(m_expected_position);
@@ -357,6 +365,7 @@ void WindowView::present() {
     if (!m_presented) {
         m_presented = true;
         sync_geometry();
+        place_over_opener();
     }
     QWidget* target = outer();
     switch (w->window_state()) {
@@ -375,6 +384,56 @@ void WindowView::present() {
     }
     if (target != this)
         show();
+    --m_syncing;
+}
+
+bool WindowView::opens_over_opener() const {
+    const rt::Window* w = window();
+    if (w == nullptr || m_placement != Placement::Dialog)
+        return false;
+    if (w->window_type() != rt::WindowType::Popup && w->window_type() != rt::WindowType::Response)
+        return false;
+    return w->is_centered() || (w->x() == 0 && w->y() == 0);
+}
+
+QRect WindowView::opener_rect() const {
+    const rt::Window* w = window();
+    const rt::Window* opener = w != nullptr ? w->parent_window() : nullptr;
+    const WindowView* view = opener != nullptr ? m_front.view(*opener) : nullptr;
+    QWidget* shown = view != nullptr ? view->outer() : nullptr;
+    if (shown == nullptr || !shown->isVisible()) {
+        shown = m_front.frame_window() != nullptr ? &m_front.frame() : nullptr;
+        if (shown != nullptr && !shown->isVisible())
+            shown = nullptr;
+    }
+    if (shown == nullptr) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->availableGeometry() : QRect();
+    }
+    if (shown->isWindow())
+        return shown->frameGeometry();
+    return QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+}
+
+void WindowView::place_over_opener() {
+    if (!opens_over_opener())
+        return;
+    const QRect over = opener_rect();
+    if (over.isEmpty())
+        return;
+    QWidget* target = outer();
+    const QSize size = target->size();
+    QPoint at(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+    // Inside the screen, its top-left corner first.
+    if (const QScreen* screen = target->screen() != nullptr ? target->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+    }
+    ++m_syncing;
+    m_expected_position = at;
+    m_opener_place = QPoint(window()->x(), window()->y());
+    target->move(at);
     --m_syncing;
 }
 

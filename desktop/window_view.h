@@ -12,11 +12,13 @@
 
 #include <QMenuBar>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -107,6 +109,12 @@ private:
     friend class Workspace;
 
     void sync_geometry();
+    // A popup or response window that the runtime centres, or whose definition gives it no place
+    // (it stands at the screen's corner), opens centred over the window it was opened from (the
+    // frame need not fill the person's screen), inside the screen.
+    bool opens_over_opener() const;
+    QRect opener_rect() const;
+    void place_over_opener();
     void sync_colors();
     void sync_flags();
     void workspace_resized(QSize size);
@@ -128,6 +136,8 @@ private:
     std::unordered_map<std::int32_t, ControlAdapter*> m_adapters; // by control handle
     QSize m_expected_workspace;
     QPoint m_expected_position;
+    // The runtime's x and y when the window was placed over its opener.
+    std::optional<QPoint> m_opener_place;
     int m_syncing{0};
     bool m_presented{false};
 };

@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QTest>
 #include <QWindow>
@@ -787,6 +788,86 @@ TEST_F(ControlLooksTest, AGroupBoxsFrameNeverCutsAButtonOnItsEdge) {
             if (window.pixel(button->pos() + QPoint(x, y)) != alone.pixel(x, y))
                 ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+// ---- where a popup or response window opens ----
+
+// A response window placed as its case says: at the screen's corner (no place of its own),
+// centred by the runtime, or at a place of its own.
+struct PickPlace {
+    const char* name;
+    bool centred;
+    std::int32_t x, y;
+    bool over_opener;
+};
+
+class w_place_pick : public rt::Window {
+public:
+    w_place_pick() {
+        set_window_type(rt::WindowType::Response);
+        set_title(gbk("选择客户"));
+        set_size(1600, 800);
+        set_centered(place.centred);
+        move(place.x, place.y);
+    }
+    static inline PickPlace place{};
+};
+
+class w_place_opener : public rt::Window {
+public:
+    w_place_opener() {
+        set_title(gbk("开单"));
+        set_size(2400, 1600);
+        move(600, 400);
+    }
+};
+
+class OpenerPlaceTest : public desktop::test::DesktopTest {
+protected:
+    OpenerPlaceTest() {
+        classes([](rt::Library& lib) {
+            lib.add_class<w_place_pick>("w_place_pick", "window");
+            lib.add_class<w_place_opener>("w_place_opener", "window");
+        });
+    }
+};
+
+TEST_F(OpenerPlaceTest, APickerWithoutAPlaceOfItsOwnOpensCentredOverItsOpenerWithItsTitle) {
+    const PickPlace cases[] = {
+        {"at the corner", false, 0, 0, true},
+        {"centred", true, 0, 0, true},
+        {"at its own place", false, 300, 200, false},
+    };
+    front.deliver("open", [] { rt::open("w_place_opener"); });
+    rt::Window* opener = rt::window_instance("w_place_opener");
+    ASSERT_NE(opener, nullptr);
+    QWidget* opener_widget = front.view(*opener)->outer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opener_widget));
+    for (const PickPlace& place : cases) {
+        SCOPED_TRACE(place.name);
+        w_place_pick::place = place;
+        QRect shown;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            rt::Window* pick = rt::window_instance("w_place_pick");
+            ASSERT_NE(pick, nullptr);
+            QWidget* dialog = front.view(*pick)->outer();
+            shown = dialog->frameGeometry();
+            title = dialog->windowTitle();
+            front.deliver("close", [pick] { rt::close(*pick); });
+        });
+        front.deliver("open", [opener] { rt::open("w_place_pick", opener); });
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(title, QString::fromUtf8("选择客户"));
+        if (place.over_opener) {
+            const QPoint gap = shown.center() - opener_widget->frameGeometry().center();
+            // Halves rounded on each axis.
+            EXPECT_LE(std::abs(gap.x()), 2) << "shown at " << shown.x() << "," << shown.y();
+            EXPECT_LE(std::abs(gap.y()), 2) << "shown at " << shown.x() << "," << shown.y();
+        } else {
+            EXPECT_EQ(shown.topLeft(), QPoint(px(place.x, rt::Axis::Horizontal), px(place.y, rt::Axis::Vertical)));
+        }
+    }
 }
 
 } // namespace
