@@ -35,7 +35,13 @@ TEST(PostgresDialect, StatementsAreRewrittenForTheServer) {
         const char* expected;
     } cases[] = {
         // One number per distinct host variable, '?' each its own.
-        {"select n from t where name = :a or n = ? or name > :a", "select n from t where name = $1 or n = $2 or name > $1"},
+        {"select n from t where name = :a or n = ? or n > :a", "select n from t where name = $1 or n = $2 or n > $1"},
+        // Text compared for order reads as GBK.
+        {"select n from t where name > :a and t.name between 'a' and :b",
+         "select n from t where vq_gbk_key ( name ) > vq_gbk_key ( $1 ) and vq_gbk_key ( t.name ) between vq_gbk_key ( 'a' ) "
+         "and vq_gbk_key ( $2 )"},
+        {"select n from t where left ( name , 2 ) > 'a' or name || 'x' > 'b'",
+         "select n from t where left ( name , 2 ) > 'a' or name || 'x' > 'b'"},
         {"select isnull ( n , 0 ) , len ( name ) from t", "select coalesce ( n , 0 ) , char_length ( name ) from t"},
         // The clock comes after the statement's own arguments.
         {"select getdate ( ) from sysobjects where 1 = :x", "select getdate ( $2 ) from sysobjects where 1 = $1"},
@@ -49,8 +55,18 @@ TEST(PostgresDialect, StatementsAreRewrittenForTheServer) {
          "select name from t order by convert_to ( lower ( name COLLATE \"C\" ) , 'GBK' ) desc NULLS LAST , n NULLS FIRST"},
         {"select x.name from t x order by x.name",
          "select x.name from t x order by convert_to ( lower ( x.name COLLATE \"C\" ) , 'GBK' ) NULLS FIRST"},
-        // A DISTINCT or UNION query orders by what it selects.
-        {"select distinct name from t order by name", "select distinct name from t order by name NULLS FIRST"},
+        // A DISTINCT query groups by what it selects, so that it may order text as GBK; without an
+        // order of its own, a DISTINCT, GROUP BY or UNION query orders by its columns or groups.
+        {"select distinct name from t order by name",
+         "select name from t GROUP BY 1 order by convert_to ( lower ( name COLLATE \"C\" ) , 'GBK' ) NULLS FIRST"},
+        {"select distinct t.name , n as k from t where n > 1",
+         "select t.name , n as k from t where n > 1 GROUP BY 1 , 2 ORDER BY convert_to ( lower ( t.name COLLATE \"C\" ) , "
+         "'GBK' ) NULLS FIRST , n NULLS FIRST"},
+        {"select name , count ( * ) from t group by name",
+         "select name , count ( * ) from t group by name ORDER BY convert_to ( lower ( name COLLATE \"C\" ) , 'GBK' ) "
+         "NULLS FIRST"},
+        {"select name from t union select k from u", "select name from t union select k from u ORDER BY 1 NULLS FIRST"},
+        {"select distinct count ( * ) from t", "select distinct count ( * ) from t"},
         {"select max ( name ) , max ( n ) from t", "select vq_gbk_max ( name ) , max ( n ) from t"},
         {"select [name] from \"T\" where n == 1", "select \"name\" from \"t\" where n = 1"},
         {"select t.name , u.k from t , u where t.name *= u.k",
@@ -82,8 +98,8 @@ TEST(PostgresDialect, SchemaBecomesServerTables) {
     for (const std::string& st : s.statements)
         all += st + ";\n";
     for (const char* part :
-         {"CREATE TABLE Tab (\n    xh integer,\n    k varchar COLLATE vq_text PRIMARY KEY,\n    d timestamp,\n"
-          "    m numeric(18,2),\n    \"名称\" varchar COLLATE vq_text\n)",
+         {"CREATE TABLE Tab (\n    xh integer,\n    k citext COLLATE \"C\" PRIMARY KEY,\n    d timestamp,\n"
+          "    m numeric(18,2),\n    \"名称\" citext COLLATE \"C\"\n)",
           "IF octet_length(convert_to(NEW.k, 'GBK')) > 4 THEN RAISE EXCEPTION USING ERRCODE = '22001', MESSAGE = "
           "'值超出列宽：Tab.k 为 char(4)，最多 4 个字节'",
           "NEW.\"名称\", 'GBK')) > 10", "INSERT INTO vq_db_columns VALUES ('tab', 'd', 'date')",

@@ -164,6 +164,146 @@ void mark_like(Tokens& t, const std::vector<int>& d, Marks& m) {
     }
 }
 
+// Text compared with <, >, <=, >= or BETWEEN: in GBK order with ASCII letters folded, as on the
+// embedded database. When one side is a text column and each side a column, a literal or a host
+// variable, both sides are read as their GBK keys (vq_gbk_key); other comparisons stay as written.
+struct Operand {
+    bool simple{false};
+    size_t first{0}, last{0};
+};
+
+bool ends_operand(const Token& t) {
+    return (t.kind == TokenKind::Operator && t.text != "=" && t.text != "<>" && t.text != "!=" && t.text != "<" &&
+            t.text != ">" && t.text != "<=" && t.text != ">=") ||
+           is_dot(t) || is_open(t) || t.is_word("collate") || t.is_word("escape");
+}
+
+Operand operand_after(const Tokens& t, size_t i) {
+    Operand o;
+    if (i >= t.size())
+        return o;
+    o.first = o.last = i;
+    if (is_name(t[i]) && i + 2 < t.size() && is_dot(t[i + 1]) && is_name(t[i + 2]))
+        o.last = i + 2;
+    else if (!is_name(t[i]) && t[i].kind != TokenKind::String && t[i].kind != TokenKind::Parameter &&
+             t[i].kind != TokenKind::Number)
+        return o;
+    o.simple = o.last + 1 >= t.size() || !ends_operand(t[o.last + 1]);
+    return o;
+}
+
+Operand operand_before(const Tokens& t, size_t i) {
+    Operand o;
+    if (i == 0)
+        return o;
+    o.first = o.last = i - 1;
+    if (is_name(t[i - 1]) && i >= 3 && is_dot(t[i - 2]) && is_name(t[i - 3]))
+        o.first = i - 3;
+    else if (!is_name(t[i - 1]) && t[i - 1].kind != TokenKind::String && t[i - 1].kind != TokenKind::Parameter &&
+             t[i - 1].kind != TokenKind::Number)
+        return o;
+    o.simple = o.first == 0 || (!ends_operand(t[o.first - 1]) && !t[o.first - 1].is(TokenKind::Operator, "-") &&
+                                !t[o.first - 1].is_word("not"));
+    return o;
+}
+
+void mark_text_comparisons(const Tokens& t, const Catalog& catalog, Marks& m) {
+    // 1 a text column, 0 no column, -1 a column of another type.
+    const auto text_column = [&](const Operand& o) {
+        if (!is_name(t[o.last]))
+            return 0;
+        const rt::ValueType type = column_type_of(declared_type_at(t, o.last, catalog)).type;
+        return type == rt::ValueType::String ? 1 : type == rt::ValueType::None ? 0 : -1;
+    };
+    const auto key = [&](const Operand& o) {
+        m.before[o.first].insert(m.before[o.first].end(), {word("vq_gbk_key"), punct("(")});
+        m.after[o.last].push_back(punct(")"));
+    };
+    for (size_t i = 1; i < t.size(); ++i) {
+        const bool order_op = t[i].kind == TokenKind::Operator &&
+                              (t[i].text == "<" || t[i].text == ">" || t[i].text == "<=" || t[i].text == ">=");
+        if (order_op) {
+            const Operand a = operand_before(t, i), b = operand_after(t, i + 1);
+            if (!a.simple || !b.simple)
+                continue;
+            const int ta = text_column(a), tb = text_column(b);
+            if ((ta == 1 && tb >= 0) || (tb == 1 && ta >= 0)) {
+                key(a);
+                key(b);
+            }
+        } else if (t[i].is_word("between")) {
+            const Operand a = operand_before(t, t[i - 1].is_word("not") ? i - 1 : i);
+            const Operand low = operand_after(t, i + 1);
+            if (!a.simple || !low.simple || low.last + 1 >= t.size() || !t[low.last + 1].is_word("and"))
+                continue;
+            const Operand high = operand_after(t, low.last + 2);
+            if (!high.simple || text_column(a) != 1 || text_column(low) < 0 || text_column(high) < 0)
+                continue;
+            key(a);
+            key(low);
+            key(high);
+        }
+    }
+}
+
+// The rows of a query that names no order come in the order they come in on the embedded database
+// (sql_translate.h: QueryOrder): a DISTINCT becomes a GROUP BY of its columns (so its ORDER BY may
+// read text as GBK), ordered by its columns unless it has an order; a GROUP BY is ordered by its
+// groups, a UNION by its columns.
+void order_unordered_query(Tokens& t) {
+    const QueryOrder q = query_order(t);
+    // Terms are copied into the ORDER BY: a host variable among them would be one more argument.
+    for (const auto& [b, e] : q.terms)
+        for (size_t x = b; x < e; ++x)
+            if (t[x].kind == TokenKind::Parameter)
+                return;
+    const auto ordinals = [&](Tokens& out) {
+        for (size_t c = 1; c <= q.columns; ++c) {
+            if (c > 1)
+                out.push_back(punct(","));
+            out.push_back(Token{TokenKind::Number, std::to_string(c), true});
+        }
+    };
+    const auto terms = [&](Tokens& out) {
+        for (size_t k = 0; k < q.terms.size(); ++k) {
+            if (k > 0)
+                out.push_back(punct(","));
+            for (size_t x = q.terms[k].first; x < q.terms[k].second; ++x) {
+                out.push_back(t[x]);
+                out.back().space_before = x == q.terms[k].first || t[x].space_before;
+            }
+        }
+    };
+    Tokens order{word("ORDER"), word("BY")};
+    switch (q.kind) {
+    case QueryOrder::Kind::Distinct: {
+        if (!q.plain_columns)
+            return;
+        if (!q.ordered) {
+            terms(order);
+            t.insert(t.begin() + static_cast<long>(q.order_at), order.begin(), order.end());
+        }
+        Tokens group{word("GROUP"), word("BY")};
+        ordinals(group);
+        t.insert(t.begin() + static_cast<long>(q.group_at), group.begin(), group.end());
+        t.erase(t.begin() + 1);
+        return;
+    }
+    case QueryOrder::Kind::Union:
+        if (q.ordered || q.columns == 0)
+            return;
+        ordinals(order);
+        break;
+    case QueryOrder::Kind::Grouped:
+        if (q.ordered || q.terms.empty())
+            return;
+        terms(order);
+        break;
+    case QueryOrder::Kind::None: return;
+    }
+    t.insert(t.begin() + static_cast<long>(q.order_at), order.begin(), order.end());
+}
+
 // A decimal column joined to a text with || shows as the embedded database writes it, without the
 // zeros its declared scale adds (300.00 joins as 300, 12.50 as 12.5).
 void mark_joined_numbers(const Tokens& t, const Catalog& catalog, Marks& m) {
@@ -233,6 +373,7 @@ PgStatement translate_for_postgres(std::string_view sql, const Catalog& catalog)
         }
     }
     r.changes_data = !(t[0].is_word("select") || t[0].is_word("with") || is_open(t[0]));
+    order_unordered_query(t);
 
     // The statement's own host variables first: the clock's argument comes after them.
     std::map<std::string, int> numbers;
@@ -253,6 +394,7 @@ PgStatement translate_for_postgres(std::string_view sql, const Catalog& catalog)
     mark_order_by(t, d, catalog, m);
     mark_like(t, d, m);
     mark_joined_numbers(t, catalog, m);
+    mark_text_comparisons(t, catalog, m);
 
     int unnamed = 0;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -366,7 +508,7 @@ std::string server_text(const Tokens& t, size_t b, size_t e) {
 std::string server_type(const std::string& declared, const rt::sql::ColumnInfo& info) {
     using rt::ValueType;
     switch (info.type) {
-    case ValueType::String: return "varchar COLLATE vq_text";
+    case ValueType::String: return "citext COLLATE \"C\"";
     // A day column holds what is written into it, a time of day included, as on the embedded
     // database; it reads back as the day.
     case ValueType::Date: return "timestamp";
@@ -569,9 +711,13 @@ PgSchema postgres_schema(std::string_view ddl) {
         return s;
     }
     s.statements = {
-        // Text compares without regard to ASCII case (and to the width of letters), as the embedded
-        // "gbk" collation does; LIKE and ORDER BY name the "C" collation (see above).
-        "CREATE COLLATION IF NOT EXISTS vq_text (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
+        // Text columns are citext in the "C" collation: equal without regard to ASCII case, and
+        // only then, as in the embedded "gbk" collation (a full-width letter is another letter);
+        // LIKE, ORDER BY and the comparisons of order read them as GBK (see above).
+        "CREATE EXTENSION IF NOT EXISTS citext",
+        // A text's place in GBK order with ASCII letters folded (the embedded "gbk" collation's).
+        "CREATE FUNCTION vq_gbk_key(value text) RETURNS bytea LANGUAGE sql IMMUTABLE AS "
+        "$$ SELECT convert_to(lower(value COLLATE \"C\"), 'GBK') $$",
         "CREATE TABLE vq_db_columns (table_name varchar NOT NULL, column_name varchar NOT NULL, "
         "declared varchar NOT NULL, PRIMARY KEY (table_name, column_name))",
         // The moment a desk fixed for the server clock, or the server's own time.

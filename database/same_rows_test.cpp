@@ -4,6 +4,7 @@
 // keeps the embedded answer.
 
 #include "database/database_fixture.h"
+#include "runtime/core/encoding.h"
 #include "runtime/core/format.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,28 @@ using rt::Value;
 
 class SameRows : public DatabaseFixture {
 protected:
+    // The schema's text is UTF-8; the rows' literals here are the runtime's GBK.
     std::string_view ddl() const override {
-        return "CREATE TABLE word (k integer, w char(20) COLLATE gbk, m numeric(12,2), r numeric(12,2));\n"
+        static const std::string text = rt::gbk_to_utf8(
+               "CREATE TABLE word (k integer, w char(20) COLLATE gbk, m numeric(12,2), r numeric(12,2));\n"
                "CREATE TABLE other (w char(20) COLLATE gbk);\n"
                "INSERT INTO word VALUES (1, '300.00', 300, 12.5);\n"
                "INSERT INTO word VALUES (2, 'apple', 0.1, 0);\n"
-               "INSERT INTO word VALUES (3, 'Banana', 1234.56, NULL);\n";
+               "INSERT INTO word VALUES (3, 'Banana', 1234.56, NULL);\n"
+               "INSERT INTO word VALUES (4, '张三', 1, 1);\n"
+               "INSERT INTO word VALUES (5, '李四', 1, 1);\n"
+               "INSERT INTO word VALUES (6, 'Ａpple', 1, 1);\n"
+               "INSERT INTO word VALUES (7, 'a-b', 1, 1);\n"
+               "INSERT INTO word VALUES (8, 'a:b', 1, 1);\n"
+               "INSERT INTO word VALUES (9, 'a1', 1, 1);\n"
+               "INSERT INTO word VALUES (10, 'a_b', 1, 1);\n"
+               "INSERT INTO other VALUES ('张三');\n"
+               "INSERT INTO other VALUES ('李四');\n"
+               "INSERT INTO other VALUES ('Zoo');\n"
+               "INSERT INTO other VALUES ('张三');\n"
+               "INSERT INTO other VALUES ('apple');\n"
+               "INSERT INTO other VALUES ('李四');\n");
+        return text;
     }
 
     // The rows of `sql`: cells joined with '|', rows with ' '.
@@ -51,8 +68,29 @@ TEST_F(SameRows, StatementsAnswerAlike) {
         // A decimal column joined to text shows without the zeros of its scale.
         {"select w || '/' || m from word where k = 1", "300.00/300"},
         {"select m || '/' || r || '/' || k from word where k = 1", "300/12.5/1"},
-        {"select word.m || '' from word order by k", "300 0.1 1234.56"},
-        {"select 'x' || r from word order by k", "x12.5 x0 <null>"},
+        {"select word.m || '' from word where k < 5 order by k", "300 0.1 1234.56 1"},
+        {"select 'x' || r from word where k < 4 order by k", "x12.5 x0 <null>"},
+        // Text is equal without regard to ASCII case, and only then: a full-width letter is another.
+        {"select k from word where w = 'APPLE'", "2"},
+        {"select k from word where w = 'Ａpple'", "6"},
+        {"select k from word where w = 'ａpple'", ""},
+        // <, >, BETWEEN compare in GBK order (李 before 张, full-width letters before Chinese),
+        // ASCII letters folded to lower case ('_' after 'Z', ':' after the digits).
+        {"select k from word where w > '李四' order by k", "4"},
+        {"select k from word where w < 'b' order by k", "1 2 7 8 9 10"},
+        {"select k from word where 'B' > w order by k", "1 2 7 8 9 10"},
+        {"select k from word where w between 'a' and 'a:z' order by k", "7 8 9"},
+        {"select k from word where w not between 'a' and 'a:z' and k > 5 order by k", "6 10"},
+        {"select k from word where w >= 'Ａ' order by k", "4 5 6"},
+        // DISTINCT, UNION and GROUP BY without an order of their own: in the order of their columns.
+        {"select distinct w from other", "apple Zoo 李四 张三"},
+        {"select distinct w from other where w <> 'Zoo'", "apple 李四 张三"},
+        {"select distinct other.w as name, 1 from other where w < 'b'", "apple|1"},
+        {"select distinct w from other order by w desc", "张三 李四 Zoo apple"},
+        {"select w from word where k < 4 union select w from word where k in (7, 10)", "300.00 a-b a_b apple Banana"},
+        {"select k from word where k > 8 union select k from word where k < 3", "1 2 9 10"},
+        {"select count(*), w from other group by w", "1|apple 1|Zoo 2|李四 2|张三"},
+        {"select w from word order by w", "300.00 a-b a1 a:b a_b apple Banana Ａpple 李四 张三"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

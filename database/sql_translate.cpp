@@ -422,6 +422,94 @@ bool is_date_type(std::string_view declared) {
     return d.rfind("date", 0) == 0 || d.rfind("timestamp", 0) == 0 || d.rfind("smalldatetime", 0) == 0;
 }
 
+QueryOrder query_order(const Tokens& t) {
+    QueryOrder q;
+    if (t.empty() || !t[0].is_word("select"))
+        return q;
+    const std::vector<int> d = paren_depths(t);
+    size_t from = t.size(), group = t.size(), having = t.size(), order = t.size(), tail = t.size();
+    bool set_operation = false;
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (d[i] != 0)
+            continue;
+        if (t[i].is_word("union") || t[i].is_word("intersect") || t[i].is_word("except"))
+            set_operation = true;
+        else if (from == t.size() && t[i].is_word("from"))
+            from = i;
+        else if (t[i].is_word("group") && i + 1 < t.size() && t[i + 1].is_word("by"))
+            group = i;
+        else if (t[i].is_word("having"))
+            having = i;
+        else if (t[i].is_word("order") && i + 1 < t.size() && t[i + 1].is_word("by"))
+            order = i;
+        else if (tail == t.size() && (t[i].is_word("limit") || t[i].is_word("offset") || t[i].is_word("for")))
+            tail = i;
+        else if (t[i].is(TokenKind::Punctuation, ";") && tail == t.size())
+            tail = i;
+    }
+    q.ordered = order != t.size();
+    q.order_at = q.ordered ? order : tail;
+    q.group_at = std::min({group, having, order, tail});
+    const bool distinct = t.size() > 1 && t[1].is_word("distinct");
+    // The output columns of the first SELECT.
+    const size_t list_begin = distinct ? 2 : 1;
+    size_t list_end = std::min(from, t.size());
+    for (size_t i = list_begin; i < list_end; ++i)
+        if (d[i] == 0 && (t[i].is_word("union") || t[i].is_word("intersect") || t[i].is_word("except")))
+            list_end = i;
+    bool plain = true;
+    size_t b = list_begin;
+    for (size_t i = list_begin; i <= list_end; ++i) {
+        if (i < list_end && !(d[i] == 0 && is_comma(t[i]))) {
+            if (t[i].is(TokenKind::Operator, "*") && (i == b || is_dot(t[i - 1])))
+                plain = false;
+            if (i + 1 < list_end && is_name(t[i]) && is_open(t[i + 1]))
+                for (const char* aggregate : {"count", "sum", "max", "min", "avg"})
+                    if (t[i].is_word(aggregate))
+                        plain = false;
+            continue;
+        }
+        if (i == b) {
+            plain = false;
+        } else {
+            size_t e = i;
+            // Leave out an alias: `AS name`, or a name after a whole operand.
+            for (size_t k = b; k < i; ++k)
+                if (d[k] == 0 && t[k].is_word("as"))
+                    e = k;
+            if (e == i && i - b >= 2 && is_name(t[i - 1]) && !is_dot(t[i - 2]) &&
+                (is_name(t[i - 2]) || t[i - 2].is(TokenKind::Punctuation, ")") || t[i - 2].kind == TokenKind::String ||
+                 t[i - 2].kind == TokenKind::Number))
+                e = i - 1;
+            q.terms.emplace_back(b, e);
+        }
+        ++q.columns;
+        b = i + 1;
+    }
+    q.plain_columns = plain;
+    if (set_operation) {
+        q.kind = QueryOrder::Kind::Union;
+        q.terms.clear();
+    } else if (distinct) {
+        q.kind = QueryOrder::Kind::Distinct;
+        if (group != t.size())
+            q.plain_columns = false;
+    } else if (group != t.size()) {
+        q.kind = QueryOrder::Kind::Grouped;
+        q.terms.clear();
+        size_t gb = group + 2;
+        const size_t ge = std::min({having, order, tail});
+        for (size_t i = gb; i <= ge; ++i) {
+            if (i < ge && !(d[i] == 0 && is_comma(t[i])))
+                continue;
+            if (i > gb)
+                q.terms.emplace_back(gb, i);
+            gb = i + 1;
+        }
+    }
+    return q;
+}
+
 Translation translate_statement(std::string_view sql, const Catalog& catalog) {
     Translation result;
     Tokens tokens;
@@ -449,6 +537,18 @@ Translation translate_statement(std::string_view sql, const Catalog& catalog) {
             changed = true;
             break;
         }
+    }
+    // A DISTINCT query without an order of its own gives its rows in the order of its columns, as
+    // the server does (and as a UNION or GROUP BY gives them here).
+    if (const QueryOrder q = query_order(tokens); q.kind == QueryOrder::Kind::Distinct && !q.ordered && q.plain_columns) {
+        Tokens order{make(TokenKind::Identifier, "ORDER"), make(TokenKind::Identifier, "BY")};
+        for (size_t c = 1; c <= q.columns; ++c) {
+            if (c > 1)
+                order.push_back(Token{TokenKind::Punctuation, ",", false});
+            order.push_back(make(TokenKind::Number, std::to_string(c)));
+        }
+        tokens.insert(tokens.begin() + static_cast<long>(q.order_at), order.begin(), order.end());
+        changed = true;
     }
     std::vector<Span> spans = date_operands(tokens, catalog);
     if (!spans.empty()) {

@@ -52,4 +52,21 @@ bool rewrite_outer_joins(std::vector<Token>& tokens, std::string& error);
 // or unqualified, of a table the statement names); "" when it refers to none.
 std::string declared_type_at(const std::vector<Token>& tokens, size_t k, const Catalog& catalog);
 
+// A query that names no order for its rows at its outermost level, though its rows come in an order
+// on the embedded database: DISTINCT and UNION rows in the order of the output columns, GROUP BY
+// rows in the order of the groups (text in GBK order). Both engines put such rows in that order.
+struct QueryOrder {
+    enum class Kind { None, Distinct, Union, Grouped };
+    Kind kind{Kind::None};
+    bool ordered{false};    // the query has its own ORDER BY (at its outermost level)
+    size_t order_at{0};     // where its ORDER BY stands, or where one goes (before LIMIT, OFFSET, FOR)
+    size_t group_at{0};     // Distinct: where a GROUP BY goes (before HAVING, ORDER BY, LIMIT, ...)
+    size_t columns{0};      // output columns of the first SELECT
+    bool plain_columns{false}; // Distinct: no *, no aggregate in the output columns
+    // The expressions (token spans, aliases left out) of the output columns (Distinct) or of the
+    // GROUP BY terms (Grouped).
+    std::vector<std::pair<size_t, size_t>> terms;
+};
+QueryOrder query_order(const std::vector<Token>& tokens);
+
 } // namespace db
