@@ -21,6 +21,7 @@
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/text.h"
+#include "runtime/paint/units.h"
 #include "runtime/object/application.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/headless_front_end.h"
@@ -56,6 +57,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +108,17 @@ void collect(const std::vector<rt::Control*>& controls, std::vector<rt::Control*
         into.push_back(c);
         collect(c->controls(), into);
     }
+}
+
+// The control of that name, in the window or anything it holds; null when there is none.
+rt::Control* named(rt::Window& window, std::string_view name) {
+    std::vector<rt::Control*> controls;
+    collect(window.controls(), controls);
+    for (rt::Control* c : controls) {
+        if (c->name() == name)
+            return c;
+    }
+    return nullptr;
 }
 
 class ApplicationWindowsTest : public testing::Test {
@@ -596,6 +609,33 @@ protected:
         return nullptr;
     }
 
+    // The application started on a frame of a good size, and the window of that class opened
+    // from its menu with the mouse; null when it did not open.
+    rt::Window* open_from_menu(const std::string& window_class) {
+        if (!start())
+            return nullptr;
+        m_front->frame().resize(1280, 960);
+        if (!QTest::qWaitForWindowActive(&m_front->frame()))
+            return nullptr;
+        choose_by_mouse(window_class);
+        return rt::window_instance(window_class);
+    }
+
+    // A click with the mouse into a grid's cell (the cell scrolled into view first, as a person
+    // scrolls to it).
+    void click_cell(rt::Window& window, rt::DataWindowControl& grid, const std::string& column, long row) {
+        desktop::WindowView* view = m_front->view(window);
+        ASSERT_NE(view, nullptr);
+        desktop::ControlAdapter* adapter = view->adapter(grid);
+        ASSERT_NE(adapter, nullptr);
+        const std::optional<rt::Rect> cell = grid.object_rect(column, row);
+        ASSERT_TRUE(cell.has_value()) << column << " row " << row << " is not shown";
+        const QPoint at(rt::units_to_pixels(static_cast<std::int32_t>(cell->x + cell->width / 2), rt::Axis::Horizontal),
+                        rt::units_to_pixels(static_cast<std::int32_t>(cell->y + cell->height / 2), rt::Axis::Vertical));
+        QTest::mouseClick(adapter->widget(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
     // Types a mark into the first free edit and the first text cell Tab reaches, by keyboard only.
     void fill(rt::Window& window, int n) {
         rt::ObjectRef ref = window.ref();
@@ -788,6 +828,97 @@ TEST_F(StaffDayTest, EveryWindowOpenTogetherFilledByKeyboardAndClosedInAnotherOr
     }
     EXPECT_NE(m_front->frame_window(), nullptr);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// ---- behaviours a person meets in single windows ----
+
+// The tool order's amounts follow each quantity and price typed into a line, before any save.
+TEST_F(StaffDayTest, ToolOrderAmountsFollowTheTypedQuantityAndPrice) {
+    rt::Window* w = open_from_menu("w_repair_tool_buy_login");
+    ASSERT_NE(w, nullptr);
+    auto* lines = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_2"));
+    auto* header = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_1"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(header, nullptr);
+    const auto amount = [](rt::DataWindowControl& grid, const char* column) {
+        const rt::Value v = grid.engine().item_decimal(1, column);
+        return v.is_null() ? std::string("null") : rt::string_of(v);
+    };
+    click_cell(*w, *lines, "sl", 1);
+    ASSERT_EQ(lines->current_column_name(), "sl");
+    type(QStringLiteral("2"));
+    key(Qt::Key_Tab); // on to the unit
+    key(Qt::Key_Tab); // on to the price
+    ASSERT_EQ(lines->current_column_name(), "dj");
+    EXPECT_EQ(amount(*lines, "je"), "0");
+    type(QStringLiteral("15.5"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(amount(*lines, "je"), "31");
+    EXPECT_EQ(amount(*header, "zje"), "31");
+    EXPECT_EQ(lines->describe("Evaluate('sum(je for all)', 1)"), "31");
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
+// The non-operating list's period, query button and list are reached by Tab, and back by
+// Shift+Tab, the screen's focus with the runtime's.
+TEST_F(StaffDayTest, NonOperatingListIsGoneThroughByTab) {
+    rt::Window* w = open_from_menu("w_repair_other_free_login_out_report");
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::string> order{"uo_1", "uo_2", "cb_1", "dw_1", "uo_1"};
+    ASSERT_NE(w->focused(), nullptr);
+    EXPECT_EQ(w->focused()->name(), order.front());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        key(Qt::Key_Tab);
+        rt::Control* focused = focused_on_both(*w);
+        ASSERT_NE(focused, nullptr) << "Tab " << i;
+        EXPECT_EQ(focused->name(), order[i]) << "Tab " << i;
+    }
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    rt::Control* back = focused_on_both(*w);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name(), "dw_1");
+}
+
+// The first login on screen: the password typed before the confirm field came up stays, and the
+// same password typed into the confirm field logs in.
+TEST_F(StaffDayTest, TheFirstPasswordTypedOnScreenIsKeptWhenTheConfirmFieldComesUp) {
+    ASSERT_TRUE(m_runtime);
+    host::set_login_source(nullptr);
+    std::string kept;
+    bool confirm_focused = false;
+    expect_modal("w_login", [&](rt::Window& w, desktop::WindowView& view) {
+        // Keys go to the login window, whichever window the system thinks active.
+        QWindow* shown = view.outer()->windowHandle();
+        const auto type = [shown](const QString& text) {
+            for (QChar c : text)
+                QTest::keyClick(shown, c.toLatin1());
+            settle();
+        };
+        const auto key = [shown](Qt::Key k) {
+            QTest::keyClick(shown, k);
+            settle();
+        };
+        type(QStringLiteral("0001"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("abc123"));
+        key(Qt::Key_Return);
+        auto* password = dynamic_cast<rt::SingleLineEdit*>(named(w, "sle_password"));
+        auto* confirm = dynamic_cast<rt::SingleLineEdit*>(named(w, "sle_confirm"));
+        ASSERT_NE(password, nullptr);
+        ASSERT_NE(confirm, nullptr);
+        ASSERT_TRUE(confirm->is_visible());
+        kept = password->text();
+        confirm_focused = focused_on_both(w) == confirm;
+        type(QStringLiteral("abc123"));
+        key(Qt::Key_Return);
+    });
+    m_app = rt::create_object_as<shell::VqMain>("vqmain");
+    m_app->start("");
+    settle();
+    EXPECT_EQ(kept, "abc123");
+    EXPECT_TRUE(confirm_focused);
+    EXPECT_NE(m_front->frame_window(), nullptr) << "the login did not go through";
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
 }
 
 } // namespace

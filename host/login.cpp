@@ -312,11 +312,14 @@ void w_login::ask_for_first_password(const Login& login) {
     sle_operator->set_display_only(true);
     st_confirm->set_visible(true);
     sle_confirm->set_visible(true);
-    sle_password->set_text("");
+    // What was typed as the password stays: it is the new password, to be typed again below.
     sle_confirm->set_text("");
     st_hint->set_text("操作员" + login.operator_name + "还没有密码：请设置密码（至少" +
                       std::to_string(min_password_bytes) + "位），在“确认密码”中再输入一次。");
-    sle_password->set_focus();
+    if (sle_password->text().empty())
+        sle_password->set_focus();
+    else
+        sle_confirm->set_focus();
 }
 
 void w_login::cb_ok_clicked() {

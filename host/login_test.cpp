@@ -155,6 +155,22 @@ TEST_F(LoginWindowTest, TheFirstOperatorSetsAPasswordAtTheFirstLoginAndLogsInWit
     EXPECT_TRUE(front.boxes().empty());
 }
 
+// The password typed before the window knew it was the first one stays: the confirm field comes
+// up with the focus, and the same password typed there logs in.
+TEST_F(LoginWindowTest, AFirstPasswordTypedBeforeTheConfirmFieldShowsIsKept) {
+    const auto login = log_in([&](host::w_login& w) {
+        enter(w, "0001", "abc123");
+        ASSERT_TRUE(w.sle_confirm->is_visible());
+        EXPECT_EQ(w.sle_password->text(), "abc123");
+        EXPECT_EQ(w.focused(), w.sle_confirm);
+        driver.type(*w.sle_confirm, "abc123");
+        driver.click(*w.cb_ok);
+    });
+    ASSERT_TRUE(login.has_value());
+    EXPECT_TRUE(front.boxes().empty());
+    EXPECT_TRUE(db::verify_password("abc123", stored_hash("0001")));
+}
+
 TEST_F(LoginWindowTest, ThreeFailedTriesEndTheStartWithoutSayingWhichPartWasWrong) {
     const auto login = log_in([&](host::w_login& w) {
         enter(w, "0002", "wrong-pw");

@@ -8,6 +8,7 @@
 #include "runtime/core/convert.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/error.h"
+#include "runtime/core/text.h"
 #include "runtime/dw/definition.h"
 #include "runtime/dw/expr/lexer.h"
 #include "runtime/object/class_registry.h"
@@ -415,6 +416,13 @@ std::int32_t w_jhd_main::dw_2_doubleclicked(std::int32_t xpos, std::int32_t ypos
     return dw_2->doubleclicked(xpos, ypos, row, dwo);
 }
 
+std::int32_t w_jhd_main::dw_2_itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data) {
+    const std::int32_t own = dw_2->itemchanged(row, dwo, data);
+    if (dwo != nullptr && (rt::lower(dwo->name()) == "sl" || rt::lower(dwo->name()) == "dj"))
+        rt::post_event(*this, "ue_sum");
+    return own;
+}
+
 void w_jhd_main::wf_switch_stock() {
     if (dw_6->is_visible()) {
         dw_6->hide();
@@ -501,7 +509,8 @@ void register_jhd_main(rt::Library& library) {
         .event("ue_close", &w_jhd_main::ue_close)
         .event("dw_1.updatestart", &w_jhd_main::dw_1_updatestart)
         .event("dw_2.updatestart", &w_jhd_main::dw_2_updatestart)
-        .event("dw_2.doubleclicked", &w_jhd_main::dw_2_doubleclicked);
+        .event("dw_2.doubleclicked", &w_jhd_main::dw_2_doubleclicked)
+        .event("dw_2.itemchanged", &w_jhd_main::dw_2_itemchanged);
 }
 
 } // namespace host

@@ -34,6 +34,9 @@
 //   ue_sum: each line's amount je = quantity sl x unit price dj (a missing factor counts as 0),
 //     rounded to cents, and the header's total zje = the sum of the lines' amounts. Untouched new
 //     lines are not written and do not count.
+//   dw_2.itemchanged: a quantity or unit price the person enters posts ue_sum, so the line's
+//     amount and the totals follow what is typed (the new value is in the row once the event
+//     has ended).
 //   ue_retrievedw1: the order of the header's current row read again from the database: the header
 //     form filtered to that number, the lines retrieved by it, so lines saved as new carry the
 //     identity xh the database gave them.
@@ -107,6 +110,7 @@ public:
     virtual std::int32_t dw_2_updatestart();
     virtual std::int32_t dw_2_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row,
                                             rt::DwObject* dwo);
+    virtual std::int32_t dw_2_itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data);
     std::int32_t key(std::int32_t key, std::uint32_t keyflags) override;
 
     // ---- window functions ----

@@ -332,6 +332,40 @@ TEST_F(JhdMain, SumSetsLineAmountsAndTheTotal) {
     EXPECT_EQ(amount(*w.dw_1, 1, "zje"), Value(decimal("4.92")));
 }
 
+// The amount and the total follow each quantity and price the person enters, before any save;
+// a text the column refuses changes nothing.
+TEST_F(JhdMain, TypedQuantityAndPriceUpdateTheAmountAndTotalAtOnce) {
+    w_tool_order& w = open_order();
+    struct Step {
+        const char* column;
+        const char* typed;
+        const char* je; // null: no amount yet
+        const char* zje;
+    };
+    const std::vector<Step> steps{
+        {"sl", "2", "0", "0"},
+        {"dj", "15.5", "31.00", "31.00"},
+        {"sl", "3", "46.50", "46.50"},
+        {"pjbm", "T9", "46.50", "46.50"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.column) + " " + step.typed);
+        driver.click_object(*w.dw_2, step.column, 1);
+        driver.type_cell(*w.dw_2, step.typed);
+        driver.press(w, rt::Key::Tab);
+        EXPECT_EQ(amount(*w.dw_2, 1, "je"), Value(decimal(step.je)));
+        EXPECT_EQ(amount(*w.dw_1, 1, "zje"), Value(decimal(step.zje)));
+    }
+    const long second = w.dw_2->insert_row(0);
+    driver.click_object(*w.dw_2, "sl", second);
+    driver.type_cell(*w.dw_2, "1");
+    driver.click_object(*w.dw_2, "dj", second);
+    driver.type_cell(*w.dw_2, "0.5");
+    driver.press(w, rt::Key::Tab);
+    EXPECT_EQ(amount(*w.dw_2, second, "je"), Value(decimal("0.50")));
+    EXPECT_EQ(amount(*w.dw_1, 1, "zje"), Value(decimal("47.00")));
+}
+
 TEST_F(JhdMain, PresaveCopiesTheNumberAndRenumbersAUsedOne) {
     w_tool_order& w = open_order();
     ASSERT_EQ(code_of(*w.dw_1), "GJ202403050001");

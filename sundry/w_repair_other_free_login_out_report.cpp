@@ -65,12 +65,15 @@ w_repair_other_free_login_out_report::w_repair_other_free_login_out_report() {
     uo_1->move(526, 276);
     uo_1->set_width(567);
     uo_1->set_style(k_picker_style);
+    // The period, the query button and the list are reached by Tab in reading order.
+    uo_1->set_tab_order(10);
     st_3 = caption(*this, "st_3", "至:", 1125, 292, 87, 76);
     set_face(*st_3, "宋体", -9, 400);
     uo_2 = &rt::add_control<host::uo_comctl_datetime>(*this, "uo_2");
     uo_2->move(1211, 276);
     uo_2->set_width(567);
     uo_2->set_style(k_picker_style);
+    uo_2->set_tab_order(15);
     cb_1 = &rt::add_control<rt::CommandButton>(*this, "cb_1");
     cb_1->move(1801, 280);
     cb_1->resize(114, 100);
@@ -82,6 +85,7 @@ w_repair_other_free_login_out_report::w_repair_other_free_login_out_report() {
     p_1->set_picture_name(".\\bmp\\u_ok.bmp");
     p_1->set_original_size(true);
     p_1->set_enabled(false);
+    dw_1->set_tab_order(30);
 }
 
 void w_repair_other_free_login_out_report::open() {

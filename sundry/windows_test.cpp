@@ -1067,6 +1067,20 @@ TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
 
 // ---------------------------------------------------------------- the non-operating list
 
+// Tab goes from the period's first day through its last day and the query button to the list,
+// and round again; Shift+Tab goes back.
+TEST_F(SundryWindows, NonOperatingListIsGoneThroughByTab) {
+    auto& w = open_window<sundry::w_repair_other_free_login_out_report>("w_repair_other_free_login_out_report");
+    const std::vector<rt::Control*> order{w.uo_1, w.uo_2, w.cb_1, w.dw_1, w.uo_1};
+    EXPECT_EQ(w.focused(), order.front());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        driver.press(w, rt::Key::Tab);
+        EXPECT_EQ(w.focused(), order[i]) << "Tab " << i;
+    }
+    driver.press(w, rt::Key::Tab, {.shift = true});
+    EXPECT_EQ(w.focused(), w.dw_1);
+}
+
 TEST_F(SundryWindows, NonOperatingListNarrowsOnTheWorkstationAndPrintsItsRows) {
     const auto entry = [&](const char* day, const char* zy, int xszt) {
         run("insert into qt_yywsz ( yw_date, zy, srje, zcje, xszt ) values ( :d, :z, 10, 0, :x )",
