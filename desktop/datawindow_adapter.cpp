@@ -183,7 +183,7 @@ public:
             draw_datawindow_view(painter, *c, layout, c->width(), client_height(*c));
         }
         dw::Engine& engine = c->engine();
-        // Selected rows are shown inverted.
+        // Selected rows are shown inverted, as far as the row's colour reaches.
         device.save();
         device.setCompositionMode(QPainter::CompositionMode_Difference);
         for (const dw::BandPlacement& band : layout.bands) {
@@ -192,7 +192,7 @@ public:
             const double top = std::max(band.y, layout.body_top);
             const double bottom = std::min(band.y + band.height, layout.body_bottom);
             if (bottom > top)
-                device.fillRect(pixel_rect(rt::Rect{0, top, static_cast<double>(c->width()), bottom - top}),
+                device.fillRect(pixel_rect(rt::Rect{0, top, band_right(*c, band, c->width()), bottom - top}),
                                 Qt::white);
         }
         device.restore();

@@ -81,7 +81,7 @@ void draw_datawindow_view(rt::Painter& painter, rt::DataWindowControl& control, 
         const Rect area{0, top, width, bottom - top};
         painter.save();
         painter.clip(area);
-        rt::draw_band_color(painter, engine, band, area);
+        rt::draw_band_color(painter, engine, band, Rect{0, top, band_right(control, band, width), bottom - top});
         painter.translate(-scroll, 0);
         for (const auto& object : definition.objects()) {
             if (!stands_in(*object, band) || !rt::is_object_visible(engine, *object, band.row))
@@ -104,6 +104,20 @@ void draw_datawindow_view(rt::Painter& painter, rt::DataWindowControl& control, 
         }
         painter.restore();
     }
+}
+
+double band_right(rt::DataWindowControl& control, const dw::BandPlacement& band, double width) {
+    dw::Engine& engine = control.engine();
+    if (!engine.has_definition() || !rt::band_ends_at_its_objects(engine.definition(), band))
+        return width;
+    double right = 0;
+    for (const auto& object : engine.definition().objects()) {
+        if (!stands_in(*object, band) || !rt::is_object_visible(engine, *object, band.row))
+            continue;
+        const dw::Box shown = control.display_box(*object);
+        right = std::max(right, static_cast<double>(shown.x + shown.width));
+    }
+    return std::clamp(right - control.horizontal_scroll_position(), 0.0, width);
 }
 
 long cell_background(rt::DataWindowControl& control, const dw::ColumnObject& column, long row) {

@@ -27,6 +27,10 @@ namespace desktop {
 void draw_datawindow_view(rt::Painter& painter, rt::DataWindowControl& control, const rt::ViewLayout& layout,
                           double width, double height);
 
+// Where a band placed in the view ends on the right, in the view's layout units (the horizontal
+// scroll taken off): a grid's row at its last shown column, any other band at `width`.
+double band_right(rt::DataWindowControl& control, const rt::dw::BandPlacement& band, double width);
+
 // The colour a column's cell is drawn on for `row` (a runtime colour number): its own opaque
 // background, else the detail band's colour, else the DataWindow's; white when all are
 // transparent.

@@ -551,6 +551,38 @@ TEST_F(DataWindowViewTest, SelectedRowsShowInvertedAndAColumnEdgeDragsItsWidth) 
     EXPECT_THAT(desktop::test::event_log(), testing::Not(testing::Contains(testing::HasSubstr("clicked 0"))));
 }
 
+// A grid's row ends at its last column: its colour (an expression, as the ABC analysis sets one)
+// and a selected row's inversion stop there, and the DataWindow's own colour lies beyond.
+TEST_F(DataWindowViewTest, ARowsColourAndSelectionEndAtItsLastColumn) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(w->dw_1->modify("DataWindow.Color=65535 DataWindow.Detail.Color='16777215\tif(getrow() = 1, 255, "
+                              "16777215)' bz.Background.Mode=1"),
+              "");
+    add_row("A1", "");
+    add_row("A2", "");
+    w->dw_1->select_row(2, true);
+    QCoreApplication::processEvents();
+    const QImage image = grid()->grab().toImage();
+    const QRect last = shown("bz", 1);
+    ASSERT_LT(last.right() + 8, grid()->width() - 2);
+    struct Case {
+        const char* what;
+        QPoint at;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"the red row in its last column", QPoint(last.right() - 4, last.center().y()), QColor(Qt::red)},
+        {"the red row past its last column", QPoint(last.right() + 6, last.center().y()), QColor(255, 255, 0)},
+        {"the selected row in its last column", QPoint(last.right() - 4, shown("bz", 2).center().y()), QColor(Qt::black)},
+        {"the selected row past its last column", QPoint(last.right() + 6, shown("bz", 2).center().y()),
+         QColor(255, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(image.pixelColor(c.at), c.colour);
+    }
+}
+
 TEST_F(DataWindowViewTest, TheItemModelFollowsTheEnginesRows) {
     ASSERT_NE(view, nullptr);
     desktop::DataWindowModel model(*w->dw_1);

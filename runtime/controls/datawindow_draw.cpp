@@ -423,6 +423,10 @@ const dw::Band* band_definition(const dw::Definition& definition, const dw::Band
     }
 }
 
+bool band_ends_at_its_objects(const dw::Definition& definition, const dw::BandPlacement& band) {
+    return definition.settings().style == dw::PresentationStyle::Grid && band.kind == dw::BandKind::Detail;
+}
+
 void draw_band_color(Painter& painter, dw::Engine& engine, const dw::BandPlacement& band, const Rect& area) {
     const dw::Band* defined = band_definition(engine.definition(), band);
     if (defined == nullptr || band.height <= 0)

@@ -56,6 +56,11 @@ long background_fill(dw::Engine& engine, const dw::Background& background, long 
 // The definition of the band a placement shows; null for a group level the definition lacks.
 const dw::Band* band_definition(const dw::Definition& definition, const dw::BandPlacement& band);
 
+// Whether the band's colour, and a selected row's highlight, end at the right edge of the band's
+// objects: a grid's rows do (to the right of the last column lies the DataWindow's own
+// background); every other band of every style spans the whole width.
+bool band_ends_at_its_objects(const dw::Definition& definition, const dw::BandPlacement& band);
+
 // Fills `area` with the band's colour for its row, unless that is transparent.
 void draw_band_color(Painter& painter, dw::Engine& engine, const dw::BandPlacement& band, const Rect& area);
 

@@ -43,7 +43,13 @@ void draw_datawindow_page(Painter& painter, dw::Engine& engine, const dw::PageLa
     const bool grid_lines = prints_grid_lines(engine.definition().settings());
     std::size_t next = 0;
     for (const dw::BandPlacement& band : layout.pages[static_cast<std::size_t>(page - 1)].bands) {
-        const Rect area{0, static_cast<double>(band.y), width, static_cast<double>(band.height)};
+        Rect area{0, static_cast<double>(band.y), width, static_cast<double>(band.height)};
+        if (band_ends_at_its_objects(engine.definition(), band)) {
+            double right = 0;
+            for (std::size_t k = next; k < items.size() && belongs_to(items[k], band); ++k)
+                right = std::max(right, static_cast<double>(items[k].x + items[k].width));
+            area.width = std::min(area.width, right);
+        }
         draw_band_color(painter, engine, band, area);
         painter.save();
         painter.clip(Rect{-1e6, area.y, 2e6, area.height});

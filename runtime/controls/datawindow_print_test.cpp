@@ -141,6 +141,26 @@ TEST_F(DataWindowPrintTest, SelectedRowsAndTheCurrentRowPrintAsEveryOtherRow) {
     EXPECT_EQ(print().pages.at(0).dump(), plain) << "no selection inversion and no highlight on paper";
 }
 
+// A grid's row colour (here an expression, as the ABC analysis sets one) ends at the row's last
+// object, not at the page's edge.
+TEST_F(DataWindowPrintTest, AGridsRowColourEndsAtItsLastColumn) {
+    ASSERT_EQ(engine.modify("DataWindow.Detail.Color='16777215\tif(getrow() < 4, 255, 65280)'"), "");
+    const DisplayList& page = print().pages.at(0);
+    const double left = engine.definition().settings().print_margin_left;
+    int red = 0;
+    int green = 0;
+    for (const DisplayItem& item : page.items()) {
+        if (item.kind != ItemKind::Rect || (item.brush.color != 255 && item.brush.color != 65280))
+            continue;
+        ++(item.brush.color == 255 ? red : green);
+        EXPECT_DOUBLE_EQ(item.rect.x, left);
+        // t_tall, at 900 and 100 wide, is the row's last object.
+        EXPECT_DOUBLE_EQ(item.rect.width, 1000);
+    }
+    EXPECT_EQ(red, 3);
+    EXPECT_GT(green, 10);
+}
+
 TEST_F(DataWindowPrintTest, ObjectsKeepTheirLooksWithinTheMarginsAndTheirBand) {
     const PrintedJob& job = print();
     ASSERT_FALSE(job.pages.empty());
