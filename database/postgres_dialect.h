@@ -13,7 +13,15 @@
 //  - ORDER BY reads a text column as its GBK bytes with ASCII letters folded to lower case (the
 //    order of the embedded "gbk" collation: PostgreSQL has no collation in GBK code-page order),
 //    and puts NULLs first in ascending and last in descending order, as the embedded database does;
-//    max() and min() of a text column take the same order (vq_gbk_max, vq_gbk_min);
+//    max() and min() of a text column take the same order (vq_gbk_max, vq_gbk_min), and so do <, >,
+//    <=, >= and BETWEEN where a text column is compared with a column, a literal or a host
+//    variable (vq_gbk_key on both sides);
+//  - a DISTINCT query (without aggregates) becomes a GROUP BY of its columns, so that its ORDER BY
+//    can order text so; a query that names no order of its own gets the order its rows have on the
+//    embedded database: DISTINCT and UNION by their columns, GROUP BY by its groups (a UNION's
+//    order is by the columns themselves, so its text other than ASCII comes in Unicode order);
+//  - a decimal column joined to text with || shows without the zeros of its scale (trim_scale),
+//    as the embedded database writes the number;
 //  - quoted and [bracketed] names become "quoted" lower-case names, as the schema's names are
 //    folded to lower case on the server, and == becomes =.
 // Dates need no rewriting: the server's date and timestamp columns read '20240105', '2024-01-05'
@@ -51,10 +59,14 @@ struct PgSchema {
 };
 
 // Turns the schema DDL into PostgreSQL DDL:
-//  - char(n) and varchar(n) columns become varchar in the collation vq_text (equal without regard
-//    to ASCII case, so a key that differs only in case is a duplicate), with a trigger per table that refuses a text
-//    longer than n bytes in GBK with SQLSTATE 22001 and the embedded database's own message
+//  - char(n) and varchar(n) columns become citext in the "C" collation (equal without regard to
+//    ASCII case and only to it, so a key that differs only in case is a duplicate and a full-width
+//    letter is another letter), with a trigger per table that refuses a text longer than n bytes in
+//    GBK with SQLSTATE 22001 and the embedded database's own message
 //    ("值超出列宽：table.column 为 char(n)，最多 n 个字节");
+//  - a trigger in the embedded form (BEFORE/AFTER ... WHEN ... BEGIN ...; END) becomes a row
+//    trigger; SELECT RAISE(ABORT, 'text') in it refuses the row with that text and 8152, the
+//    code the embedded database gives a trigger's refusal;
 //  - datetime and date become timestamp (a day column keeps a time written into it, as on the
 //    embedded database, and reads as the day), integer integer, numeric(p,s) numeric(p,s); COLLATE gbk
 //    goes (text order is the statements' ORDER BY, see above);

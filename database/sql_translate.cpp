@@ -426,6 +426,15 @@ QueryOrder query_order(const Tokens& t) {
     QueryOrder q;
     if (t.empty() || !t[0].is_word("select"))
         return q;
+    // Only a statement whose parentheses pair up: its clauses are known then.
+    int depth = 0;
+    for (const Token& tok : t) {
+        depth += is_open(tok) ? 1 : tok.is(TokenKind::Punctuation, ")") ? -1 : 0;
+        if (depth < 0)
+            return q;
+    }
+    if (depth != 0)
+        return q;
     const std::vector<int> d = paren_depths(t);
     size_t from = t.size(), group = t.size(), having = t.size(), order = t.size(), tail = t.size();
     bool set_operation = false;
