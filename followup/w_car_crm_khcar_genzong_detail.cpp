@@ -5,6 +5,7 @@
 
 #include "customer/list_window.h"
 #include "followup/dropdown_calendar.h"
+#include "host/unsaved_edits.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
@@ -166,14 +167,7 @@ std::int32_t w_car_crm_khcar_genzong_detail::closequery() {
     // save already, so the save does not ask a second time.
     if (pending_changes() < 1)
         return 0;
-    switch (rt::message_box("关闭", "保存所做的改变?", rt::Icon::Question, rt::Buttons::YesNoCancel, 3)) {
-    case 1:
-        return save(false) ? 0 : 1;
-    case 2:
-        return 0;
-    default:
-        return 1;
-    }
+    return host::may_drop_edits("关闭", [this] { return save(false); }) ? 0 : 1;
 }
 
 void w_car_crm_khcar_genzong_detail::cb_1_clicked() {

@@ -3,6 +3,7 @@
 
 #include "host/w_jhd_main.h"
 
+#include "host/unsaved_edits.h"
 #include "runtime/controls/dw_object.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/convert.h"
@@ -258,6 +259,8 @@ std::optional<std::string> w_jhd_main::wf_new_code(const rt::Date& day) {
 }
 
 void w_jhd_main::ue_insert() {
+    if (!wf_may_leave_order("新单"))
+        return;
     dw_1->set_filter("");
     dw_1->filter();
     dw_1->reset();
@@ -392,6 +395,8 @@ void w_jhd_main::ue_retrievedw1() {
     const rt::Value code = dw_1->item_string(header, "yw_code");
     if (is_blank(code))
         return;
+    if (!wf_may_leave_order("刷新"))
+        return;
     const std::string number = code.as_string();
     dw_1->set_filter("yw_code = " + rt::expr::quote_string(number));
     const std::vector<rt::Value> header_arguments = arguments_for(*dw_1, number);
@@ -409,6 +414,21 @@ std::int32_t w_jhd_main::ue_save(std::int16_t abswitch) {
 
 void w_jhd_main::ue_close() {
     rt::close(*this);
+}
+
+std::int32_t w_jhd_main::closequery() {
+    return wf_may_leave_order("关闭") ? 0 : 1;
+}
+
+bool w_jhd_main::wf_may_leave_order(std::string_view title) {
+    dw_1->accept_text();
+    dw_2->accept_text();
+    if (dw_1->modified_count() + dw_1->deleted_count() + dw_2->modified_count() + dw_2->deleted_count() < 1)
+        return true;
+    return may_drop_edits(title, [this] {
+        const rt::Value saved = rt::trigger_event(*this, "ue_save", {rt::Value(std::int16_t{1})});
+        return !saved.is_null() && rt::to_long(saved) == 1;
+    });
 }
 
 std::int32_t w_jhd_main::dw_2_doubleclicked(std::int32_t xpos, std::int32_t ypos, std::int32_t row,

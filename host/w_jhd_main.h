@@ -60,6 +60,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt {
 class Decimal;
@@ -112,12 +113,17 @@ public:
                                             rt::DwObject* dwo);
     virtual std::int32_t dw_2_itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data);
     std::int32_t key(std::int32_t key, std::uint32_t keyflags) override;
+    // Closing with typed work asks first (wf_may_leave_order).
+    std::int32_t closequery() override;
 
     // ---- window functions ----
     // A new order number for `day`, or nothing when the header table cannot be read.
     std::optional<std::string> wf_new_code(const rt::Date& day);
     // Shows the stock list, retrieved, or hides it when it shows (F7).
     void wf_switch_stock();
+    // Before New, a refresh, a find that replaces the order, or closing: with typed work not yet
+    // saved, the question of may_drop_edits under `title` (是 saves with ue_save). True: go on.
+    bool wf_may_leave_order(std::string_view title);
     // Deletes dw_2's current line (Delete); nothing on a read-only grid or without a current line.
     void wf_delete_line();
     // Books the payment of the header's current order in the settlement ledger, where the cash

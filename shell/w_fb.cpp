@@ -3,6 +3,7 @@
 
 #include "shell/w_fb.h"
 
+#include "host/unsaved_edits.h"
 #include "runtime/core/convert.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/event_dispatch.h"
@@ -111,17 +112,12 @@ std::int32_t w_fb::closequery() {
     dw_1->accept_text();
     if (dw_1->modified_count() + dw_1->deleted_count() < 1)
         return 0;
-    switch (rt::message_box("关闭", "保存所做的改变?", rt::Icon::Question, rt::Buttons::YesNoCancel, 3)) {
-    case 1: {
+    const bool go = host::may_drop_edits("关闭", [this] {
         const rt::Value saved = rt::trigger_event(*this, "ue_save");
         // A save that failed keeps the window open with its changes.
-        return !saved.is_null() && rt::to_long(saved) < 0 ? 1 : 0;
-    }
-    case 2:
-        return 0;
-    default:
-        return 1;
-    }
+        return saved.is_null() || rt::to_long(saved) >= 0;
+    });
+    return go ? 0 : 1;
 }
 
 void w_fb::dw_button_constructor() {

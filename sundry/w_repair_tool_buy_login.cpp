@@ -235,7 +235,7 @@ void w_repair_tool_buy_login::ue_find() {
     rt::trigger_event(*this, "ue_prefind");
     rt::open_with_parm("w_query", istr_query.ref(), this);
     const std::string number = rt::message()->string_parm();
-    if (number.empty())
+    if (number.empty() || !wf_may_leave_order("查找"))
         return;
     dw_2->retrieve({rt::Value(number)});
     if (dw_1->retrieve({rt::Value(rt::Date(1901, 1, 1)), rt::Value(rt::Date(2050, 1, 1))}) <= 0)

@@ -562,6 +562,69 @@ TEST_F(ToolOrder, LocateShowsTheOrderReadOnlyAndCancelChangesNothing) {
     }
 }
 
+// Typed work on an order is not dropped without a question: New (the key Insert), a locate that
+// replaces the order, and closing ask "保存所做的改变?"; 否 drops the order, 取消 keeps everything
+// as typed, 是 saves and goes on only when the save succeeded. An order nobody typed into goes
+// without a question.
+TEST_F(ToolOrder, TypedWorkIsNotDroppedWithoutAQuestion) {
+    saved_order("GJ202603020001", "未入帐");
+    struct Case {
+        const char* action;
+        const char* title;
+        int answer;
+        bool saves;     // 是 with a complete order
+        bool goes_on;   // the order is replaced or the window closes
+    };
+    const Case cases[] = {
+        {"new", "新单", 2, false, true},   {"new", "新单", 3, false, false},  {"new", "新单", 1, true, true},
+        {"locate", "查找", 2, false, true}, {"locate", "查找", 3, false, false}, {"close", "关闭", 2, false, true},
+        {"close", "关闭", 3, false, false}, {"close", "关闭", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.answer));
+        sqlca().execute("delete from VQ_kvrp_qipei_JH_Stock_main where yw_code <> 'GJ202603020001'");
+        commit();
+        auto& w = open_order();
+        // Untouched: no question.
+        const std::size_t shown_before = front.boxes().size();
+        driver.press(rt::Key::Insert);
+        EXPECT_EQ(front.boxes().size(), shown_before);
+        fill(w);
+        const std::string number = rt::string_of(w.dw_1->item(1, "yw_code"));
+        expect_box(c.title, "保存所做的改变?", c.answer);
+        rt::ObjectRef alive = w.ref();
+        if (std::string(c.action) == "new") {
+            driver.press(rt::Key::Insert);
+        } else if (std::string(c.action) == "locate") {
+            dialogs().locate_answer = "GJ202603020001";
+            dispatch(w, "ue_find");
+        } else {
+            driver.close_box(w);
+        }
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(db_text("select count(*) from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(number)}),
+                  c.saves ? "1" : "0");
+        EXPECT_EQ(alive.is_valid(), !(std::string(c.action) == "close" && c.goes_on));
+        if (alive.is_valid()) {
+            const std::string shown = rt::string_of(w.dw_1->item(1, "yw_code"));
+            const std::string supplier = rt::string_of(w.dw_1->item(1, "gys"));
+            if (c.goes_on && std::string(c.action) == "locate") {
+                EXPECT_EQ(shown, "GJ202603020001");
+            } else if (c.goes_on) {
+                EXPECT_EQ(w.dw_1->item(1, "gys").is_null() ? std::string() : supplier, "") << "a new order";
+            } else {
+                EXPECT_EQ(shown, number);
+                EXPECT_EQ(supplier, "五金商行") << "what was typed stays";
+                EXPECT_EQ(column(*w.dw_2, "pjmc"), Strings{"扳手"});
+            }
+            if (!c.goes_on)
+                expect_box("关闭", "保存所做的改变?", 2);
+            driver.close_box(w);
+            EXPECT_FALSE(alive.is_valid());
+        }
+    }
+}
+
 TEST_F(ToolOrder, PickingReplacesTheCurrentLineWithThePickedParts) {
     run("insert into ba_car_partinfo_list ( 配件编码, 配件名称规格, 所属车型, 单位, 进价 ) values ( 'P1', '扳手', '轿车', '把', 12.5 )");
     run("insert into ba_car_partinfo_list ( 配件编码, 配件名称规格, 所属车型, 单位, 进价 ) values ( 'P2', NULL, '货车', '个', NULL )");

@@ -6,6 +6,7 @@
 #include "host/structures.h"
 #include "host/toolbar.h"
 #include "host/u_dw.h"
+#include "host/unsaved_edits.h"
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/convert.h"
 #include "runtime/core/format.h"
@@ -460,16 +461,10 @@ bool may_leave_card(rt::Window& window, std::span<rt::DataWindowControl* const> 
         form->accept_text();
     if (!baseline.unsaved(forms))
         return true;
-    switch (rt::message_box(title, "保存所做的改变?", rt::Icon::Question, rt::Buttons::YesNoCancel, 3)) {
-    case 1: {
+    return host::may_drop_edits(title, [&window] {
         const rt::Value saved = rt::trigger_event(window, "ue_save", {rt::Value(std::int16_t{1})});
         return !saved.is_null() && rt::to_long(saved) == 1;
-    }
-    case 2:
-        return true;
-    default:
-        return false;
-    }
+    });
 }
 
 // ---- audit ----
