@@ -21,6 +21,8 @@ protected:
         static const std::string text = rt::gbk_to_utf8(
                "CREATE TABLE word (k integer, w char(20) COLLATE gbk, m numeric(12,2), r numeric(12,2));\n"
                "CREATE TABLE other (w char(20) COLLATE gbk);\n"
+               "CREATE TABLE code (c char(10) COLLATE gbk);\n"
+               "CREATE UNIQUE INDEX code_c ON code (c);\n"
                "INSERT INTO word VALUES (1, '300.00', 300, 12.5);\n"
                "INSERT INTO word VALUES (2, 'apple', 0.1, 0);\n"
                "INSERT INTO word VALUES (3, 'Banana', 1234.56, NULL);\n"
@@ -96,6 +98,28 @@ TEST_F(SameRows, StatementsAnswerAlike) {
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(rows(c.sql), c.expected);
     }
+}
+
+// A unique key is a duplicate when it differs from a stored one in ASCII case only; a full-width
+// letter, a trailing blank or a Chinese character makes another key.
+TEST_F(SameRows, UniqueKeysAlike) {
+    ASSERT_EQ(sqlca.execute("insert into code (c) values ('TS1')"), 0) << sqlca.sql_err_text();
+    struct Case {
+        const char* key;
+        int sql_code;
+    };
+    const Case cases[] = {{"ts1", -1}, {"Ts1", -1}, {"ＴＳ1", 0}, {"TS1 ", 0}, {"TS１", 0}, {"投诉1", 0}, {"投诉1", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(sqlca.execute("insert into code (c) values (:c)", {Value(std::string(c.key))}), c.sql_code);
+        if (c.sql_code < 0) {
+            EXPECT_EQ(sqlca.sql_db_code(), 2627);
+        }
+    }
+    ASSERT_EQ(sqlca.commit(), 0) << sqlca.sql_err_text();
+    std::int32_t n = -1;
+    ASSERT_EQ(sqlca.select_into("select count(*) from code where c = 'ts1'", {}, {n}), 0);
+    EXPECT_EQ(n, 1);
 }
 
 } // namespace
