@@ -747,6 +747,42 @@ TEST_F(FollowupEntry, AFailedUpdateRollsBackAllThreeAndKeepsWhatWasTyped) {
     EXPECT_EQ(rt::string_of(db_value("select sm from VQ_kvrp_repair_shouhou_service")), "已跟踪");
 }
 
+// Two desks record the visit of one order. The desk that saves second finds the row changed since
+// it read it: its whole save is refused and rolled back, the first desk's visit stays, and what
+// this desk typed stays in the entry.
+TEST_F(FollowupEntry, ASecondDeskRecordingTheSameVisitIsRefusedAndLosesNothing) {
+    service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
+    commit();
+    auto& w = open_entry("W1");
+    tick(w, "很好");
+    w.dw_3->set_item(1, "memo", Value(std::string("甲台：满意")));
+
+    rt::Transaction other;
+    db::test::configure(other, database_file());
+    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    ASSERT_EQ(other.execute("update VQ_kvrp_repair_shouhou_service set sm = '已跟踪', memo = '乙台：不满意' where by_2 = "
+                            "'W1'"),
+              0);
+    ASSERT_EQ(other.commit(), 0);
+
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    expect_box("提示", "是否确定录入单据——W1——跟踪信息?", 1);
+    driver.click(*w.cb_3);
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+    std::vector<std::string> texts;
+    for (const auto& b : front.boxes())
+        texts.push_back(b.request.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "检索之后该行已被其他用户修改或删除"), texts.end());
+    EXPECT_EQ(texts.back(), "请检查输入是否正确!");
+    EXPECT_EQ(rt::string_of(db_value("select sm || '/' || memo from VQ_kvrp_repair_shouhou_service")),
+              "已跟踪/乙台：不满意");
+    EXPECT_EQ(answers("W1"), 0) << "no questionnaire of the refused save";
+    EXPECT_EQ(rt::string_of(w.dw_3->item_string(1, "memo")), "甲台：满意");
+    EXPECT_EQ(rt::to_long(w.dw_2->item_number(1, "很好")), 1);
+    expect_box("关闭", "保存所做的改变?", 2);
+    rt::close(w);
+}
+
 TEST_F(FollowupEntry, RepairHistoryGetsThePlate) {
     service({"W1", Value("张三"), Value("京A1"), DateTime(k_today, Time(8, 0, 0)), Value("未回访")});
     commit();
