@@ -627,6 +627,52 @@ TEST_F(HandlingTest, ASaveOverAFieldAnotherDeskChangedIsRefusedAndLosesNothing) 
     }
 }
 
+// A complaint another desk audited after this desk showed it is not deleted: the deletion says why
+// and keeps the complaint with its lines; the card stays as shown.
+TEST_F(HandlingTest, AComplaintAuditedByAnotherDeskMeanwhileIsNotDeleted) {
+    rt::Transaction other;
+    db::test::configure(other, database_file());
+    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    for (const char* window :
+         {"w_car_crm_shouhou_khts", "w_car_crm_shouhou_khts_toushu_add", "w_car_crm_shouhou_khts_chuli"}) {
+        SCOPED_TRACE(window);
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
+        sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu_bz");
+        commit();
+        complaint("TS261220OP0001", Value("张三"), 0);
+        line("TS261220OP0001", "态度差");
+        stand().find_answer = "TS261220OP0001";
+        driver.open(window);
+        auto& w = driver.window_as<host::w_public_window>(window);
+        trigger(w, "ue_find");
+        ASSERT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 0);
+        ASSERT_EQ(other.execute("update VQ_kvrp_repair_shouhou_tousu set sh = 1, shr = '乙台' where yw_code = "
+                                "'TS261220OP0001'"),
+                  0);
+        ASSERT_EQ(other.commit(), 0);
+
+        expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
+        expect_box("错误", "数据删除失败：这条投诉已经审核，不能删除");
+        trigger(w, "ue_delete");
+        EXPECT_EQ(front.answers_left(), 0u);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 1);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 1);
+        driver.close_box(w);
+    }
+    // A complaint not audited is deleted as before, also one another desk deleted first.
+    sqlca().execute("update VQ_kvrp_repair_shouhou_tousu set sh = 0");
+    commit();
+    driver.open("w_car_crm_shouhou_khts");
+    auto& w = driver.window_as<host::w_public_window>("w_car_crm_shouhou_khts");
+    trigger(w, "ue_find");
+    expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
+    expect_box("提示", "数据删除成功");
+    trigger(w, "ue_delete");
+    EXPECT_EQ(front.answers_left(), 0u);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 0);
+    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
+}
+
 TEST_F(HandlingWindow, FindFollowsTheStoredAuditFlagAndACancelChangesNothing) {
     complaint("TS261220OP0001", Value("张三"), 1);
     complaint("TS261220OP0002", Value("李四"), 0);

@@ -559,10 +559,24 @@ void show_audit_state(std::span<host::u_dw* const> forms, host::qmx_vo_toolbar& 
 // ---- deletion ----
 
 bool delete_complaint_rows(rt::Transaction& sqlca, std::string_view yw_code, std::string& error) {
-    // 100 (no row of that number) is no failure: a single card has no lines.
-    if (sqlca.execute("delete from VQ_kvrp_repair_shouhou_tousu where yw_code = :ls_code", {rt::Value(yw_code)}) < 0) {
+    // An audited complaint is never deleted, also when another desk audited it after this one
+    // read it. 100 (no row of that number) is no failure: a single card has no lines.
+    if (sqlca.execute("delete from VQ_kvrp_repair_shouhou_tousu where yw_code = :ls_code and ( sh is null or sh <> 1 )",
+                      {rt::Value(yw_code)}) < 0) {
         error = sqlca.sql_err_text();
         return false;
+    }
+    if (sqlca.sql_nrows() == 0) {
+        rt::Value audited;
+        if (sqlca.select_into("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where yw_code = :ls_code and sh = 1",
+                              {rt::Value(yw_code)}, {audited}) != 0) {
+            error = sqlca.sql_err_text();
+            return false;
+        }
+        if (rt::to_long(audited) > 0) {
+            error = "：这条投诉已经审核，不能删除";
+            return false;
+        }
     }
     if (sqlca.execute("delete from VQ_kvrp_repair_shouhou_tousu_bz where yw_code = :ls_code", {rt::Value(yw_code)}) <
         0) {
