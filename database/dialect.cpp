@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -274,7 +275,73 @@ std::string stored_text(const rt::Time& value) {
     return std::string(buf, static_cast<size_t>(n));
 }
 
+namespace {
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+enum class Layout : std::uint8_t { Parsed, Invalid, Other };
+
+// The forms the database stores and getdate() gives, read at their fixed places: 'YYYY-MM-DD',
+// 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD HH:MM:SS.f...'. Other: the text has another layout, for
+// the general reading; Invalid: it has this layout but names no moment (2023-02-29, 24:00:00).
+Layout parse_canonical(std::string_view t, rt::DateTime& out) {
+    const size_t n = t.size();
+    if (n != 10 && n < 19)
+        return Layout::Other;
+    const char* p = t.data();
+    if (!is_digit(p[0]) || !is_digit(p[1]) || !is_digit(p[2]) || !is_digit(p[3]) || p[4] != '-' || !is_digit(p[5]) ||
+        !is_digit(p[6]) || p[7] != '-' || !is_digit(p[8]) || !is_digit(p[9]))
+        return Layout::Other;
+    int us = 0;
+    if (n > 10) {
+        if (p[10] != ' ' || !is_digit(p[11]) || !is_digit(p[12]) || p[13] != ':' || !is_digit(p[14]) ||
+            !is_digit(p[15]) || p[16] != ':' || !is_digit(p[17]) || !is_digit(p[18]))
+            return Layout::Other;
+        if (n > 19) {
+            if (p[19] != '.' || n == 20)
+                return Layout::Other;
+            int digits = 0;
+            for (size_t i = 20; i < n; ++i) {
+                if (!is_digit(p[i]))
+                    return Layout::Other;
+                if (digits < 6) {
+                    us = us * 10 + (p[i] - '0');
+                    ++digits;
+                }
+            }
+            while (digits++ < 6)
+                us *= 10;
+        }
+    }
+    const int y = two_digits(p) * 100 + two_digits(p + 2);
+    const int mo = two_digits(p + 5);
+    const int d = two_digits(p + 8);
+    static constexpr int month_days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > month_days[mo - 1] ||
+        (mo == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)))
+        return Layout::Invalid;
+    int h = 0, mi = 0, s = 0;
+    if (n > 10) {
+        h = two_digits(p + 11);
+        mi = two_digits(p + 14);
+        s = two_digits(p + 17);
+        if (h > 23 || mi > 59 || s > 59)
+            return Layout::Invalid;
+    }
+    out = rt::DateTime(rt::Date(y, mo, d), rt::Time(h, mi, s, us));
+    return Layout::Parsed;
+}
+
+} // namespace
+
 std::optional<rt::DateTime> parse_stored_datetime(std::string_view text) {
+    rt::DateTime fixed;
+    switch (parse_canonical(text, fixed)) {
+    case Layout::Parsed: return fixed;
+    case Layout::Invalid: return std::nullopt;
+    case Layout::Other: break;
+    }
     text = trimmed(text);
     size_t pos = 0;
     int y = 0, mo = 0, d = 0;

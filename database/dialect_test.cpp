@@ -2,6 +2,7 @@
 // of char(n) columns, and the native error codes each refusal reports.
 
 #include "database/database_fixture.h"
+#include "database/dialect.h"
 #include "database/gbk_text.h"
 #include "runtime/core/encoding.h"
 #include "runtime/sql/embedded.h"
@@ -166,6 +167,66 @@ TEST_F(Dialect, ErrorCodesOfRefusedChanges) {
     }
     EXPECT_EQ(sqlca.execute("select * form t"), -1);
     EXPECT_NE(sqlca.sql_err_text().find("syntax error"), std::string::npos) << sqlca.sql_err_text();
+}
+
+TEST(StoredDatetime, CanonicalFormsAndEverythingElse) {
+    using rt::Date;
+    using rt::DateTime;
+    using rt::Time;
+    struct Case {
+        const char* text;
+        std::optional<DateTime> want;
+    };
+    const Case cases[] = {
+        // the stored forms
+        {"2024-05-01", DateTime(Date(2024, 5, 1))},
+        {"2024-05-01 08:09:10", DateTime(Date(2024, 5, 1), Time(8, 9, 10))},
+        {"2024-05-01 23:59:59.5", DateTime(Date(2024, 5, 1), Time(23, 59, 59, 500000))},
+        {"2024-05-01 23:59:59.000001", DateTime(Date(2024, 5, 1), Time(23, 59, 59, 1))},
+        {"2024-05-01 00:00:00.1234567", DateTime(Date(2024, 5, 1), Time(0, 0, 0, 123456))}, // past microseconds: cut
+        {"0001-01-01", DateTime(Date(1, 1, 1))},
+        {"9999-12-31 23:59:59", DateTime(Date(9999, 12, 31), Time(23, 59, 59))},
+        {"2000-02-29", DateTime(Date(2000, 2, 29))},
+        {"2024-02-29 12:00:00", DateTime(Date(2024, 2, 29), Time(12, 0, 0))},
+        // the stored layout naming no moment
+        {"2023-02-29", std::nullopt},
+        {"1900-02-29 00:00:00", std::nullopt},
+        {"0000-01-01", std::nullopt},
+        {"2024-00-10", std::nullopt},
+        {"2024-13-01", std::nullopt},
+        {"2024-04-31", std::nullopt},
+        {"2024-05-00", std::nullopt},
+        {"2024-05-01 24:00:00", std::nullopt},
+        {"2024-05-01 12:60:00", std::nullopt},
+        {"2024-05-01 12:00:60", std::nullopt},
+        {"2024-05-01 12:00:00.", std::nullopt},
+        {"2024-05-01 12:00:00.5x", std::nullopt},
+        {"2024-05-01 12:00:00,5", std::nullopt},
+        {"2024-05-01 1:00:00", std::nullopt},
+        {"2024-5-01", std::nullopt},
+        {"2024-05-01x", std::nullopt},
+        {"", std::nullopt},
+        {"abcd-ef-gh", std::nullopt},
+        // other forms, read as typed
+        {" 2024-05-01 ", DateTime(Date(2024, 5, 1))},
+        {"2024-05-01\t", DateTime(Date(2024, 5, 1))},
+        {"2024/05/01 08:09", DateTime(Date(2024, 5, 1), Time(8, 9, 0))},
+        {"2024-05-01T08:09:10", DateTime(Date(2024, 5, 1), Time(8, 9, 10))},
+        {"2024-05-01  08:09:10", DateTime(Date(2024, 5, 1), Time(8, 9, 10))},
+        {"2024-05-01 08:09", DateTime(Date(2024, 5, 1), Time(8, 9, 0))},
+        {"20240501", DateTime(Date(2024, 5, 1))},
+        {"20230229", std::nullopt},
+        {"2024/05-01", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_stored_datetime(c.text), c.want);
+        // The time of a moment reads the same through the time parser.
+        std::optional<rt::Time> t = parse_stored_time(c.text);
+        if (c.want) {
+            EXPECT_EQ(t, c.want->time());
+        }
+    }
 }
 
 TEST(GbkText, ConversionsAgreeWithTheRuntime) {

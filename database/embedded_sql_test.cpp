@@ -292,6 +292,126 @@ TEST_F(EmbeddedSql, DecimalsReadBackAtTheirScaleAndEmptySumsAreNull) {
     EXPECT_TRUE(total.is_null());
 }
 
+// A cursor reads its rows into plain variables by a plan made at the first row; every later row,
+// whatever form its cells are stored in, must read as the value-by-value conversion reads it.
+TEST_F(EmbeddedSql, PlainVariablesReadWhatTypedValuesRead) {
+    VQ_EMBEDDED_FILE_ONLY(); // cells stored in other forms than their columns' exist in the file only
+    const char* insert = "insert into t_order (yw_code, cp, yw_date, qt_date, zje, sl, xh) values (:a, :b, :c, :d, :e, :f, :g)";
+    const Value rows[][7] = {
+        {Value("P1"), Value("KA001"), Value(DateTime(Date(2024, 5, 1), Time(8, 0, 0))), Value(Date(2024, 5, 3)),
+         Value(Decimal::from_parts(1250, 2)), Value(Decimal(3)), Value(std::int32_t(7))},
+        {Value("P2"), Value(), Value(), Value(), Value(), Value(), Value()},
+        // Stored otherwise: a day as the whole number yyyymmdd, whole numbers in decimal columns, a
+        // real where no places are declared, a key past 32 bits, a moment with a fraction.
+        {Value("P3"), Value("京A123 张"), Value(std::int32_t(20240502)), Value("2024-05-04"), Value(std::int32_t(40)),
+         Value(2.5), Value(std::int64_t(5000000000))},
+        {Value("P4"), Value(""), Value("2024-05-05 10:11:12.25"), Value(std::int32_t(20240506)), Value(-0.1),
+         Value(std::int64_t(-3)), Value(std::int32_t(-2147483647 - 1))},
+        {Value("P5"), Value("KA005"), Value("not a day"), Value("2024-02-30"), Value(std::int32_t(0)), Value(1e15),
+         Value(std::int32_t(0))},
+    };
+    for (const auto& row : rows)
+        ASSERT_EQ(sqlca.execute(insert, std::span<const Value>(row, 7)), 0) << sqlca.sql_err_text();
+
+    const char* select = "select yw_code, cp, yw_date, qt_date, zje, sl, xh, xh from t_order order by yw_code";
+    rt::sql::Cursor plain(sqlca, select);
+    rt::sql::Cursor typed(sqlca, select);
+    ASSERT_EQ(plain.open(), 0) << sqlca.sql_err_text();
+    ASSERT_EQ(typed.open(), 0) << sqlca.sql_err_text();
+    std::string code, cp;
+    DateTime when;
+    Date day;
+    Decimal zje, sl;
+    std::int32_t xh = 0;
+    std::int64_t xh64 = 0;
+    bool null[8] = {};
+    int fetched = 0;
+    for (;;) {
+        Value v[8] = {Value::null(ValueType::String), Value::null(ValueType::String), Value::null(ValueType::DateTime),
+                      Value::null(ValueType::Date),   Value::null(ValueType::Decimal), Value::null(ValueType::Decimal),
+                      Value::null(ValueType::Long),   Value::null(ValueType::LongLong)};
+        const std::int32_t a = plain.fetch_into({rt::sql::Into(code, null[0]), rt::sql::Into(cp, null[1]),
+                                                 rt::sql::Into(when, null[2]), rt::sql::Into(day, null[3]),
+                                                 rt::sql::Into(zje, null[4]), rt::sql::Into(sl, null[5]),
+                                                 rt::sql::Into(xh, null[6]), rt::sql::Into(xh64, null[7])});
+        const std::int32_t b = typed.fetch_into({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+        ASSERT_EQ(a, b) << sqlca.sql_err_text();
+        if (a != 0)
+            break;
+        ++fetched;
+        SCOPED_TRACE(code);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(null[i], v[i].is_null()) << "column " << i;
+        auto same = [](const Value& general, const auto& variable) {
+            using T = std::decay_t<decltype(variable)>;
+            return general.is_null() ? Value::default_of(general.type()).template as<T>() == variable
+                                     : general.template as<T>() == variable;
+        };
+        EXPECT_TRUE(same(v[0], code));
+        EXPECT_TRUE(same(v[1], cp)) << cp;
+        EXPECT_TRUE(same(v[2], when)) << when;
+        EXPECT_TRUE(same(v[3], day)) << day;
+        EXPECT_TRUE(same(v[4], zje)) << zje;
+        EXPECT_TRUE(same(v[5], sl)) << sl;
+        EXPECT_TRUE(same(v[6], xh)) << xh;
+        EXPECT_TRUE(same(v[7], xh64)) << xh64;
+        if (code == "P1") {
+            EXPECT_EQ(when, DateTime(Date(2024, 5, 1), Time(8, 0, 0)));
+            EXPECT_EQ(day, Date(2024, 5, 3));
+            EXPECT_EQ(zje, Decimal::from_parts(125, 1));
+            EXPECT_EQ(xh, 7);
+        } else if (code == "P3") {
+            EXPECT_EQ(cp, "京A123 张");
+            EXPECT_EQ(when, DateTime(Date(2024, 5, 2)));
+            EXPECT_EQ(zje, Decimal(40));
+            EXPECT_EQ(xh64, 5000000000);
+        } else if (code == "P4") {
+            EXPECT_EQ(when, DateTime(Date(2024, 5, 5), Time(10, 11, 12, 250000)));
+            EXPECT_EQ(day, Date(2024, 5, 6));
+            EXPECT_EQ(zje, Decimal::from_parts(-1, 1));
+        }
+    }
+    EXPECT_EQ(fetched, 5);
+
+    // The same statement read into variables of other types: the plan follows them.
+    rt::sql::Cursor keys(sqlca, "select xh from t_order where yw_code = 'P1'");
+    ASSERT_EQ(keys.open(), 0);
+    std::string key_text;
+    ASSERT_EQ(keys.fetch_into({key_text}), 0);
+    EXPECT_EQ(key_text, "7");
+    keys.close();
+    ASSERT_EQ(keys.open(), 0);
+    double key_double = 0;
+    ASSERT_EQ(keys.fetch_into({key_double}), 0);
+    EXPECT_EQ(key_double, 7.0);
+    keys.close();
+}
+
+// A cell that cannot become its variable's type fails the fetch, and no variable of the row
+// changes: not those before it, which the row's plan reads without conversion.
+TEST_F(EmbeddedSql, AFailedConversionLeavesTheWholeRowUntouched) {
+    VQ_EMBEDDED_FILE_ONLY(); // a blob in a number column
+    ASSERT_EQ(sqlca.execute("insert into t_order (yw_code, cp, zje, xh) values ('B1', 'KB001', 5, 1)"), 0);
+    ASSERT_EQ(sqlca.execute("insert into t_order (yw_code, cp, zje, xh) values ('B2', 'KB002', :z, 2)",
+                            {Value(rt::Blob{"\x01\x02"})}),
+              0);
+    rt::sql::Cursor cur(sqlca, "select yw_code, cp, xh, zje from t_order order by yw_code");
+    ASSERT_EQ(cur.open(), 0);
+    std::string code, cp;
+    std::int32_t xh = 0;
+    Decimal zje;
+    ASSERT_EQ(cur.fetch_into({code, cp, xh, zje}), 0);
+    EXPECT_EQ(code, "B1");
+    EXPECT_EQ(zje, Decimal(5));
+    EXPECT_EQ(cur.fetch_into({code, cp, xh, zje}), -1);
+    EXPECT_FALSE(sqlca.sql_err_text().empty());
+    EXPECT_EQ(code, "B1");
+    EXPECT_EQ(cp, "KB001");
+    EXPECT_EQ(xh, 1);
+    EXPECT_EQ(zje, Decimal(5));
+    cur.close();
+}
+
 TEST_F(EmbeddedSql, IdentityIsReadBackAfterInsert) {
     ASSERT_EQ(sqlca.execute("insert into t_staff (jcr, tybz) values ('a', 0)"), 0);
     Value first;

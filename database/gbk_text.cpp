@@ -5,6 +5,7 @@
 
 #include "runtime/core/encoding.h"
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -86,9 +87,19 @@ std::uint32_t weight(const GbkTable& t, char32_t cp) {
     return static_cast<std::uint32_t>(c) << 8;
 }
 
+// Eight bytes at a time: the common texts of the database (codes, plates, numbers) are ASCII.
 bool is_ascii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80)
+    const char* p = s.data();
+    const size_t n = s.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
             return false;
     return true;
 }
@@ -148,6 +159,25 @@ void utf8_to_gbk_text(std::string_view s, std::string& out) {
     out.resize(s.size()); // GBK never takes more bytes than UTF-8
     char* p = out.data();
     for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            *p++ = static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // A Chinese character: three bytes in UTF-8, two in GBK.
+        if ((lead & 0xF0) == 0xE0 && i + 2 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80) {
+            const char32_t cp = static_cast<char32_t>((lead & 0x0F) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6 |
+                                                      (static_cast<unsigned char>(s[i + 2]) & 0x3F));
+            const std::uint16_t c = t.code(cp);
+            if (cp >= 0x800 && c >= 0x100) {
+                *p++ = static_cast<char>(c >> 8);
+                *p++ = static_cast<char>(c & 0xFF);
+                i += 3;
+                continue;
+            }
+        }
         size_t start = i;
         char32_t cp = next_code_point(s, i);
         if (cp < 0x80 && i - start == 1) {

@@ -19,6 +19,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,12 +36,27 @@ namespace dbcode = rt::sql::dbcode;
 
 constexpr size_t max_idle_statements = 256;
 
+// How a cursor's rows go into its host variables: for each column the one typed read that fills
+// its variable, decided from the column's type and the variable's type at the first row read into
+// variables of those types, and kept with the prepared statement while they stay the same.
+struct ReadPlan {
+    enum class Step : std::uint8_t { Text, Long, LongLong, Double, Decimal, Date, DateTime };
+    struct Column {
+        Step step;
+        int scale; // Decimal: the column's places
+    };
+    std::vector<ValueType> wanted; // the variables' types the plan was made for
+    std::vector<Column> columns;   // empty: some column has no direct read, the row goes value by value
+    std::vector<sqlite3_value*> cells; // the current row's cells, between checking and storing
+};
+
 // A prepared statement with what was learnt about it once: its columns and host variables.
 struct Prepared {
     std::string key; // the statement text as given (GBK)
     sqlite3_stmt* stmt{nullptr};
     std::vector<ColumnInfo> columns;
     std::vector<std::string> parameters;
+    ReadPlan plan;
     ~Prepared() { sqlite3_finalize(stmt); }
 };
 
@@ -284,6 +301,144 @@ Status bind_value(sqlite3_stmt* stmt, int index, const Value& v) {
     return Status::ok();
 }
 
+bool plan_fits(const ReadPlan& plan, std::span<const rt::sql::Into> into) {
+    if (plan.wanted.size() != into.size())
+        return false;
+    for (size_t i = 0; i < into.size(); ++i)
+        if (plan.wanted[i] != into[i].plain_type())
+            return false;
+    return true;
+}
+
+// The read of a column of type `column` into a plain variable of type `wanted`, when one typed
+// read gives what the general conversion of its value would.
+std::optional<ReadPlan::Step> direct_step(ValueType column, ValueType wanted) {
+    using Step = ReadPlan::Step;
+    struct Direct {
+        ValueType column;
+        ValueType wanted;
+        Step step;
+    };
+    static constexpr Direct reads[] = {
+        {ValueType::String, ValueType::String, Step::Text},       {ValueType::None, ValueType::String, Step::Text},
+        {ValueType::Long, ValueType::Long, Step::Long},           {ValueType::Long, ValueType::LongLong, Step::LongLong},
+        {ValueType::LongLong, ValueType::LongLong, Step::LongLong}, {ValueType::Double, ValueType::Double, Step::Double},
+        {ValueType::Decimal, ValueType::Decimal, Step::Decimal},  {ValueType::Date, ValueType::Date, Step::Date},
+        {ValueType::DateTime, ValueType::DateTime, Step::DateTime},
+    };
+    for (const Direct& d : reads)
+        if (d.column == column && d.wanted == wanted)
+            return d.step;
+    return std::nullopt;
+}
+
+void make_plan(Prepared& p, std::span<const rt::sql::Into> into) {
+    ReadPlan& plan = p.plan;
+    plan.wanted.clear();
+    plan.columns.clear();
+    for (const rt::sql::Into& v : into)
+        plan.wanted.push_back(v.plain_type());
+    plan.cells.assign(into.size(), nullptr);
+    for (size_t i = 0; i < into.size(); ++i) {
+        const ColumnInfo& info = p.columns[i];
+        std::optional<ReadPlan::Step> step = direct_step(info.type, plan.wanted[i]);
+        if (!step) {
+            plan.columns.clear();
+            return;
+        }
+        plan.columns.push_back({*step, info.scale});
+    }
+}
+
+// Whether a cell stored as `storage` (not NULL) takes the plan's read.
+bool takes_step(ReadPlan::Step step, int storage, sqlite3_value* cell) {
+    using Step = ReadPlan::Step;
+    switch (step) {
+    case Step::Text:
+    case Step::Date:
+    case Step::DateTime:
+        return storage == SQLITE_TEXT;
+    case Step::Long: {
+        if (storage != SQLITE_INTEGER)
+            return false;
+        const sqlite3_int64 v = sqlite3_value_int64(cell);
+        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    }
+    case Step::LongLong:
+        return storage == SQLITE_INTEGER;
+    case Step::Double:
+        return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    case Step::Decimal:
+        return storage == SQLITE_INTEGER || (storage == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(cell)));
+    }
+    return false;
+}
+
+std::string_view cell_text(sqlite3_value* cell) {
+    const unsigned char* p = sqlite3_value_text(cell);
+    return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(cell)))
+             : std::string_view();
+}
+
+// The current row into plain variables by the plan: every cell is checked first and only then are
+// the variables written, so a row that does not fit the plan changes none of them. A cell is read
+// through its sqlite3_value once (the connection is used by one thread at a time, which is what
+// reading such a value in place asks).
+bool read_planned_row(sqlite3_stmt* stmt, ReadPlan& plan, std::span<const rt::sql::Into> into) {
+    if (plan.columns.empty())
+        return false;
+    const int n = static_cast<int>(plan.columns.size());
+    std::uint64_t nulls = 0;
+    for (int i = 0; i < n; ++i) {
+        sqlite3_value* cell = sqlite3_column_value(stmt, i);
+        const int storage = sqlite3_value_type(cell);
+        if (storage == SQLITE_NULL) {
+            if (i >= 64)
+                return false;
+            nulls |= std::uint64_t(1) << i;
+        } else if (!takes_step(plan.columns[static_cast<size_t>(i)].step, storage, cell)) {
+            return false;
+        }
+        plan.cells[static_cast<size_t>(i)] = cell;
+    }
+    using Step = ReadPlan::Step;
+    for (int i = 0; i < n; ++i) {
+        const rt::sql::Into& v = into[static_cast<size_t>(i)];
+        if (nulls >> i & 1) { // a plain variable cannot be null: its default, and the indicator
+            v.store(Value::default_of(v.plain_type()), true);
+            continue;
+        }
+        sqlite3_value* cell = plan.cells[static_cast<size_t>(i)];
+        v.clear_indicator();
+        switch (plan.columns[static_cast<size_t>(i)].step) {
+        case Step::Text: utf8_to_gbk_text(cell_text(cell), v.plain<std::string>()); break;
+        case Step::Long: v.plain<std::int32_t>() = static_cast<std::int32_t>(sqlite3_value_int64(cell)); break;
+        case Step::LongLong: v.plain<std::int64_t>() = sqlite3_value_int64(cell); break;
+        case Step::Double: v.plain<double>() = sqlite3_value_double(cell); break;
+        case Step::Decimal:
+            if (sqlite3_value_type(cell) == SQLITE_INTEGER)
+                v.plain<rt::Decimal>() = rt::Decimal(static_cast<std::int64_t>(sqlite3_value_int64(cell)));
+            else
+                v.plain<rt::Decimal>() = stored_decimal(sqlite3_value_double(cell), plan.columns[static_cast<size_t>(i)].scale);
+            break;
+        case Step::Date: {
+            // A stored text that is no date reads as the runtime's failure value, as through a Value.
+            const std::string_view text = cell_text(cell);
+            auto dt = parse_stored_datetime(text);
+            v.plain<rt::Date>() = dt ? dt->date() : rt::text_to_date(text);
+            break;
+        }
+        case Step::DateTime: {
+            const std::string_view text = cell_text(cell);
+            auto dt = parse_stored_datetime(text);
+            v.plain<rt::DateTime>() = dt ? *dt : rt::text_to_datetime(text);
+            break;
+        }
+        }
+    }
+    return true;
+}
+
 class SqliteStatement : public rt::sql::Statement {
 public:
     SqliteStatement(Core* core, std::unique_ptr<Prepared> p) : m_core(core), m_prepared(std::move(p)) {
@@ -391,69 +546,12 @@ public:
         out = read_column(stmt, index, info);
     }
 
-    bool reads_into(int index, const rt::sql::Into& into) const override {
+    bool read_row_into(std::span<const rt::sql::Into> into) const override {
         assert(m_prepared && !m_done);
-        sqlite3_stmt* stmt = m_prepared->stmt;
-        ValueType column = m_prepared->columns[static_cast<size_t>(index)].type;
-        ValueType wanted = into.plain_type();
-        if (wanted == ValueType::None || (column != wanted && !(column == ValueType::None && wanted == ValueType::String)))
-            return false;
-        int storage = sqlite3_column_type(stmt, index);
-        switch (wanted) {
-        case ValueType::String:
-        case ValueType::Date:
-        case ValueType::DateTime:
-            return storage == SQLITE_TEXT;
-        case ValueType::Long: {
-            if (storage != SQLITE_INTEGER)
-                return false;
-            sqlite3_int64 v = sqlite3_column_int64(stmt, index);
-            return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-        }
-        case ValueType::Decimal:
-        case ValueType::Double:
-            return (storage == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(stmt, index))) ||
-                   storage == SQLITE_INTEGER;
-        default:
-            return false;
-        }
-    }
-
-    void read_into(int index, const rt::sql::Into& into) const override {
-        sqlite3_stmt* stmt = m_prepared->stmt;
-        into.clear_indicator();
-        switch (into.plain_type()) {
-        case ValueType::String:
-            utf8_to_gbk_text(column_view(stmt, index), into.plain<std::string>());
-            return;
-        case ValueType::Long:
-            into.plain<std::int32_t>() = static_cast<std::int32_t>(sqlite3_column_int64(stmt, index));
-            return;
-        case ValueType::Double:
-            into.plain<double>() = sqlite3_column_double(stmt, index);
-            return;
-        case ValueType::Decimal: {
-            int scale = m_prepared->columns[static_cast<size_t>(index)].scale;
-            if (sqlite3_column_type(stmt, index) == SQLITE_INTEGER)
-                into.plain<rt::Decimal>() = rt::Decimal(static_cast<std::int64_t>(sqlite3_column_int64(stmt, index)));
-            else
-                into.plain<rt::Decimal>() = stored_decimal(sqlite3_column_double(stmt, index), scale);
-            return;
-        }
-        case ValueType::Date: {
-            // A stored text that is no date reads as the runtime's failure value, as through a Value.
-            auto dt = parse_stored_datetime(column_view(stmt, index));
-            into.plain<rt::Date>() = dt ? dt->date() : rt::text_to_date(column_view(stmt, index));
-            return;
-        }
-        case ValueType::DateTime: {
-            auto dt = parse_stored_datetime(column_view(stmt, index));
-            into.plain<rt::DateTime>() = dt ? *dt : rt::text_to_datetime(column_view(stmt, index));
-            return;
-        }
-        default:
-            assert(false && "read_into without reads_into");
-        }
+        ReadPlan& plan = m_prepared->plan;
+        if (!plan_fits(plan, into))
+            make_plan(*m_prepared, into);
+        return read_planned_row(m_prepared->stmt, plan, into);
     }
 
     void close() override {

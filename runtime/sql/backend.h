@@ -112,6 +112,15 @@ public:
         (void)index;
         (void)into;
     }
+    // Stores the whole current row into `into` (one variable per column) when the statement can
+    // by its read plan: every variable a plain one, each column's conversion into its variable
+    // decided once, one typed read a cell. Answers false, having changed no variable, when it
+    // cannot (an rt::Value variable, a cell stored in another form than its column's); the row
+    // then goes value by value.
+    virtual bool read_row_into(std::span<const Into> into) const {
+        (void)into;
+        return false;
+    }
 
     // Ends the current run, so the statement can run again; a run also ends at the next execute().
     virtual void close() = 0;

@@ -68,6 +68,8 @@ Status fetch_row_into(const Statement& statement, std::initializer_list<Into> in
     size_t columns = static_cast<size_t>(statement.column_count());
     if (columns != into.size())
         return count_mismatch(columns, into.size());
+    if (statement.read_row_into(std::span<const Into>(into.begin(), into.size())))
+        return Status::ok(1);
     row.resize(columns);
     // Every conversion that can fail is made before any variable is written, so one that fails
     // changes none. Columns the statement stores straight into their variables, and values a
