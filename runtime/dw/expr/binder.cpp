@@ -6,6 +6,7 @@
 #include "runtime/dw/expr/binder.h"
 
 #include "runtime/dw/expr/compiled_condition.h"
+#include "runtime/dw/expr/compiled_expression.h"
 
 #include "runtime/dw/expr/evaluator.h"
 
@@ -506,6 +507,8 @@ BoundExpr::BoundExpr(BoundPtr root, int aggregate_count, bool uses_current_row)
     : m_root(std::move(root)), m_condition(CompiledCondition::compile(*m_root)), m_id(next_expression_id()),
       m_aggregate_count(aggregate_count), m_uses_current_row(uses_current_row)
 {
+    if (!m_condition)
+        m_expression = CompiledExpression::compile(*m_root);
 }
 
 BindResult bind(const Expression& tree, const ExprSchema& schema, const FunctionRegistry& registry,

@@ -114,6 +114,7 @@ struct BoundAggregate final : BoundNode {
 };
 
 class CompiledCondition;
+class CompiledExpression;
 
 class BoundExpr {
 public:
@@ -133,10 +134,13 @@ public:
     bool is_constant() const { return m_root->kind == BoundKind::Constant; }
     // The fast form made when it was bound, when the expression is a condition it covers.
     const CompiledCondition* compiled_condition() const { return m_condition.get(); }
+    // The fast form of an arithmetic expression (when there is no condition form and it covers it).
+    const CompiledExpression* compiled_expression() const { return m_expression.get(); }
 
 private:
     BoundPtr m_root;
     std::shared_ptr<const CompiledCondition> m_condition;
+    std::shared_ptr<const CompiledExpression> m_expression;
     std::uint64_t m_id;
     int m_aggregate_count;
     bool m_uses_current_row;

@@ -5,6 +5,7 @@
 #include "runtime/dw/expr/evaluator.h"
 
 #include "runtime/dw/expr/compiled_condition.h"
+#include "runtime/dw/expr/compiled_expression.h"
 #include "runtime/dw/expr/evaluate_aggregate.h"
 #include "runtime/dw/expr/like.h"
 #include "runtime/dw/expr/limits.h"
@@ -306,7 +307,14 @@ Value evaluate(const BoundExpr& expr, EvalContext& context, long row)
 {
     if (const CompiledCondition* condition = expr.compiled_condition())
         return value_of(condition->evaluate(context, row));
-    return evaluate_general(expr, context, row);
+    const CompiledExpression* compiled = expr.compiled_expression();
+    if (compiled == nullptr)
+        return evaluate_general(expr, context, row);
+    bool answered = false;
+    Value v = compiled->evaluate(context, row, answered);
+    if (!answered)
+        v = evaluate_general(expr, context, row);
+    return v;
 }
 
 Value evaluate_general(const BoundExpr& expr, EvalContext& context, long row)
@@ -319,7 +327,7 @@ bool evaluate_condition(const BoundExpr& expr, EvalContext& context, long row)
 {
     if (const CompiledCondition* condition = expr.compiled_condition())
         return is_true(condition->evaluate(context, row));
-    return is_true(truth_of(evaluate_general(expr, context, row)));
+    return is_true(truth_of(evaluate(expr, context, row)));
 }
 
 Value evaluate_constant(const BoundNode& node)

@@ -13,7 +13,8 @@
 
 namespace rt::expr {
 
-// A condition the binder compiled (see compiled_condition.h) runs in its fast form.
+// An expression the binder compiled (compiled_condition.h, compiled_expression.h) runs in its fast
+// form; a row the fast form hands back runs in the general evaluator.
 Value evaluate(const BoundExpr& expr, EvalContext& context, long row);
 // The general evaluator alone, whatever fast form the expression has.
 Value evaluate_general(const BoundExpr& expr, EvalContext& context, long row);

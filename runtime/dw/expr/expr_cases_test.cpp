@@ -155,10 +155,15 @@ void run_case(const Case& c, fixture::TestTable& table)
     try {
         Value v = evaluate(bound.expr(), table, row);
         EXPECT_EQ(test::utf8(render(v)), test::utf8(c.expected));
-        // A condition with a compiled fast form answers as the general evaluator does.
-        if (bound.expr().compiled_condition() != nullptr) {
-            EXPECT_EQ(test::utf8(render(evaluate_general(bound.expr(), table, row))), test::utf8(render(v)))
-                << "the compiled form and the general evaluator differ";
+        // A condition or an expression with a compiled fast form answers as the general evaluator
+        // does, to the type and a decimal's places.
+        if (bound.expr().compiled_condition() != nullptr || bound.expr().compiled_expression() != nullptr) {
+            Value general = evaluate_general(bound.expr(), table, row);
+            EXPECT_EQ(test::utf8(render(general)), test::utf8(render(v))) << "the compiled form and the general evaluator differ";
+            EXPECT_EQ(type_name(general.type()), type_name(v.type())) << "the compiled form gives another type";
+            if (general.type() == ValueType::Decimal && v.type() == ValueType::Decimal && !general.is_null() && !v.is_null()) {
+                EXPECT_EQ(general.as<Decimal>().scale(), v.as<Decimal>().scale()) << "the compiled form gives other places";
+            }
         }
         // A bound type, when known, is the type the value has (null results may carry none).
         if (bound.expr().type() != ValueType::None && !v.is_null()) {

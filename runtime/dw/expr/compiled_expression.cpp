@@ -1,0 +1,584 @@
+// Arithmetic expressions compiled once and run on machine numbers; every operation does what the
+// runtime's operator does on Values (operations.h, decimal.h) or hands the row back.
+
+#include "runtime/dw/expr/compiled_expression.h"
+
+#include "runtime/dw/expr/fast_form.h"
+
+#include "runtime/core/error.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+namespace rt::expr {
+
+namespace {
+
+constexpr Int128 pow10(int n)
+{
+    Int128 r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+// A decimal's mantissa stays below 10^36; past it the runtime rounds fraction digits away.
+constexpr Int128 mantissa_limit = pow10(36);
+
+constexpr Int128 powers[Decimal::max_scale + 1] = {
+    pow10(0),  pow10(1),  pow10(2),  pow10(3),  pow10(4),  pow10(5),  pow10(6),  pow10(7),  pow10(8), pow10(9),
+    pow10(10), pow10(11), pow10(12), pow10(13), pow10(14), pow10(15), pow10(16), pow10(17), pow10(18)};
+
+bool below_limit(Int128 m) { return m < mantissa_limit && m > -mantissa_limit; }
+
+// m * 10^by, when it stays below the mantissa limit.
+bool scale_up(Int128 m, int by, Int128& out)
+{
+    if (by == 0) {
+        out = m;
+        return true;
+    }
+    return !__builtin_mul_overflow(m, powers[by], &out) && below_limit(out);
+}
+
+// A whole result at the width of its type, as the runtime wraps it.
+Int128 wrap_to(ValueType type, std::uint64_t r)
+{
+    switch (type) {
+    case ValueType::Integer:
+        return static_cast<std::int16_t>(r);
+    case ValueType::UInt:
+        return static_cast<std::uint16_t>(r);
+    case ValueType::Long:
+        return static_cast<std::int32_t>(r);
+    case ValueType::ULong:
+        return static_cast<std::uint32_t>(r);
+    default:
+        return static_cast<std::int64_t>(r);
+    }
+}
+
+std::uint64_t bits(Int128 whole) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(whole)); }
+
+// Trailing fractional zeros dropped, as Decimal::normalized() does.
+void normalize(Int128& m, int& scale)
+{
+    if (m == 0) {
+        scale = 0;
+        return;
+    }
+    if (m >= std::numeric_limits<std::int64_t>::min() && m <= std::numeric_limits<std::int64_t>::max()) {
+        auto n = static_cast<std::int64_t>(m);
+        while (scale > 0 && n % 10 == 0) {
+            n /= 10;
+            --scale;
+        }
+        m = n;
+        return;
+    }
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+}
+
+bool is_arithmetic(BinaryOp op)
+{
+    return op == BinaryOp::Add || op == BinaryOp::Subtract || op == BinaryOp::Multiply || op == BinaryOp::Divide;
+}
+
+bool names(std::string_view name, std::string_view lower)
+{
+    if (name.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<CompiledExpression> CompiledExpression::compile(const BoundNode& root)
+{
+    // A lone constant or column is already as fast as it gets.
+    if (root.kind == BoundKind::Constant || root.kind == BoundKind::Column)
+        return nullptr;
+    auto compiled = std::unique_ptr<CompiledExpression>(new CompiledExpression);
+    compiled->add(root);
+    if (compiled->m_failed)
+        return nullptr;
+    return compiled;
+}
+
+int CompiledExpression::add_node(Node n)
+{
+    m_nodes.push_back(n);
+    return static_cast<int>(m_nodes.size()) - 1;
+}
+
+// Adds the node after its operands and answers its index.
+int CompiledExpression::add(const BoundNode& node)
+{
+    if (m_failed)
+        return -1;
+    auto fail = [this] {
+        m_failed = true;
+        return -1;
+    };
+    Node n;
+    n.type = node.type;
+    if (is_whole_type(node.type))
+        n.rep = Rep::Whole;
+    else if (node.type == ValueType::Decimal)
+        n.rep = Rep::Decimal;
+    else if (node.type == ValueType::Double)
+        n.rep = Rep::Double;
+    else if (node.type == ValueType::Boolean)
+        n.rep = Rep::Truth;
+    else
+        return fail();
+    auto rep_of = [this](int index) { return m_nodes[static_cast<std::size_t>(index)].rep; };
+    auto type_of = [this](int index) { return m_nodes[static_cast<std::size_t>(index)].type; };
+    auto number = [](Rep r) { return r == Rep::Whole || r == Rep::Decimal; };
+
+    switch (node.kind) {
+    case BoundKind::Constant: {
+        const Value& v = static_cast<const BoundConstant&>(node).value;
+        n.op = Op::Constant;
+        if (v.is_null()) {
+            n.constant.null = true;
+        } else if (n.rep == Rep::Whole) {
+            n.constant.m = whole_bits(v);
+        } else if (n.rep == Rep::Decimal) {
+            n.constant.m = v.as<Decimal>().mantissa();
+            n.constant.scale = v.as<Decimal>().scale();
+        } else if (n.rep == Rep::Double) {
+            n.constant.d = v.as<double>();
+        } else {
+            n.constant.m = v.as<bool>() ? 1 : 0;
+        }
+        return add_node(n);
+    }
+    case BoundKind::Column:
+        n.op = Op::Column;
+        n.column = static_cast<const BoundName&>(node).index;
+        return add_node(n);
+    case BoundKind::Negate: {
+        const int a = add(*static_cast<const BoundUnary&>(node).operand);
+        if (m_failed || n.rep == Rep::Truth || type_of(a) != n.type)
+            return fail();
+        n.op = Op::Negate;
+        n.a = a;
+        return add_node(n);
+    }
+    case BoundKind::Not: {
+        const int a = add(*static_cast<const BoundUnary&>(node).operand);
+        if (m_failed || rep_of(a) != Rep::Truth)
+            return fail();
+        n.op = Op::Not;
+        n.a = a;
+        return add_node(n);
+    }
+    case BoundKind::And:
+    case BoundKind::Or:
+    case BoundKind::Binary: {
+        const auto& b = static_cast<const BoundBinary&>(node);
+        const int x = add(*b.lhs);
+        const int y = add(*b.rhs);
+        if (m_failed)
+            return -1;
+        const Rep rx = rep_of(x);
+        const Rep ry = rep_of(y);
+        n.a = x;
+        n.b = y;
+        if (node.kind != BoundKind::Binary) {
+            if (rx != Rep::Truth || ry != Rep::Truth)
+                return fail();
+            n.op = node.kind == BoundKind::And ? Op::And : Op::Or;
+            return add_node(n);
+        }
+        if (is_comparison(b.op)) {
+            const bool fits = (number(rx) && number(ry)) || (rx == Rep::Double && ry == Rep::Double);
+            if (!fits)
+                return fail();
+            n.op = Op::Compare;
+            n.compare = b.op;
+            return add_node(n);
+        }
+        if (!is_arithmetic(b.op))
+            return fail();
+        // The operands as the result's type takes them: whole numbers widen, a decimal does not
+        // become a double here (that goes through its text).
+        bool fits = false;
+        switch (n.rep) {
+        case Rep::Whole:
+            fits = b.op != BinaryOp::Divide && rx == Rep::Whole && ry == Rep::Whole;
+            break;
+        case Rep::Decimal:
+            fits = number(rx) && number(ry);
+            break;
+        case Rep::Double:
+            fits = (rx == Rep::Whole || rx == Rep::Double) && (ry == Rep::Whole || ry == Rep::Double);
+            break;
+        case Rep::Truth:
+            break;
+        }
+        if (!fits)
+            return fail();
+        n.op = b.op == BinaryOp::Add        ? Op::Add
+               : b.op == BinaryOp::Subtract ? Op::Subtract
+               : b.op == BinaryOp::Multiply ? Op::Multiply
+                                            : Op::Divide;
+        return add_node(n);
+    }
+    case BoundKind::If: {
+        const auto& f = static_cast<const BoundIf&>(node);
+        const int c = add(*f.condition);
+        const int x = add(*f.then_value);
+        const int y = add(*f.else_value);
+        if (m_failed || rep_of(c) != Rep::Truth)
+            return fail();
+        // A branch becomes the type of the whole: a whole number any whole type, a decimal or a
+        // double; anything else only as itself.
+        for (int branch : {x, y}) {
+            const Rep r = rep_of(branch);
+            if (type_of(branch) != n.type && !(r == Rep::Whole && n.rep != Rep::Truth))
+                return fail();
+        }
+        n.op = Op::If;
+        n.a = c;
+        n.b = x;
+        n.c = y;
+        // if(isnull(je), 0, je), the commonest computed part of all: the column is read once.
+        const Node& test = m_nodes[static_cast<std::size_t>(c)];
+        const Node& kept = m_nodes[static_cast<std::size_t>(y)];
+        if (test.op == Op::IsNull && test.column >= 0 && kept.op == Op::Column && kept.column == test.column) {
+            n.op = Op::IfNull;
+            n.b = y;
+            n.c = x;
+        }
+        return add_node(n);
+    }
+    case BoundKind::Call: {
+        const auto& call = static_cast<const BoundCall&>(node);
+        if (call.arguments.empty() && n.type == ValueType::Long && names(call.name, "getrow")) {
+            n.op = Op::RowNumber;
+            return add_node(n);
+        }
+        if (call.arguments.empty() && n.type == ValueType::Long && names(call.name, "currentrow")) {
+            n.op = Op::CurrentRow;
+            return add_node(n);
+        }
+        if (call.arguments.size() == 1 && n.rep == Rep::Truth && names(call.name, "isnull")) {
+            n.op = Op::IsNull;
+            const BoundNode& operand = *call.arguments[0];
+            if (operand.kind == BoundKind::Column)
+                n.column = static_cast<const BoundName&>(operand).index; // of any type: only its null counts
+            else if ((n.a = add(operand)) < 0)
+                return fail();
+            return add_node(n);
+        }
+        return fail();
+    }
+    default:
+        return fail();
+    }
+}
+
+Value CompiledExpression::evaluate(EvalContext& context, long row, bool& answered) const
+{
+    Slot s;
+    const int root = static_cast<int>(m_nodes.size()) - 1;
+    answered = eval(root, context, row, s);
+    if (!answered)
+        return Value();
+    const ValueType type = m_nodes.back().type;
+    if (s.null)
+        return Value::null(type);
+    switch (type) {
+    case ValueType::Integer:
+        return Value(static_cast<std::int16_t>(s.m));
+    case ValueType::UInt:
+        return Value(static_cast<std::uint16_t>(s.m));
+    case ValueType::Long:
+        return Value(static_cast<std::int32_t>(s.m));
+    case ValueType::ULong:
+        return Value(static_cast<std::uint32_t>(s.m));
+    case ValueType::LongLong:
+        return Value(static_cast<std::int64_t>(s.m));
+    case ValueType::Decimal:
+        return Value(Decimal::from_parts(s.m, s.scale));
+    case ValueType::Double:
+        return Value(s.d);
+    default:
+        return Value(s.m != 0);
+    }
+}
+
+bool CompiledExpression::read_column(const Node& n, EvalContext& context, long row, Slot& out) const
+{
+    const Value* cell = context.column_cell(n.column, row);
+    Value read;
+    if (cell == nullptr) {
+        read = context.column_value(n.column, row);
+        cell = &read;
+    }
+    if (cell->type() != n.type)
+        return false; // not the column's own type: the runtime's promotion decides
+    out.null = cell->is_null();
+    if (out.null)
+        return true;
+    switch (n.rep) {
+    case Rep::Whole:
+        out.m = whole_bits(*cell);
+        break;
+    case Rep::Decimal: {
+        const Decimal& d = *std::get_if<Decimal>(&cell->storage());
+        out.m = d.mantissa();
+        out.scale = d.scale();
+        break;
+    }
+    case Rep::Double:
+        out.d = *std::get_if<double>(&cell->storage());
+        break;
+    case Rep::Truth:
+        out.m = *std::get_if<bool>(&cell->storage()) ? 1 : 0;
+        break;
+    }
+    return true;
+}
+
+bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& out) const
+{
+    const Node& n = m_nodes[static_cast<std::size_t>(index)];
+    switch (n.op) {
+    case Op::Constant:
+        out = n.constant;
+        return true;
+    case Op::Column:
+        return read_column(n, context, row, out);
+    case Op::RowNumber:
+        out = Slot{};
+        out.m = static_cast<std::int32_t>(row);
+        return true;
+    case Op::CurrentRow:
+        out = Slot{};
+        out.m = static_cast<std::int32_t>(context.current_row());
+        return true;
+    case Op::IsNull: {
+        bool null = false;
+        if (n.column >= 0) {
+            const Value* cell = context.column_cell(n.column, row);
+            null = cell != nullptr ? cell->is_null() : context.column_value(n.column, row).is_null();
+        } else {
+            Slot operand;
+            if (!eval(n.a, context, row, operand))
+                return false;
+            null = operand.null;
+        }
+        out = Slot{};
+        out.m = null ? 1 : 0;
+        return true;
+    }
+    case Op::Negate:
+        if (!eval(n.a, context, row, out))
+            return false;
+        if (out.null)
+            return true;
+        if (n.rep == Rep::Whole)
+            out.m = wrap_to(n.type, 0 - bits(out.m));
+        else if (n.rep == Rep::Decimal)
+            out.m = -out.m;
+        else
+            out.d = -out.d;
+        return true;
+    case Op::Add:
+    case Op::Subtract:
+    case Op::Multiply:
+    case Op::Divide:
+    case Op::Compare: {
+        Slot x;
+        Slot y;
+        if (!eval(n.a, context, row, x) || !eval(n.b, context, row, y))
+            return false;
+        out = Slot{};
+        if (x.null || y.null) {
+            out.null = true; // null, or unknown for a comparison
+            return true;
+        }
+        return n.op == Op::Compare ? compare(n, x, y, out) : arithmetic(n, x, y, out);
+    }
+    case Op::Not:
+        if (!eval(n.a, context, row, out))
+            return false;
+        out.m = out.null ? 0 : 1 - out.m;
+        return true;
+    case Op::And:
+    case Op::Or: {
+        // The right side only when the left one does not decide.
+        const Int128 decides = n.op == Op::And ? 0 : 1;
+        if (!eval(n.a, context, row, out))
+            return false;
+        if (!out.null && out.m == decides)
+            return true;
+        Slot other;
+        if (!eval(n.b, context, row, other))
+            return false;
+        if (!other.null && other.m == decides) {
+            out = other;
+            return true;
+        }
+        out.null = out.null || other.null;
+        out.m = out.null ? 0 : 1 - decides;
+        return true;
+    }
+    case Op::IfNull: {
+        const Node& column = m_nodes[static_cast<std::size_t>(n.b)];
+        if (!read_column(column, context, row, out))
+            return false;
+        if (out.null)
+            return eval_branch(n, n.c, context, row, out);
+        in_type_of(n, column, out);
+        return true;
+    }
+    case Op::If: {
+        Slot condition;
+        if (!eval(n.a, context, row, condition))
+            return false;
+        // A null condition is not true: the else branch.
+        return eval_branch(n, !condition.null && condition.m != 0 ? n.b : n.c, context, row, out);
+    }
+    }
+    return false;
+}
+
+bool CompiledExpression::eval_branch(const Node& n, int branch, EvalContext& context, long row, Slot& out) const
+{
+    if (!eval(branch, context, row, out))
+        return false;
+    in_type_of(n, m_nodes[static_cast<std::size_t>(branch)], out);
+    return true;
+}
+
+// A branch's value in the type of its if.
+void CompiledExpression::in_type_of(const Node& n, const Node& from, Slot& value) const
+{
+    if (value.null || from.type == n.type)
+        return;
+    // A whole number (the compiler let nothing else through).
+    if (n.rep == Rep::Whole)
+        value.m = wrap_to(n.type, bits(value.m));
+    else if (n.rep == Rep::Decimal)
+        value.scale = 0;
+    else
+        value.d = static_cast<double>(static_cast<std::int64_t>(value.m));
+}
+
+bool CompiledExpression::arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const
+{
+    const Rep rx = m_nodes[static_cast<std::size_t>(n.a)].rep;
+    const Rep ry = m_nodes[static_cast<std::size_t>(n.b)].rep;
+    switch (n.rep) {
+    case Rep::Whole: {
+        const std::uint64_t a = bits(x.m);
+        const std::uint64_t b = bits(y.m);
+        out.m = wrap_to(n.type, n.op == Op::Add ? a + b : n.op == Op::Subtract ? a - b : a * b);
+        return true;
+    }
+    case Rep::Double: {
+        const double a = rx == Rep::Whole ? static_cast<double>(static_cast<std::int64_t>(x.m)) : x.d;
+        const double b = ry == Rep::Whole ? static_cast<double>(static_cast<std::int64_t>(y.m)) : y.d;
+        switch (n.op) {
+        case Op::Add:
+            out.d = a + b;
+            return true;
+        case Op::Subtract:
+            out.d = a - b;
+            return true;
+        case Op::Multiply:
+            out.d = a * b;
+            return true;
+        default:
+            if (b == 0)
+                return false; // division by zero: the general evaluator reports it
+            out.d = a / b;
+            return true;
+        }
+    }
+    case Rep::Decimal:
+        break;
+    case Rep::Truth:
+        return false;
+    }
+    // Decimals (a whole number is one at no places).
+    Int128 am = x.m;
+    Int128 bm = y.m;
+    int as = rx == Rep::Decimal ? x.scale : 0;
+    int bs = ry == Rep::Decimal ? y.scale : 0;
+    switch (n.op) {
+    case Op::Add:
+    case Op::Subtract: {
+        const int scale = as > bs ? as : bs;
+        if (!scale_up(am, scale - as, am) || !scale_up(bm, scale - bs, bm))
+            return false;
+        out.m = n.op == Op::Add ? am + bm : am - bm;
+        out.scale = scale;
+        return below_limit(out.m);
+    }
+    case Op::Multiply: {
+        normalize(am, as);
+        normalize(bm, bs);
+        if (am == 0 || bm == 0)
+            return true; // zero at no places
+        if (__builtin_mul_overflow(am, bm, &out.m) || !below_limit(out.m) || as + bs > Decimal::max_scale)
+            return false;
+        out.scale = as + bs;
+        return true;
+    }
+    default: {
+        if (bm == 0)
+            return false; // division by zero: the general evaluator reports it
+        try {
+            const Decimal q = Decimal::from_parts(am, as) / Decimal::from_parts(bm, bs);
+            out.m = q.mantissa();
+            out.scale = q.scale();
+        } catch (const RuntimeError&) {
+            return false;
+        }
+        return true;
+    }
+    }
+}
+
+bool CompiledExpression::compare(const Node& n, const Slot& x, const Slot& y, Slot& out) const
+{
+    const Rep rx = m_nodes[static_cast<std::size_t>(n.a)].rep;
+    const Rep ry = m_nodes[static_cast<std::size_t>(n.b)].rep;
+    int c = 0;
+    if (rx == Rep::Double) {
+        if (std::isnan(x.d) || std::isnan(y.d))
+            return false;
+        c = order(x.d, y.d);
+    } else {
+        const int as = rx == Rep::Decimal ? x.scale : 0;
+        const int bs = ry == Rep::Decimal ? y.scale : 0;
+        Int128 am = x.m;
+        Int128 bm = y.m;
+        if (as != bs) {
+            const int scale = as > bs ? as : bs;
+            if (__builtin_mul_overflow(am, powers[scale - as], &am) || __builtin_mul_overflow(bm, powers[scale - bs], &bm))
+                return false;
+        }
+        c = order(am, bm);
+    }
+    out.m = holds(n.compare, c) ? 1 : 0;
+    return true;
+}
+
+} // namespace rt::expr

@@ -1,0 +1,94 @@
+#pragma once
+// The fast form of arithmetic expressions (computed fields, colour and protect expressions,
+// conditions over computed values): columns, constants, getrow(), currentrow(), + - * /, unary
+// minus, comparisons, and, or, not, if() and isnull(). It is made once when the expression is
+// bound and runs on numbers held as the machine holds them: whole numbers in 64 bits, decimals as
+// a scaled integer (mantissa and places, exactly as the runtime's decimal keeps them), doubles as
+// doubles, truth values as three-valued answers. No Value is built for a part of the expression,
+// and no function is looked up or called through the registry.
+//
+// A row the fast form cannot answer exactly is left to the general evaluator, which then gives the
+// value or the run-time error: a cell of another type than its column's, a division by zero, a
+// decimal that would have to be rounded to fit (overflow), a double that is not a number.
+// Whatever it answers is what the general evaluator answers, to the type, the null and the
+// decimal's places.
+
+#include "runtime/dw/expr/bound_expr.h"
+#include "runtime/dw/expr/eval_context.h"
+
+#include "runtime/core/decimal.h"
+#include "runtime/core/value.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rt::expr {
+
+class CompiledExpression {
+public:
+    // The fast form of `root`, or nothing when some part of it is outside what the fast form does.
+    static std::unique_ptr<CompiledExpression> compile(const BoundNode& root);
+
+    // The value at `row`, with `answered` true; or `answered` false (and no value) when the row
+    // needs the general evaluator.
+    Value evaluate(EvalContext& context, long row, bool& answered) const;
+
+private:
+    // How the values of a node are held.
+    enum class Rep : std::uint8_t { Whole, Decimal, Double, Truth };
+    enum class Op : std::uint8_t {
+        Constant,
+        Column,
+        RowNumber,
+        CurrentRow,
+        IsNull, // a: the operand; `column` >= 0: a column read for its null only
+        Negate,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Compare,
+        And,
+        Or,
+        Not,
+        If,       // a: the condition, b and c: the branches
+        IfNull,   // if(isnull(c), x, c) for a column c: b: the column's node, c: x
+    };
+
+    // One value: a whole number or a decimal's mantissa (or 0/1 for a truth) in `m`, a decimal's
+    // places in `scale`, a double in `d`; null (for a truth: unknown).
+    struct Slot {
+        Int128 m{0};
+        double d{0};
+        int scale{0};
+        bool null{false};
+    };
+
+    struct Node {
+        Op op{Op::Constant};
+        Rep rep{Rep::Whole};
+        ValueType type{ValueType::None}; // the value's type, as the binder gave it
+        BinaryOp compare{BinaryOp::Equal};
+        int a{-1};
+        int b{-1};
+        int c{-1};
+        int column{-1};
+        Slot constant;
+    };
+
+    int add(const BoundNode& node);
+    int add_node(Node n);
+    bool eval(int index, EvalContext& context, long row, Slot& out) const;
+    bool read_column(const Node& n, EvalContext& context, long row, Slot& out) const;
+    // Two operands that are not null: the result, or false when the row goes back.
+    bool arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
+    bool compare(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
+    bool eval_branch(const Node& n, int branch, EvalContext& context, long row, Slot& out) const;
+    void in_type_of(const Node& n, const Node& from, Slot& value) const;
+
+    std::vector<Node> m_nodes; // the root is the last one
+    bool m_failed{false};
+};
+
+} // namespace rt::expr
