@@ -632,6 +632,18 @@ private:
         m_grid->update();
     }
 
+    // What the person pasted goes to the cell as a paste (refused whole over the column's
+    // limit); the editor then shows what the cell holds.
+    void pasted(const QString& text, bool lines) {
+        const std::string gbk = lines ? gbk_lines(text) : gbk_text(text);
+        deliver("paste",
+                [&](rt::Control& target) { static_cast<rt::DataWindowControl&>(target).user_paste(gbk); });
+        rt::DataWindowControl* c = grid();
+        if (c != nullptr && m_editor != nullptr)
+            show_text(lines ? qt_lines(c->engine().text()) : qt_text(c->engine().text()));
+        m_grid->update();
+    }
+
     // Whether a calendar of the window's own stands open in it.
     bool shows_day_chooser() const {
         rt::Control* c = control();
@@ -709,9 +721,11 @@ private:
                 if (!is_syncing())
                     typed(combo->itemText(index), false);
             });
-            if (QLineEdit* line = combo->lineEdit())
+            if (QLineEdit* line = combo->lineEdit()) {
                 QObject::connect(line, &QLineEdit::textEdited, this,
                                  [this](const QString& text) { typed(text, false); });
+                route_paste(*line, [this](const QString& text) { pasted(text, false); });
+            }
             editor = combo;
         } else if (is_multi_line(edit)) {
             auto* lines = new QPlainTextEdit(m_grid);
@@ -721,6 +735,7 @@ private:
                 if (!is_syncing())
                     typed(lines->toPlainText(), true);
             });
+            route_paste(*lines, [this](const QString& text) { pasted(text, true); });
             editor = lines;
         } else {
             auto* line = new QLineEdit(m_grid);
@@ -730,6 +745,7 @@ private:
                 line->setEchoMode(QLineEdit::Password);
             QObject::connect(line, &QLineEdit::textEdited, this,
                              [this](const QString& text) { typed(text, false); });
+            route_paste(*line, [this](const QString& text) { pasted(text, false); });
             if ((edit.kind == dw::EditStyleKind::EditMask && edit.dd_calendar) || listed_style) {
                 m_calendar_action = line->addAction(m_grid->style()->standardIcon(QStyle::SP_ArrowDown),
                                                     QLineEdit::TrailingPosition);

@@ -23,6 +23,7 @@
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 
+#include <QClipboard>
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDate>
@@ -376,6 +377,40 @@ TEST_F(DataWindowViewTest, AClickOnACellMakesItsRowCurrentAndTypingReachesTheCel
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->text(), QStringLiteral("A2"));
     EXPECT_EQ(moved->geometry(), shown("cp", 2));
+}
+
+// A paste into a cell's editor is the grid's paste, whichever way the person pastes: a text over
+// the column's limit is refused whole with a message and the cell keeps what it showed; one
+// within the limit replaces the selected text and is accepted when the person moves on.
+TEST_F(DataWindowViewTest, APasteIntoACellIsTheGridsPasteWhicheverWayItIsMade) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "");
+    desktop::test::BoxAnswerer boxes;
+    for (const desktop::test::PasteBy way :
+         {desktop::test::PasteBy::CtrlV, desktop::test::PasteBy::ShiftInsert, desktop::test::PasteBy::ContextMenu}) {
+        SCOPED_TRACE(desktop::test::paste_name(way));
+        w->dw_1->set_item(1, "cp", rt::Value("A1"));
+        click("cp", 1);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        // 11 bytes for a column of 10: refused, nothing changes.
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("粤B12345678"));
+        const std::size_t boxes_before = boxes.texts.size();
+        desktop::test::paste_into(*editor, way);
+        ASSERT_EQ(boxes.texts.size(), boxes_before + 1);
+        EXPECT_NE(boxes.texts.back().find("没有粘贴"), std::string::npos) << boxes.texts.back();
+        EXPECT_EQ(w->dw_1->engine().text(), "A1");
+        EXPECT_EQ(editor->text(), QStringLiteral("A1"));
+        // 10 bytes: taken, and accepted by Tab.
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("粤B1234567"));
+        desktop::test::paste_into(*editor, way);
+        EXPECT_EQ(boxes.texts.size(), boxes_before + 1);
+        EXPECT_EQ(editor->text(), QString::fromUtf8("粤B1234567"));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(utf8(rt::string_of(w->dw_1->item(1, "cp"))), "粤B1234567");
+    }
 }
 
 TEST_F(DataWindowViewTest, AHeaderClickRaisesClickedOnTheHeaderAndACheckBoxToggles) {

@@ -6,14 +6,25 @@
 #include "desktop/qt_front_end.h"
 #include "desktop/run_desktop.h"
 #include "desktop/screen.h"
+#include "desktop/widgets.h"
 #include "runtime/core/encoding.h"
 #include "runtime/object/class_registry.h"
 #include "runtime/object/runtime.h"
 #include "runtime/paint/units.h"
 #include "runtime/ui/ui_state.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +66,67 @@ inline std::vector<std::string>& event_log() {
 inline void note(std::string entry) {
     event_log().push_back(std::move(entry));
 }
+
+// How the person pastes the clipboard into an edit that has the focus.
+enum class PasteBy { CtrlV, ShiftInsert, ContextMenu };
+
+inline const char* paste_name(PasteBy way) {
+    return way == PasteBy::CtrlV ? "Ctrl+V" : way == PasteBy::ShiftInsert ? "Shift+Insert" : "context menu";
+}
+
+// The keys go to the edit's window as the window system hands them over; the context menu comes
+// up over the edit (a scroll area's over its viewport) and its paste entry is chosen with Enter.
+inline void paste_into(QWidget& edit, PasteBy way) {
+    if (way != PasteBy::ContextMenu) {
+        QTest::keyClick(edit.window()->windowHandle(), way == PasteBy::CtrlV ? Qt::Key_V : Qt::Key_Insert,
+                        way == PasteBy::CtrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        return;
+    }
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (is_paste_action(*action)) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    QWidget* target = &edit;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&edit))
+        target = area->viewport();
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+}
+
+// Answers every message box that comes up with its default button, noting its text (UTF-8).
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            texts.push_back(box->text().toStdString());
+            if (QAbstractButton* b = box->defaultButton())
+                b->click();
+            else
+                box->reject();
+        });
+        m_timer.start(5);
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    QTimer m_timer;
+};
 
 class DesktopTest : public testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include "desktop/control_adapter.h"
 #include "desktop/text.h"
+#include "desktop/widgets.h"
 #include "runtime/paint/units.h"
 #include "runtime/ui/drop_down_list_box.h"
 
@@ -62,6 +63,11 @@ protected:
                 QObject::connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
                     deliver("type",
                             [&](rt::Control& target) { static_cast<rt::EditControl&>(target).user_type(gbk_text(text)); });
+                    sync("text");
+                });
+                route_paste(*edit, [this](const QString& text) {
+                    deliver("paste",
+                            [&](rt::Control& target) { static_cast<rt::EditControl&>(target).user_paste(gbk_text(text)); });
                     sync("text");
                 });
                 watch(edit, true);

@@ -52,6 +52,10 @@ public:
             deliver("type", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_type(gbk_text(text)); });
             sync("text");
         });
+        route_paste(*m_box->edit(), [this](const QString& text) {
+            deliver("paste", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_paste(gbk_text(text)); });
+            sync("text");
+        });
         set_widget(m_box, true);
         watch(m_box->edit(), true);
     }

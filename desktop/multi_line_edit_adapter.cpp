@@ -3,6 +3,7 @@
 
 #include "desktop/control_adapter.h"
 #include "desktop/text.h"
+#include "desktop/widgets.h"
 #include "runtime/ui/multi_line_edit.h"
 
 #include <QPlainTextEdit>
@@ -21,6 +22,11 @@ public:
                 return;
             const std::string typed = gbk_lines(m_edit->toPlainText());
             deliver("type", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_type(typed); });
+            sync("text");
+        });
+        route_paste(*m_edit, [this](const QString& text) {
+            const std::string pasted = gbk_lines(text);
+            deliver("paste", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_paste(pasted); });
             sync("text");
         });
         set_widget(m_edit, true);

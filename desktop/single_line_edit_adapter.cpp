@@ -1,5 +1,6 @@
 // Single-line edits: a line edit showing the control's text; what the person types goes to the
-// control as typing over its content (the control keeps what it takes, within its limit).
+// control as typing over its content (the control keeps what it takes, within its limit), what
+// the person pastes as a paste (refused whole over the limit).
 
 #include "desktop/control_adapter.h"
 #include "desktop/text.h"
@@ -18,6 +19,10 @@ public:
         m_edit = new QLineEdit(parent_widget());
         QObject::connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
             deliver("type", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_type(gbk_text(text)); });
+            sync("text");
+        });
+        route_paste(*m_edit, [this](const QString& text) {
+            deliver("paste", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_paste(gbk_text(text)); });
             sync("text");
         });
         set_widget(m_edit, true);

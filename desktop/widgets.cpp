@@ -1,13 +1,24 @@
-// Shared adapter pieces: the clickable label, picture files and captions.
+// Shared adapter pieces: the clickable label, picture files, captions and the person's paste.
 
 #include "desktop/widgets.h"
 
 #include "desktop/text.h"
 #include "runtime/sys/files.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QKeySequence>
 #include <QMouseEvent>
+
+#include <type_traits>
 
 namespace desktop {
 
@@ -60,6 +71,133 @@ Qt::Alignment edit_alignment(int alignment) {
 void set_caption(QAbstractButton& button, const QString& caption) {
     button.setText(caption);
     button.setShortcut(QKeySequence());
+}
+
+bool is_paste_action(const QAction& action) {
+    if (action.objectName() == QStringLiteral("edit-paste"))
+        return true;
+    // A line edit's entries have no names: the paste entry shows the paste key after a tab.
+    const QString text = action.text();
+    const qsizetype tab = text.lastIndexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return false;
+    const QString keys = text.mid(tab + 1);
+    for (const QKeySequence& paste : QKeySequence::keyBindings(QKeySequence::Paste)) {
+        if (keys == paste.toString(QKeySequence::NativeText))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Watches one edit for the person's paste: the keys and the context menu. `Edit` is QLineEdit or
+// QPlainTextEdit.
+template <class Edit> class PasteRouter final : public QObject {
+public:
+    PasteRouter(Edit& edit, std::function<void(const QString&)> paste)
+        : QObject(&edit), m_edit(edit), m_paste(std::move(paste)) {
+        edit.installEventFilter(this);
+        // A scroll area's context menu comes through its viewport.
+        if constexpr (std::is_same_v<Edit, QPlainTextEdit>)
+            edit.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_edit && !is_viewport(watched))
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            show_menu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool is_viewport(const QObject* watched) const {
+        if constexpr (std::is_same_v<Edit, QPlainTextEdit>)
+            return watched == m_edit.viewport();
+        else
+            return false;
+    }
+
+    void show_menu(QPoint at) {
+        QPointer<QMenu> menu = m_edit.createStandardContextMenu();
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (!is_paste_action(*action))
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, this, [this] { paste(); });
+        }
+        menu->exec(at);
+        delete menu.data();
+    }
+
+    void paste() {
+        if (m_edit.isReadOnly())
+            return;
+        const QString clip = QGuiApplication::clipboard()->text();
+        auto [text, start, length] = selection();
+        const QString result = text.left(start) + clip + text.mid(start + length);
+        QPointer<Edit> alive = &m_edit;
+        m_paste(result);
+        if (alive != nullptr && content() == result)
+            put_cursor(static_cast<int>(start + clip.size()));
+    }
+
+    struct Selection {
+        QString text;
+        qsizetype start;
+        qsizetype length;
+    };
+
+    Selection selection() const {
+        if constexpr (std::is_same_v<Edit, QLineEdit>) {
+            if (m_edit.hasSelectedText())
+                return {m_edit.text(), m_edit.selectionStart(), m_edit.selectionLength()};
+            return {m_edit.text(), m_edit.cursorPosition(), 0};
+        } else {
+            const QTextCursor cursor = m_edit.textCursor();
+            return {m_edit.toPlainText(), cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+        }
+    }
+
+    QString content() const {
+        if constexpr (std::is_same_v<Edit, QLineEdit>)
+            return m_edit.text();
+        else
+            return m_edit.toPlainText();
+    }
+
+    void put_cursor(int position) {
+        if constexpr (std::is_same_v<Edit, QLineEdit>) {
+            m_edit.setCursorPosition(position);
+        } else {
+            QTextCursor cursor = m_edit.textCursor();
+            cursor.setPosition(position);
+            m_edit.setTextCursor(cursor);
+        }
+    }
+
+    Edit& m_edit;
+    std::function<void(const QString&)> m_paste;
+};
+
+} // namespace
+
+void route_paste(QLineEdit& edit, std::function<void(const QString&)> paste) {
+    new PasteRouter<QLineEdit>(edit, std::move(paste));
+}
+
+void route_paste(QPlainTextEdit& edit, std::function<void(const QString&)> paste) {
+    new PasteRouter<QPlainTextEdit>(edit, std::move(paste));
 }
 
 } // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the adapters share: a label that reports the person's clicks, pictures by the
-// scripts' relative paths, and captions with their "&" accelerator marks.
+// scripts' relative paths, captions with their "&" accelerator marks, and the person's paste.
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,7 +10,10 @@
 #include <functional>
 #include <string_view>
 
+class QAction;
+class QLineEdit;
 class QMouseEvent;
+class QPlainTextEdit;
 
 namespace desktop {
 
@@ -41,5 +44,14 @@ Qt::Alignment edit_alignment(int alignment);
 // A button's caption with its accelerator underlined, but no shortcut of Qt's own: Alt+letter
 // goes through the runtime's key routing, which clicks the button itself.
 void set_caption(QAbstractButton& button, const QString& caption);
+
+// The person's paste into an edit (Ctrl+V, Shift+Insert, the context menu's paste) goes to
+// `paste` with the whole text the edit would hold after it, in place of Qt's own paste: the
+// runtime takes the text or refuses it whole (over the limit), and the edit shows what the
+// runtime holds afterwards. The cursor stands after the pasted text when it was taken.
+void route_paste(QLineEdit& edit, std::function<void(const QString&)> paste);
+void route_paste(QPlainTextEdit& edit, std::function<void(const QString&)> paste);
+// Whether an entry of an edit's standard context menu is its paste.
+bool is_paste_action(const QAction& action);
 
 } // namespace desktop

@@ -4,6 +4,7 @@
 
 #include "desktop/control_adapter.h"
 #include "desktop/desktop_test_fixture.h"
+#include "desktop/text.h"
 #include "desktop/window_view.h"
 #include "runtime/object/headless_front_end.h"
 #include "runtime/object/message.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -503,6 +505,64 @@ TEST_F(WindowViewTest, TheRuntimeRefusesWhatItRefusesOnScreenToo) {
     ScreenPerson(*view).select_tab(*w->tab_1, 2);
     EXPECT_EQ(w->tab_1->selected_tab(), 1);
     EXPECT_EQ(view->adapter(*w->tab_1)->widget()->findChild<QTabBar*>()->currentIndex(), 0);
+}
+
+// A paste on screen is the runtime's paste, whichever way the person pastes: taken where the
+// cursor stands (over the selection), refused whole with a message over the limit, and the edit
+// shows what the runtime kept. Without the routing Qt pasted and the typing cut the text.
+TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
+    ASSERT_NE(view, nullptr);
+    w->sle_name->set_limit(5);
+    desktop::test::BoxAnswerer boxes;
+    struct Case {
+        rt::EditControl* control;
+        const char* before; // selected whole before the paste (UTF-8); null: the cursor at the end
+        const char* clip;
+        const char* after;  // the runtime's text afterwards
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {w->sle_name, nullptr, "李四", "李四", false},
+        {w->sle_name, nullptr, "王", "李四", true},        // 6 bytes with what stands there
+        {w->sle_name, "李四", "张三丰", "李四", true},     // 6 bytes alone
+        {w->sle_name, "李四", "Wu", "Wu", false},         // over the selection
+        {w->em_count, "1", "42", "42", false},
+        {w->mle_note, nullptr, "a\nb", "a\r\nb", false}, // lines as the runtime writes them
+    };
+    for (const desktop::test::PasteBy way :
+         {desktop::test::PasteBy::CtrlV, desktop::test::PasteBy::ShiftInsert, desktop::test::PasteBy::ContextMenu}) {
+        w->sle_name->set_text("");
+        w->mle_note->set_text("");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(desktop::test::paste_name(way)) + " into " + c.control->name() + ": " + c.clip);
+            QWidget* shown = view->adapter(*c.control)->focus_widget();
+            auto* line = qobject_cast<QLineEdit*>(shown);
+            if (auto* box = qobject_cast<QAbstractSpinBox*>(shown))
+                line = box->findChild<QLineEdit*>();
+            auto* lines = qobject_cast<QPlainTextEdit*>(shown);
+            ASSERT_TRUE(line != nullptr || lines != nullptr);
+            front.deliver("focus", [&] { c.control->user_focus(); });
+            if (c.before != nullptr) {
+                front.deliver("set", [&] { c.control->set_text(gbk(c.before)); });
+                if (line != nullptr)
+                    line->selectAll();
+            } else if (line != nullptr) {
+                line->end(false);
+            } else {
+                lines->moveCursor(QTextCursor::End);
+            }
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+            const std::size_t boxes_before = boxes.texts.size();
+            desktop::test::paste_into(line != nullptr ? static_cast<QWidget&>(*line) : *lines, way);
+            EXPECT_EQ(utf8(c.control->text()), c.after);
+            const QString on_screen = line != nullptr ? line->text() : lines->toPlainText();
+            EXPECT_EQ(on_screen, desktop::qt_lines(c.control->text()));
+            EXPECT_EQ(boxes.texts.size(), boxes_before + (c.refused ? 1 : 0));
+            if (c.refused && boxes.texts.size() > boxes_before) {
+                EXPECT_NE(boxes.texts.back().find("没有粘贴"), std::string::npos) << boxes.texts.back();
+            }
+        }
+    }
 }
 
 TEST_F(WindowViewTest, PickingFromTheDroppedDownList) {
