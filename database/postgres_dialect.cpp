@@ -215,8 +215,15 @@ void mark_text_comparisons(const Tokens& t, const Catalog& catalog, Marks& m) {
         const rt::ValueType type = column_type_of(declared_type_at(t, o.last, catalog)).type;
         return type == rt::ValueType::String ? 1 : type == rt::ValueType::None ? 0 : -1;
     };
+    // A number compared with a text column is compared as its text, as the embedded database
+    // reads it beside a text column.
     const auto key = [&](const Operand& o) {
+        const bool number = t[o.first].kind == TokenKind::Number;
         m.before[o.first].insert(m.before[o.first].end(), {word("vq_gbk_key"), punct("(")});
+        if (number)
+            m.before[o.first].insert(m.before[o.first].end(), {word("CAST"), punct("(")});
+        if (number)
+            m.after[o.last].insert(m.after[o.last].end(), {word("AS"), word("text"), punct(")")});
         m.after[o.last].push_back(punct(")"));
     };
     for (size_t i = 1; i < t.size(); ++i) {
