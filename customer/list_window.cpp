@@ -240,7 +240,9 @@ void report_window_resize(rt::Window& window, host::qmx_vo_toolbar& toolbar, rt:
     }
     toolbar.move(0, 0);
     toolbar.of_resize(std::max(0, width - toolbar.x()), toolbar.height());
-    grid.resize(std::max(0, width), std::max(0, height - toolbar.y() - toolbar.height() - 250));
+    // The grid keeps its place and ends at the work area's right edge (the full new width from
+    // its x put its vertical scroll bar partly outside the window).
+    grid.resize(std::max(0, width - grid.x()), std::max(0, height - toolbar.y() - toolbar.height() - 250));
 }
 
 } // namespace customer

@@ -133,8 +133,8 @@ void ddlb_fill_from_cursor(rt::DropDownListBox& list, std::string_view select);
 void car_type_fill(rt::DropDownListBox& list);
 
 // The report-window resize after the ancestor's: a null width or height takes the work space's
-// size for both; the toolbar to (0, 0) at the full width; the grid `newheight - toolbar y -
-// toolbar height - 250` high (no lower than 0).
+// size for both; the toolbar to (0, 0) at the full width; the grid, in its place, to the work
+// area's right edge and `newheight - toolbar y - toolbar height - 250` high (no lower than 0).
 void report_window_resize(rt::Window& window, host::qmx_vo_toolbar& toolbar, rt::DataWindowControl& grid,
                           const rt::Value& newwidth, const rt::Value& newheight);
 

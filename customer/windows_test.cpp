@@ -355,7 +355,8 @@ TEST_F(CustomerWindows, ReportWindowResizePutsTheToolbarOnTopAtFullWidth) {
     EXPECT_EQ(w.dw_button->x(), 0);
     EXPECT_EQ(w.dw_button->y(), 0);
     EXPECT_EQ(w.dw_button->width(), 3000);
-    EXPECT_EQ(w.dw_report->width(), 3000);
+    // The grid keeps its place and ends at the work area's right edge.
+    EXPECT_EQ(w.dw_report->x() + w.dw_report->width(), 3000);
     // Below the toolbar (180 high) and 250 for the query line: 2000 - 180 - 250.
     ASSERT_EQ(w.dw_button->height(), 180);
     EXPECT_EQ(w.dw_report->height(), 1570);
@@ -364,7 +365,7 @@ TEST_F(CustomerWindows, ReportWindowResizePutsTheToolbarOnTopAtFullWidth) {
     ASSERT_EQ(w.workspace_width(), 2016);
     ASSERT_EQ(w.workspace_height(), 1400);
     customer::report_window_resize(w, *w.dw_button, *w.dw_report, Value::null(rt::ValueType::Integer), Value(std::int16_t{900}));
-    EXPECT_EQ(w.dw_report->width(), 2016);
+    EXPECT_EQ(w.dw_report->x() + w.dw_report->width(), 2016);
     EXPECT_EQ(w.dw_report->height(), 970);
     // A work space lower than the toolbar and the margin leaves no room, not a negative size.
     customer::report_window_resize(w, *w.dw_button, *w.dw_report, Value(std::int16_t{500}), Value(std::int16_t{100}));

@@ -278,6 +278,22 @@ protected:
         }
         check_toolbars(window, view);
         check_captions(view);
+        check_inside(window, view);
+    }
+
+    // Every control of the window stands inside its work space (a grid reaching past the right
+    // edge had its scroll bar cut to a sliver).
+    void check_inside(rt::Window& window, desktop::WindowView& view) {
+        // A pixel's rounding aside.
+        const QRect room = QRect(QPoint(0, 0), view.workspace()->size()).adjusted(-2, -2, 2, 2);
+        for (rt::Control* c : window.controls()) {
+            desktop::ControlAdapter* a = view.adapter(*c);
+            if (!c->is_effectively_visible() || a == nullptr || a->widget() == nullptr || a->is_drawing())
+                continue;
+            EXPECT_TRUE(room.contains(a->widget()->geometry()))
+                << c->name() << " " << rect_text(a->widget()->geometry()) << " reaches out of the work space "
+                << rect_text(room);
+        }
     }
 
     // No caption lies under another control: the text of a static text is not covered by a

@@ -19,20 +19,23 @@ enum class Look { Sans, Serif, Mono, ChineseSans, ChineseSerif };
 struct FaceRule {
     const char* face; // UTF-8, compared without regard to case
     Look look;
+    // The Chinese system faces are monospaced: a Latin letter or digit half as wide as a Chinese
+    // character. The windows' and reports' boxes are measured in them.
+    bool half_width = false;
 };
 
 // The faces the windows and print layouts use, and their look.
 const std::array<FaceRule, 22> k_faces{{
-    {"宋体", Look::ChineseSerif},
-    {"新宋体", Look::ChineseSerif},
-    {"SimSun", Look::ChineseSerif},
-    {"NSimSun", Look::ChineseSerif},
-    {"仿宋_GB2312", Look::ChineseSerif},
-    {"仿宋", Look::ChineseSerif},
-    {"楷体_GB2312", Look::ChineseSerif},
-    {"楷体", Look::ChineseSerif},
-    {"黑体", Look::ChineseSans},
-    {"SimHei", Look::ChineseSans},
+    {"宋体", Look::ChineseSerif, true},
+    {"新宋体", Look::ChineseSerif, true},
+    {"SimSun", Look::ChineseSerif, true},
+    {"NSimSun", Look::ChineseSerif, true},
+    {"仿宋_GB2312", Look::ChineseSerif, true},
+    {"仿宋", Look::ChineseSerif, true},
+    {"楷体_GB2312", Look::ChineseSerif, true},
+    {"楷体", Look::ChineseSerif, true},
+    {"黑体", Look::ChineseSans, true},
+    {"SimHei", Look::ChineseSans, true},
     {"微软雅黑", Look::ChineseSans},
     {"Microsoft YaHei", Look::ChineseSans},
     {"Arial", Look::Sans},
@@ -83,12 +86,24 @@ QString family_for(Look look) {
     return QString();
 }
 
-// The look of a face the windows name; for another face, the look its pitch and family ask for.
-Look look_of(const FontSpec& wanted) {
+const FaceRule* rule_of(const FontSpec& wanted) {
     for (const FaceRule& rule : k_faces) {
         if (wanted.face.compare(QString::fromUtf8(rule.face), Qt::CaseInsensitive) == 0)
-            return rule.look;
+            return &rule;
     }
+    return nullptr;
+}
+
+// An installed Chinese family whose Latin letters and digits are half a Chinese character wide,
+// as in the Chinese system faces; "" when none is.
+QString half_width_family() {
+    return first_installed({"Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", "WenQuanYi Micro Hei Mono"});
+}
+
+// The look of a face the windows name; for another face, the look its pitch and family ask for.
+Look look_of(const FontSpec& wanted) {
+    if (const FaceRule* rule = rule_of(wanted))
+        return rule->look;
     if (wanted.pitch == 1 || wanted.family == 3)
         return Look::Mono;
     if (wanted.family == 1)
@@ -133,9 +148,12 @@ QStringList font_families(const FontSpec& wanted) {
         if (!family.isEmpty() && !families.contains(family, Qt::CaseInsensitive))
             families.push_back(family);
     };
-    // An installed face of that very name wins; otherwise the mapped family of the same look.
+    // An installed face of that very name wins; otherwise, for a Chinese system face, a family of
+    // its widths, then the mapped family of the same look.
     if (is_installed(wanted.face))
         add(wanted.face);
+    if (const FaceRule* rule = rule_of(wanted); rule != nullptr && rule->half_width)
+        add(half_width_family());
     add(family_for(look));
     if (look == Look::ChineseSerif || look == Look::ChineseSans) {
         add(cjk_family());

@@ -28,7 +28,9 @@ struct FontSpec {
 double size_in_points(int runtime_size);
 
 // The installed families that stand for a face, best first, the CJK family last (or first, for a
-// Chinese face).
+// Chinese face). A Chinese system face (the Song, Hei, Fangsong and Kai faces) is stood for by a
+// family of its widths first, Latin letters and digits half a Chinese character wide, so that
+// texts fill the boxes the windows measured for them.
 QStringList font_families(const FontSpec& wanted);
 QFont qt_font(const FontSpec& wanted);
 

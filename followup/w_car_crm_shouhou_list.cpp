@@ -314,7 +314,9 @@ std::int32_t w_car_crm_shouhou_list::resize(std::uint32_t sizetype, std::int16_t
     }
     dw_toolbar->move(0, 0);
     dw_toolbar->of_resize(width - dw_toolbar->x(), dw_toolbar->height());
-    dw_main->resize(width, std::max(0, height - dw_toolbar->y() - dw_toolbar->height() - 300));
+    // The grid keeps its place and ends at the work area's right edge (the full new width from
+    // x 37 put its vertical scroll bar half outside the window).
+    dw_main->resize(std::max(0, width - dw_main->x()), std::max(0, height - dw_toolbar->y() - dw_toolbar->height() - 300));
     return 0;
 }
 

@@ -151,7 +151,8 @@ TEST_F(FollowupAssignment, ResizeStretchesTheToolbarAndTheGridUnderTheQueryRow) 
     EXPECT_EQ(w.dw_toolbar->width(), 5000);
     EXPECT_EQ(w.dw_main->x(), 37);
     EXPECT_EQ(w.dw_main->y(), 464);
-    EXPECT_EQ(w.dw_main->width(), 5000);
+    // It ends at the work area's right edge, its vertical scroll bar inside the window.
+    EXPECT_EQ(w.dw_main->x() + w.dw_main->width(), 5000);
     // Below the toolbar (180 high) with 300 for the query row: 2600 - 180 - 300.
     ASSERT_EQ(w.dw_toolbar->height(), 180);
     EXPECT_EQ(w.dw_main->height(), 2120);

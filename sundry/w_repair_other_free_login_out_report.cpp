@@ -13,6 +13,8 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/windows.h"
 
+#include <algorithm>
+
 namespace sundry {
 namespace {
 
@@ -106,7 +108,10 @@ std::int32_t w_repair_other_free_login_out_report::resize(std::uint32_t sizetype
     }
     dw_button->move(0, 0);
     dw_button->of_resize(width - dw_button->x(), dw_button->height());
-    dw_1->resize(width, height - (dw_button->y() + dw_button->height()) - 250);
+    // The list keeps its place and ends at the work area's right and bottom edges (the full new
+    // width from x 50, and a height measured from 250 under the toolbar where the list stands 26
+    // lower, put its scroll bars partly outside the window).
+    dw_1->resize(std::max(0, width - dw_1->x()), std::max(0, height - dw_1->y()));
     return 0;
 }
 

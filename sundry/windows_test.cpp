@@ -1210,8 +1210,9 @@ TEST_F(SundryWindows, NonOperatingListLayoutOnResize) {
     EXPECT_EQ(w.dw_button->width(), 3000);
     EXPECT_EQ(w.dw_1->x(), 50);
     EXPECT_EQ(w.dw_1->y(), 456);
-    EXPECT_EQ(w.dw_1->width(), 3000);
-    EXPECT_EQ(w.dw_1->height(), 1500 - w.dw_button->height() - 250);
+    // It ends at the work area's edges, its scroll bars inside the window.
+    EXPECT_EQ(w.dw_1->x() + w.dw_1->width(), 3000);
+    EXPECT_EQ(w.dw_1->y() + w.dw_1->height(), 1500);
 }
 
 TEST_F(SundryWindows, NonOperatingListLaysOutWithItsWorkSpaceOnANullSize) {
@@ -1224,10 +1225,10 @@ TEST_F(SundryWindows, NonOperatingListLaysOutWithItsWorkSpaceOnANullSize) {
         dispatch(w, "resize", {Value(std::uint32_t{0}), width, height});
         EXPECT_EQ(w.dw_button->x(), 0);
         EXPECT_EQ(w.dw_button->width(), w.workspace_width());
-        EXPECT_EQ(w.dw_1->width(), w.workspace_width());
-        EXPECT_EQ(w.dw_1->height(), w.workspace_height() - w.dw_button->height() - 250);
         EXPECT_EQ(w.dw_1->x(), 50);
         EXPECT_EQ(w.dw_1->y(), 456);
+        EXPECT_EQ(w.dw_1->x() + w.dw_1->width(), w.workspace_width());
+        EXPECT_EQ(w.dw_1->y() + w.dw_1->height(), w.workspace_height());
     }
 }
 

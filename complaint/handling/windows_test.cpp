@@ -1206,7 +1206,7 @@ TEST_F(SearchWindow, ResizeLaysOutTheToolbarAndTheListBelowIt) {
     EXPECT_EQ(w.dw_button->y(), 0);
     EXPECT_EQ(w.dw_1->x(), 9);
     EXPECT_EQ(w.dw_1->y(), 436);
-    EXPECT_EQ(w.dw_1->width(), 3000);
+    EXPECT_EQ(w.dw_1->x() + w.dw_1->width(), 3000);
     EXPECT_EQ(w.dw_1->height(), 2000 - w.dw_button->height() - 250);
 }
 
