@@ -21,17 +21,17 @@ namespace rt::dw {
 int Engine::set_text(std::string_view text) {
     if (!m_has_definition || m_definition.settings().read_only)
         return -1;
-    Row* row = row_at(Buffer::Primary, m_current_row);
-    if (row == nullptr || m_current_column < 1 || m_current_column > column_count())
+    Slot row = slot_at(Buffer::Primary, m_current_row);
+    if (row == no_slot || m_current_column < 1 || m_current_column > column_count())
         return -1;
-    m_pending = PendingEdit{row, m_current_column, std::string(text)};
+    m_pending = PendingEdit{row, m_store->epoch(), m_current_column, std::string(text)};
     return 1;
 }
 
 std::string Engine::text() {
     if (m_pending)
         return m_pending->text;
-    if (row_at(Buffer::Primary, m_current_row) == nullptr || m_current_column < 1 || m_current_column > column_count())
+    if (slot_at(Buffer::Primary, m_current_row) == no_slot || m_current_column < 1 || m_current_column > column_count())
         return std::string();
     return edit_text(m_current_row, m_current_column);
 }
@@ -167,18 +167,19 @@ std::string Engine::default_validation_message(const std::string& text) {
     return "项目 '" + text + "' 未通过有效性检查。";
 }
 
-void Engine::store_edit(Row* row, int column, Value value) {
-    long number = index_of(row, Buffer::Primary);
+void Engine::store_edit(const PendingEdit& edit, Value value) {
+    long number = pending_index(edit);
     if (number == 0)
         return; // the row went away while the edit was checked
-    row->set_value(static_cast<std::size_t>(column - 1), std::move(value));
+    const int column = edit.column;
+    m_store->set_value(edit.row, static_cast<std::size_t>(column - 1), value);
     broadcast_item_changed(number, column);
 }
 
 int Engine::reject_edit(long row, int column, const std::string& text, const std::optional<Value>& value) {
     // A text the column cannot take gets the engine's own words; a failed rule its message.
     const bool by_rule = value.has_value();
-    Row* edited = row_at(Buffer::Primary, row);
+    const PendingEdit edited{slot_at(Buffer::Primary, row), m_store->epoch(), column, text};
     long answer = m_events ? m_events->item_error(row, column, text) : 0;
     switch (answer) {
     case 1:
@@ -187,7 +188,7 @@ int Engine::reject_edit(long row, int column, const std::string& text, const std
         m_pending.reset();
         if (!value)
             return -1;
-        store_edit(edited, column, *value);
+        store_edit(edited, *value);
         return 1;
     default:
         if (Runtime::exists())
@@ -207,7 +208,8 @@ int Engine::accept_text() {
     } guard(m_accepting);
 
     const PendingEdit edit = *m_pending;
-    long row = index_of(edit.row, Buffer::Primary);
+    const std::shared_ptr<RowStore> store = m_store; // the rows edited, kept while the handlers run
+    long row = pending_index(edit);
     if (row == 0) {
         m_pending.reset();
         return 1;
@@ -220,7 +222,7 @@ int Engine::accept_text() {
     }
     bool valid = true;
     std::optional<Value> value = convert_edit(edit.column, edit.text, valid);
-    if (valid && *value == edit.row->values[static_cast<std::size_t>(edit.column - 1)]) {
+    if (valid && *value == m_store->value(edit.row, static_cast<std::size_t>(edit.column - 1))) {
         m_pending.reset();
         return 1;
     }
@@ -228,8 +230,8 @@ int Engine::accept_text() {
         return reject_edit(row, edit.column, edit.text, valid ? value : std::nullopt);
 
     long answer = m_events ? m_events->item_changed(row, edit.column, edit.text) : 0;
-    // The handler may have moved or removed rows.
-    row = index_of(edit.row, Buffer::Primary);
+    // The handler may have moved or removed rows, or brought in others.
+    row = m_store == store ? pending_index(edit) : 0;
     if (row == 0) {
         if (still_pending())
             m_pending.reset();
@@ -244,7 +246,8 @@ int Engine::accept_text() {
     }
     if (still_pending())
         m_pending.reset();
-    store_edit(edit.row, edit.column, std::move(*value));
+    if (m_store == store)
+        store_edit(edit, std::move(*value));
     return 1;
 }
 

@@ -189,6 +189,21 @@ TEST_F(AcceptTextTest, ItemChangedMayAppendARowAndMoveToIt) {
     EXPECT_CONSISTENT(engine);
 }
 
+TEST_F(AcceptTextTest, AnEditWhoseRowItemChangedReplacedIsNotStoredInTheNewRows) {
+    // The handler throws every row away and makes new ones: the edited row is gone, and the
+    // value must not land in a row that happens to stand where it stood.
+    events.on_item_changed = [this](long, int) {
+        engine.reset();
+        engine.insert_row(0);
+        engine.insert_row(0);
+    };
+    EXPECT_EQ(edit("qty", "9"), 1);
+    EXPECT_EQ(engine.item(1, "qty"), Value::null(ValueType::Long));
+    EXPECT_EQ(engine.item_status(1, 0), ItemStatus::New);
+    EXPECT_FALSE(engine.has_pending_edit());
+    EXPECT_CONSISTENT(engine);
+}
+
 TEST_F(AcceptTextTest, AReadOnlyDataWindowTakesNoEdits) {
     ASSERT_EQ(engine.modify("DataWindow.ReadOnly=yes"), "");
     EXPECT_EQ(engine.set_text("9"), -1);

@@ -84,7 +84,7 @@ void Engine::set_definition(const Definition& definition, std::string_view name)
     m_has_definition = true;
     m_data_object = std::string(name);
     m_store->detach(*this);
-    m_store = std::make_shared<RowStore>();
+    m_store = new_store();
     m_store->attach(*this);
     m_ever_retrieved = false;
     m_computed_dirty = true;
@@ -239,23 +239,32 @@ long Engine::deleted_count() const { return static_cast<long>(rows(Buffer::Delet
 long Engine::modified_count() const { return m_store->modified_count(); }
 long Engine::buffer_row_count(Buffer buffer) const { return static_cast<long>(rows(buffer).size()); }
 
-RowList& Engine::rows(Buffer buffer) { return m_store->rows(buffer); }
-const RowList& Engine::rows(Buffer buffer) const { return m_store->rows(buffer); }
+SlotList& Engine::rows(Buffer buffer) { return m_store->rows(buffer); }
+const SlotList& Engine::rows(Buffer buffer) const { return m_store->rows(buffer); }
 
-Row* Engine::row_at(Buffer buffer, long row) const {
-    const RowList& list = rows(buffer);
+Slot Engine::slot_at(Buffer buffer, long row) const {
+    const SlotList& list = rows(buffer);
     if (row < 1 || row > static_cast<long>(list.size()))
-        return nullptr;
-    return list[static_cast<std::size_t>(row - 1)].get();
+        return no_slot;
+    return list[static_cast<std::size_t>(row - 1)];
 }
 
-long Engine::index_of(const Row* row, Buffer buffer) const {
-    const RowList& list = rows(buffer);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == row)
-            return static_cast<long>(i) + 1;
-    return 0;
+long Engine::index_of(Slot slot, Buffer buffer) const {
+    if (slot == no_slot)
+        return 0;
+    const SlotList& list = rows(buffer);
+    auto at = std::find(list.begin(), list.end(), slot);
+    return at == list.end() ? 0 : static_cast<long>(at - list.begin()) + 1;
 }
+
+std::vector<ValueType> Engine::column_types() const {
+    std::vector<ValueType> types(static_cast<std::size_t>(column_count()));
+    for (std::size_t i = 0; i < types.size(); ++i)
+        types[i] = column_value_type(static_cast<int>(i) + 1);
+    return types;
+}
+
+std::shared_ptr<RowStore> Engine::new_store() const { return std::make_shared<RowStore>(column_types()); }
 
 // ---- announcements ----
 
@@ -296,7 +305,7 @@ void Engine::broadcast_item_changed(long row, int column) {
 void Engine::broadcast_about_to_reset() {
     m_reset_anchors.clear();
     for (Engine* e : std::vector<Engine*>(m_store->engines())) {
-        m_reset_anchors.push_back(e->row_at(Buffer::Primary, e->m_current_row));
+        m_reset_anchors.push_back(e->slot_at(Buffer::Primary, e->m_current_row));
         for (EngineListener* l : std::vector<EngineListener*>(e->m_listeners))
             l->about_to_reset();
     }
@@ -304,9 +313,9 @@ void Engine::broadcast_about_to_reset() {
 
 void Engine::broadcast_reset(bool rows_replaced) {
     std::vector<Engine*> engines(m_store->engines());
-    std::vector<const Row*> anchors = std::move(m_reset_anchors);
+    std::vector<Slot> anchors = std::move(m_reset_anchors);
     m_reset_anchors.clear();
-    // Rows that were freed cannot be told from new rows at the same address.
+    // Rows that were freed cannot be told from new rows in the same slots.
     if (rows_replaced)
         anchors.clear();
     for (std::size_t i = 0; i < engines.size(); ++i) {
@@ -315,7 +324,7 @@ void Engine::broadcast_reset(bool rows_replaced) {
         e->drop_pending_edit_if_gone();
         for (EngineListener* l : std::vector<EngineListener*>(e->m_listeners))
             l->reset_done();
-        e->after_reset_current(i < anchors.size() ? anchors[i] : nullptr);
+        e->after_reset_current(i < anchors.size() ? anchors[i] : no_slot);
     }
 }
 
@@ -369,8 +378,8 @@ void Engine::on_removed(long first, long last) {
     change_current_row(next, next > 0);
 }
 
-void Engine::after_reset_current(const Row* previous) {
-    if (previous != nullptr) {
+void Engine::after_reset_current(Slot previous) {
+    if (previous != no_slot) {
         if (long index = index_of(previous, Buffer::Primary); index > 0) {
             if (index != m_current_row) {
                 long old = m_current_row;
@@ -401,8 +410,12 @@ void Engine::change_current_row(long row, bool raise_event) {
 }
 
 void Engine::drop_pending_edit_if_gone() {
-    if (m_pending && index_of(m_pending->row, Buffer::Primary) == 0)
+    if (m_pending && pending_index(*m_pending) == 0)
         m_pending.reset();
+}
+
+long Engine::pending_index(const PendingEdit& edit) const {
+    return edit.epoch == m_store->epoch() ? index_of(edit.row, Buffer::Primary) : 0;
 }
 
 // ---- current row, column, selection ----
@@ -463,30 +476,30 @@ int Engine::set_column(ColumnRef column) {
 
 int Engine::select_row(long row, bool on) {
     if (row == 0) {
-        for (auto& r : rows(Buffer::Primary))
-            r->is_selected = on;
+        for (Slot s : rows(Buffer::Primary))
+            m_store->set_selected(s, on);
         broadcast_selection(0);
         return 1;
     }
-    Row* r = row_at(Buffer::Primary, row);
-    if (r == nullptr)
+    Slot s = slot_at(Buffer::Primary, row);
+    if (s == no_slot)
         return -1;
-    if (r->is_selected != on) {
-        r->is_selected = on;
+    if (m_store->is_selected(s) != on) {
+        m_store->set_selected(s, on);
         broadcast_selection(row);
     }
     return 1;
 }
 
 bool Engine::is_selected(long row) const {
-    const Row* r = row_at(Buffer::Primary, row);
-    return r != nullptr && r->is_selected;
+    Slot s = slot_at(Buffer::Primary, row);
+    return s != no_slot && m_store->is_selected(s);
 }
 
 long Engine::selected_row(long after) const {
-    const RowList& list = rows(Buffer::Primary);
+    const SlotList& list = rows(Buffer::Primary);
     for (long i = std::max(after, 0L); i < static_cast<long>(list.size()); ++i)
-        if (list[static_cast<std::size_t>(i)]->is_selected)
+        if (m_store->is_selected(list[static_cast<std::size_t>(i)]))
             return i + 1;
     return 0;
 }
@@ -497,52 +510,67 @@ std::string Engine::check_consistency() const {
     std::string faults;
     auto fault = [&faults](const std::string& text) { faults += text + "\n"; };
     const std::size_t columns = static_cast<std::size_t>(column_count());
-    std::set<const Row*> seen;
+    const RowStore& store = *m_store;
+    if (store.column_count() != columns)
+        fault(std::to_string(store.column_count()) + " stored columns for " + std::to_string(columns) + " columns");
+    for (std::size_t c = 0; c < store.column_count() && c < columns; ++c) {
+        ValueType want = column_value_type(static_cast<int>(c) + 1);
+        if (store.column(c).type() != want)
+            fault("column " + std::to_string(c + 1) + ": stored as " + std::string(type_name(store.column(c).type())) +
+                  ", the column is " + std::string(type_name(want)));
+        if (store.column(c).size() < store.slot_count())
+            fault("column " + std::to_string(c + 1) + ": " + std::to_string(store.column(c).size()) + " cells for " +
+                  std::to_string(store.slot_count()) + " rows");
+    }
+    std::vector<char> seen(store.slot_count(), 0);
+    std::size_t in_buffers = 0;
     long modified = 0;
+    std::size_t changed = 0;
     for (Buffer b : {Buffer::Primary, Buffer::Filter, Buffer::Delete}) {
-        const RowList& list = rows(b);
+        const SlotList& list = rows(b);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const Row* r = list[i].get();
+            const Slot r = list[i];
             std::string where = std::string(buffer_name(b)) + " row " + std::to_string(i + 1);
-            if (r == nullptr) {
+            if (!store.is_live(r)) {
                 fault(where + ": no row");
                 continue;
             }
-            if (!seen.insert(r).second)
+            if (seen[r]++ != 0)
                 fault(where + ": the row is in more than one place");
-            if (r->values.size() != columns)
-                fault(where + ": " + std::to_string(r->values.size()) + " values for " + std::to_string(columns) +
-                      " columns");
-            if (r->changes) {
-                if (r->changes->original.size() != r->values.size() || r->changes->modified.size() != r->values.size())
-                    fault(where + ": original values or column flags do not match the values");
-            }
-            if (r->any_column_modified() && !r->is_modified)
+            ++in_buffers;
+            if (store.has_changes(r))
+                ++changed;
+            if (store.any_column_modified(r) && !store.is_modified(r))
                 fault(where + ": a modified column in a row that is not modified");
-            for (std::size_t c = 0; c < r->values.size() && c < columns; ++c) {
+            for (std::size_t c = 0; c < columns && c < store.column_count(); ++c) {
                 ValueType want = column_value_type(static_cast<int>(c) + 1);
-                const Value& v = r->values[c];
+                const Value v = store.value(r, c);
                 if (!v.is_null() && v.type() != want)
                     fault(where + " column " + std::to_string(c + 1) + ": holds " + std::string(type_name(v.type())) +
                           ", the column is " + std::string(type_name(want)));
-                if (r->changes && c < r->changes->original.size()) {
-                    const Value& o = r->changes->original[c];
+                if (store.has_changes(r)) {
+                    const Value o = store.original(r, c);
                     if (!o.is_null() && o.type() != want)
                         fault(where + " column " + std::to_string(c + 1) + ": original holds " +
                               std::string(type_name(o.type())));
                 }
             }
-            if (b != Buffer::Delete && r->is_modified)
+            if (b != Buffer::Delete && store.is_modified(r))
                 ++modified;
         }
     }
+    if (in_buffers != store.live_count())
+        fault(std::to_string(store.live_count()) + " rows stored, " + std::to_string(in_buffers) + " in the buffers");
+    if (changed != store.changed_count())
+        fault(std::to_string(store.changed_count()) + " change records, " + std::to_string(changed) +
+              " for rows in the buffers");
     if (modified != modified_count())
         fault("modified count " + std::to_string(modified_count()) + ", counted " + std::to_string(modified));
     if (m_current_row < 0 || m_current_row > row_count())
         fault("current row " + std::to_string(m_current_row) + " outside 0.." + std::to_string(row_count()));
     if (row_count() > 0 && m_current_row == 0)
         fault("rows but no current row");
-    if (m_pending && index_of(m_pending->row, Buffer::Primary) == 0)
+    if (m_pending && pending_index(*m_pending) == 0)
         fault("the pending edit belongs to a row that is not in the primary buffer");
     const auto& engines = m_store->engines();
     if (std::find(engines.begin(), engines.end(), this) == engines.end())

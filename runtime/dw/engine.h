@@ -316,6 +316,9 @@ public:
     // An expression's value for `row`; a run-time error when it does not compile or fails.
     Value evaluate(std::string_view expression, long row);
 
+    // The rows themselves (shared with the DataWindows this one shares with).
+    const RowStore& store() const { return *m_store; }
+
     // ---- checks ----
     // "" when the buffers are consistent: value counts and types, statuses, originals, buffer
     // membership, current row, pending edit, share links, counts. Otherwise one line per fault.
@@ -324,7 +327,8 @@ public:
 private:
     friend class EngineContext;
     struct PendingEdit {
-        Row* row = nullptr;
+        Slot row = no_slot;
+        std::uint64_t epoch = 0; // the store's, when the edit began
         int column = 0;
         std::string text;
     };
@@ -355,14 +359,17 @@ private:
     // column lookup; -1 -> throws in readers
     int resolve_column(ColumnRef column) const;
     int checked_column(ColumnRef column) const;
-    RowList& rows(Buffer buffer);
-    const RowList& rows(Buffer buffer) const;
-    Row* row_at(Buffer buffer, long row) const;
-    const Row& checked_row(Buffer buffer, long row) const;
-    long index_of(const Row* row, Buffer buffer) const;
+    SlotList& rows(Buffer buffer);
+    const SlotList& rows(Buffer buffer) const;
+    // The slot of row `row` of the buffer, no_slot when there is none.
+    Slot slot_at(Buffer buffer, long row) const;
+    Slot checked_slot(Buffer buffer, long row) const;
+    long index_of(Slot slot, Buffer buffer) const;
+    // The type of each column's values, and a store for them without rows.
+    std::vector<ValueType> column_types() const;
+    std::shared_ptr<RowStore> new_store() const;
     Value convert_for_column(int id, const Value& value, bool& ok) const;
     std::vector<Value> initial_values() const;
-    std::unique_ptr<Row> make_row_copy(const Row& source, bool as_new) const;
     bool same_column_set(const Engine& other) const;
     std::string message_title() const;
 
@@ -380,15 +387,16 @@ private:
     void on_inserted(long first, long last);
     void on_removed(long first, long last);
     void on_reset();
-    void after_reset_current(const Row* previous);
+    void after_reset_current(Slot previous);
     void change_current_row(long row, bool raise_event);
     void drop_pending_edit_if_gone();
 
     // Retrieve and update
     long fail_database(long code, const std::string& text, const std::string& sql, Buffer buffer, long row);
     void retrieve_children();
-    int insert_rows_at(Buffer buffer, long before, std::vector<std::unique_ptr<Row>> rows);
-    std::vector<std::unique_ptr<Row>> take_rows(Buffer buffer, long first, long last);
+    int insert_rows_at(Buffer buffer, long before, const SlotList& rows);
+    // Takes the rows out of the buffer (their slots stay the store's until released).
+    SlotList take_rows(Buffer buffer, long first, long last);
 
     // Filter, sort, groups, computed fields
     const expr::BoundExpr* computed_expr(int index);
@@ -403,7 +411,9 @@ private:
     std::optional<Value> convert_edit(int column, const std::string& text, bool& valid);
     bool passes_validation(long row, int column, const Value& candidate, const std::string& text);
     int reject_edit(long row, int column, const std::string& text, const std::optional<Value>& value);
-    void store_edit(Row* row, int column, Value value);
+    void store_edit(const PendingEdit& edit, Value value);
+    // The row of the primary buffer the edit belongs to, 0 when it is gone.
+    long pending_index(const PendingEdit& edit) const;
     std::string validation_message(int column, const std::string& text, long row);
     static std::string default_validation_message(const std::string& text);
     int first_tab_column() const;
@@ -446,7 +456,7 @@ private:
     std::vector<std::vector<long>> m_group_starts; // per level, ascending
     std::optional<PageLayout> m_layout;
     long m_render_page = 0; // the page whose objects are being evaluated, 0 outside printing
-    std::vector<const Row*> m_reset_anchors; // each sharer's current row while a reset runs
+    std::vector<Slot> m_reset_anchors; // each sharer's current row while a reset runs
     std::uint64_t m_layout_version = ~std::uint64_t{0};
 };
 

@@ -12,7 +12,7 @@ namespace rt::dw {
 
 EngineContext::EngineContext(Engine& engine) : m_engine(engine), m_version(engine.m_version) {}
 
-EngineContext::EngineContext(Engine& engine, std::vector<Row*> rows)
+EngineContext::EngineContext(Engine& engine, SlotList rows)
     : m_engine(engine), m_list(true), m_rows(std::move(rows)), m_version(engine.m_version) {}
 
 void EngineContext::set_candidate(long row, int column, Value value, std::string text) {
@@ -27,28 +27,32 @@ void EngineContext::sync() {
     }
 }
 
-const Row* EngineContext::row_at(long row) const {
-    if (m_list)
-        return row >= 1 && row <= static_cast<long>(m_rows.size()) ? m_rows[static_cast<std::size_t>(row - 1)] : nullptr;
-    return m_engine.row_at(Buffer::Primary, row);
+const SlotList& EngineContext::slots() const {
+    return m_list ? m_rows : m_engine.rows(Buffer::Primary);
+}
+
+Slot EngineContext::slot_at(long row) const {
+    const SlotList& list = slots();
+    return row >= 1 && row <= static_cast<long>(list.size()) ? list[static_cast<std::size_t>(row - 1)] : no_slot;
 }
 
 Value EngineContext::column_value(int column, long row) {
     if (m_candidate && m_candidate->row == row && m_candidate->column == column)
         return m_candidate->value;
-    const Row* r = row_at(row);
-    if (r == nullptr || column < 1 || column > static_cast<int>(r->values.size()))
+    const Slot r = slot_at(row);
+    if (r == no_slot || column < 1 || column > static_cast<int>(m_engine.m_store->column_count()))
         return Value::null(m_engine.column_value_type(column));
-    return r->values[static_cast<std::size_t>(column - 1)];
+    return m_engine.m_store->value(r, static_cast<std::size_t>(column - 1));
 }
 
-const Value* EngineContext::column_cell(int column, long row) {
-    if (m_candidate && m_candidate->row == row && m_candidate->column == column)
-        return &m_candidate->value;
-    const Row* r = row_at(row);
-    if (r == nullptr || column < 1 || column > static_cast<int>(r->values.size()))
-        return nullptr;
-    return &r->values[static_cast<std::size_t>(column - 1)];
+expr::EvalContext::StoredColumn EngineContext::stored_column(int column) {
+    // The cell being validated answers with its candidate value.
+    if ((m_candidate && m_candidate->column == column) || column < 1 ||
+        column > static_cast<int>(m_engine.m_store->column_count()))
+        return {};
+    const SlotList& list = slots();
+    return StoredColumn{&m_engine.m_store->column(static_cast<std::size_t>(column - 1)), list.data(),
+                        static_cast<long>(list.size())};
 }
 
 Value EngineContext::computed_value(int computed, long row) {
@@ -67,8 +71,8 @@ long EngineContext::current_row() {
 }
 
 bool EngineContext::is_selected(long row) {
-    const Row* r = row_at(row);
-    return r != nullptr && r->is_selected;
+    const Slot r = slot_at(row);
+    return r != no_slot && m_engine.m_store->is_selected(r);
 }
 
 expr::RowRange EngineContext::group_range(int level, long row) {
@@ -99,8 +103,8 @@ long EngineContext::page_count() {
 
 Value EngineContext::lookup_display(int column, long row) {
     if (m_list) {
-        const Row* r = row_at(row);
-        if (r == nullptr)
+        const Slot r = slot_at(row);
+        if (r == no_slot)
             return Value::null(ValueType::String);
         long index = m_engine.index_of(r, Buffer::Primary);
         if (index > 0)

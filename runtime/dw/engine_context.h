@@ -16,8 +16,9 @@ class EngineContext final : public expr::EvalContext {
 public:
     // Over the engine's primary buffer.
     explicit EngineContext(Engine& engine);
-    // Over the given rows, in that order (groups and pages are then the whole list).
-    EngineContext(Engine& engine, std::vector<Row*> rows);
+    // Over the given rows of the engine's store, in that order (groups and pages are then the
+    // whole list).
+    EngineContext(Engine& engine, SlotList rows);
 
     // While an edit is validated: the value `column` of `row` takes, and the text typed.
     void set_candidate(long row, int column, Value value, std::string text);
@@ -28,7 +29,7 @@ public:
     void sync();
 
     Value column_value(int column, long row) override;
-    const Value* column_cell(int column, long row) override;
+    StoredColumn stored_column(int column) override;
     Value computed_value(int computed, long row) override;
     long row_count() override;
     long current_row() override;
@@ -47,11 +48,12 @@ private:
         Value value;
         std::string text;
     };
-    const Row* row_at(long row) const;
+    Slot slot_at(long row) const;
+    const SlotList& slots() const;
 
     Engine& m_engine;
     bool m_list = false;
-    std::vector<Row*> m_rows;
+    SlotList m_rows;
     std::optional<Candidate> m_candidate;
     std::uint64_t m_version = 0;
 };

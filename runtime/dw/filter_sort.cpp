@@ -6,6 +6,7 @@
 #include "runtime/dw/engine.h"
 
 #include "runtime/dw/engine_context.h"
+#include "runtime/dw/expr/compiled_condition.h"
 #include "runtime/dw/expr/evaluator.h"
 #include "runtime/dw/expr/parser.h"
 #include "runtime/dw/expr/select.h"
@@ -269,46 +270,46 @@ int Engine::filter() {
 }
 
 int Engine::apply_filter() {
-    RowList& primary = rows(Buffer::Primary);
-    RowList& filtered = rows(Buffer::Filter);
+    SlotList& primary = rows(Buffer::Primary);
+    SlotList& filtered = rows(Buffer::Filter);
     if (!m_filter) {
-        std::move(filtered.begin(), filtered.end(), std::back_inserter(primary));
+        primary.insert(primary.end(), filtered.begin(), filtered.end());
         filtered.clear();
         touch();
         return 1;
     }
-    std::vector<Row*> all;
+    SlotList all;
     all.reserve(primary.size() + filtered.size());
-    for (auto& r : primary)
-        all.push_back(r.get());
-    for (auto& r : filtered)
-        all.push_back(r.get());
+    all.insert(all.end(), primary.begin(), primary.end());
+    all.insert(all.end(), filtered.begin(), filtered.end());
     std::vector<char> pass(all.size(), 0);
     {
         EngineContext context(*this, all);
         try {
-            for (std::size_t i = 0; i < all.size(); ++i)
-                pass[i] = expr::evaluate_condition(*m_filter, context, static_cast<long>(i) + 1) ? 1 : 0;
+            if (const expr::CompiledCondition* compiled = m_filter->compiled_condition())
+                pass = compiled->holds_for_rows(context);
+            else
+                for (std::size_t i = 0; i < all.size(); ++i)
+                    pass[i] = expr::evaluate_condition(*m_filter, context, static_cast<long>(i) + 1) ? 1 : 0;
         } catch (const RuntimeError&) {
             return -1;
         }
     }
     // Rows that pass: those of the primary buffer, then those brought back, each in its order.
     // Rows that fail: those already filtered, then those newly filtered out.
-    RowList new_primary;
-    RowList new_filtered;
     const std::size_t from_primary = primary.size();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        std::unique_ptr<Row>& r = i < from_primary ? primary[i] : filtered[i - from_primary];
+    SlotList new_primary;
+    SlotList new_filtered;
+    new_primary.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
         if (pass[i])
-            new_primary.push_back(std::move(r));
-    }
+            new_primary.push_back(all[i]);
     for (std::size_t i = from_primary; i < all.size(); ++i)
         if (!pass[i])
-            new_filtered.push_back(std::move(filtered[i - from_primary]));
+            new_filtered.push_back(all[i]);
     for (std::size_t i = 0; i < from_primary; ++i)
         if (!pass[i])
-            new_filtered.push_back(std::move(primary[i]));
+            new_filtered.push_back(all[i]);
     primary = std::move(new_primary);
     filtered = std::move(new_filtered);
     touch();
@@ -371,7 +372,7 @@ int Engine::sort() {
 int Engine::apply_sort() {
     if (m_sort.empty())
         return 1;
-    RowList& primary = rows(Buffer::Primary);
+    SlotList& primary = rows(Buffer::Primary);
     const std::size_t n = primary.size();
     const std::size_t k = m_sort.size();
     // The keys of every row, computed once: a plain column's cells as they stand, any other
@@ -385,17 +386,17 @@ int Engine::apply_sort() {
             for (std::size_t j = 0; j < k; ++j) {
                 const expr::BoundNode& root = m_sort[j].expr.root();
                 std::vector<const Value*> cells(n);
+                computed[j].reserve(n);
                 if (root.kind == expr::BoundKind::Column) {
                     auto column = static_cast<std::size_t>(static_cast<const expr::BoundName&>(root).index - 1);
                     for (std::size_t i = 0; i < n; ++i)
-                        cells[i] = &primary[i]->values[column];
+                        computed[j].push_back(m_store->value(primary[i], column));
                 } else {
-                    computed[j].reserve(n);
                     for (std::size_t i = 0; i < n; ++i)
                         computed[j].push_back(expr::evaluate(m_sort[j].expr, context, static_cast<long>(i) + 1));
-                    for (std::size_t i = 0; i < n; ++i)
-                        cells[i] = &computed[j][i];
                 }
+                for (std::size_t i = 0; i < n; ++i)
+                    cells[i] = &computed[j][i];
                 keys.emplace_back(std::move(cells));
             }
         } catch (const RuntimeError&) {
@@ -425,10 +426,10 @@ int Engine::apply_sort() {
             return false;
         });
     }
-    RowList sorted;
+    SlotList sorted;
     sorted.reserve(n);
     for (std::size_t i : order)
-        sorted.push_back(std::move(primary[i]));
+        sorted.push_back(primary[i]);
     primary = std::move(sorted);
     touch();
     return 1;

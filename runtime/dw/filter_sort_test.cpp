@@ -4,6 +4,9 @@
 
 #include "runtime/dw/engine.h"
 #include "runtime/dw/engine_test_support.h"
+#include "runtime/dw/expr/evaluator.h"
+
+#include "runtime/core/operations.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -226,6 +229,71 @@ TEST_F(FilterSortTest, FindSearchesForwardsAndBackwards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.expression) + " " + std::to_string(c.first) + ".." + std::to_string(c.last));
         EXPECT_EQ(engine.find(c.expression, c.first, c.last), c.found);
+    }
+}
+
+// Conditions compiled to read the typed columns answer as the general evaluator, row by row,
+// over cells that take every path: decimals at other scales than the constant's and past 64 bits,
+// nulls, text ordering by bytes, datetimes, whole numbers against decimals.
+TEST(CompiledFilterAndFind, AnswerAsTheGeneralEvaluatorOnTypedColumns) {
+    Engine engine;
+    engine.set_definition(test::parse_definition(R"(release 9;
+datawindow(units=0 )
+detail(height=76 )
+table(column=(type=char(20) name=code dbname="t.code" )
+ column=(type=decimal(2) name=amount dbname="t.amount" )
+ column=(type=long name=qty dbname="t.qty" )
+ column=(type=datetime name=day dbname="t.day" ) )
+)"));
+    const char* amounts[] = {"500", "500.00", "500.001", "499.999", "-500", "123456789012345678901234.5", nullptr, "0.5"};
+    const char* codes[] = {"WX01", "wx01", "WX011", "WX0", "张三", "", nullptr, "WX02"};
+    for (int i = 0; i < 8; ++i) {
+        long row = engine.insert_row(0);
+        engine.set_item(row, "code", codes[i] ? Value(codes[i]) : Value());
+        engine.set_item(row, "amount", amounts[i] ? Value(*Decimal::parse(amounts[i])) : Value());
+        engine.set_item(row, "qty", i == 6 ? Value() : Value(std::int32_t{i * 100 - 200}));
+        engine.set_item(row, "day", i == 3 ? Value() : Value(DateTime(Date(2024, 5, 1 + i), Time(i, 0, 0))));
+    }
+    const char* conditions[] = {
+        "amount > 500",
+        "amount >= 500",
+        "amount = 500",
+        "500 < amount",
+        "amount <> 500.001",
+        "amount < 0.5 or amount > 1000",
+        "not (amount > 500)",
+        "code = 'WX01'",
+        "code > 'WX01'",
+        "code <= 'WX0'",
+        "code <> ''",
+        "qty > 0 and amount < 500",
+        "qty = 0",
+        "qty >= 100.5",
+        "day > datetime('2024-05-03 02:00:00')",
+        "day = datetime('2024-05-01 00:00:00')",
+    };
+    expr::EvalContext& context = engine.expression_context();
+    for (const char* text : conditions) {
+        SCOPED_TRACE(text);
+        expr::BindOptions options;
+        options.condition = true;
+        expr::BindResult bound = engine.compile(text, options);
+        ASSERT_FALSE(bound.has_error());
+        std::vector<long> expected;
+        for (long row = 1; row <= engine.row_count(); ++row) {
+            const bool holds = is_true(truth_of(expr::evaluate_general(bound.expr(), context, row)));
+            EXPECT_EQ(engine.find(text, row, row) == row, holds) << "row " << row;
+            if (holds)
+                expected.push_back(row);
+        }
+        EXPECT_EQ(engine.find(text, 1, engine.row_count()), expected.empty() ? 0 : expected.front());
+        EXPECT_EQ(engine.find(text, engine.row_count(), 1), expected.empty() ? 0 : expected.back());
+        ASSERT_EQ(engine.set_filter(text), 1);
+        ASSERT_EQ(engine.filter(), 1);
+        EXPECT_EQ(engine.row_count(), static_cast<long>(expected.size()));
+        ASSERT_EQ(engine.set_filter(""), 1);
+        ASSERT_EQ(engine.filter(), 1);
+        ASSERT_EQ(engine.row_count(), 8);
     }
 }
 

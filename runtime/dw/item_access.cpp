@@ -43,19 +43,19 @@ int Engine::checked_column(ColumnRef column) const {
     throw RuntimeError("数据窗口中没有第 " + std::to_string(column.number()) + " 列");
 }
 
-const Row& Engine::checked_row(Buffer buffer, long row) const {
-    const Row* r = row_at(buffer, row);
-    if (r == nullptr)
+Slot Engine::checked_slot(Buffer buffer, long row) const {
+    const Slot r = slot_at(buffer, row);
+    if (r == no_slot)
         throw RuntimeError("数据窗口" + std::string(buffer_name(buffer)) + "缓冲区中没有第 " + std::to_string(row) +
                            " 行");
-    return *r;
+    return r;
 }
 
 Value Engine::item(long row, ColumnRef column, Buffer buffer, bool original) const {
     int id = checked_column(column);
-    const Row& r = checked_row(buffer, row);
+    const Slot r = checked_slot(buffer, row);
     auto index = static_cast<std::size_t>(id - 1);
-    return original ? r.original(index) : r.values[index];
+    return original ? m_store->original(r, index) : m_store->value(r, index);
 }
 
 Value Engine::item_string(long row, ColumnRef column, Buffer buffer, bool original) const {
@@ -118,15 +118,15 @@ int Engine::set_item(long row, ColumnRef column, const Value& value) {
 }
 
 int Engine::set_item(Buffer buffer, long row, ColumnRef column, const Value& value) {
-    Row* r = row_at(buffer, row);
+    const Slot r = slot_at(buffer, row);
     int id = resolve_column(column);
-    if (r == nullptr || id <= 0)
+    if (r == no_slot || id <= 0)
         return -1;
     bool ok = true;
     Value converted = convert_for_column(id, value, ok);
     if (!ok)
         return -1;
-    r->set_value(static_cast<std::size_t>(id - 1), std::move(converted));
+    m_store->set_value(r, static_cast<std::size_t>(id - 1), converted);
     // A script that writes the cell being edited replaces what was typed.
     if (m_pending && m_pending->row == r && m_pending->column == id)
         m_pending.reset();
@@ -138,11 +138,12 @@ int Engine::set_item(Buffer buffer, long row, ColumnRef column, const Value& val
 }
 
 ItemStatus Engine::item_status(long row, ColumnRef column, Buffer buffer) const {
-    const Row& r = checked_row(buffer, row);
+    const Slot r = checked_slot(buffer, row);
     if (!column.is_name() && column.number() == 0)
-        return r.status();
+        return m_store->status(r);
     int id = checked_column(column);
-    return r.column_modified(static_cast<std::size_t>(id - 1)) ? ItemStatus::DataModified : ItemStatus::NotModified;
+    return m_store->column_modified(r, static_cast<std::size_t>(id - 1)) ? ItemStatus::DataModified
+                                                                         : ItemStatus::NotModified;
 }
 
 // The row transitions, from the row's status to the status asked for:
@@ -155,36 +156,33 @@ ItemStatus Engine::item_status(long row, ColumnRef column, Buffer buffer) const 
 // (which makes the row modified) and NotModified! (a retrieved row without modified columns is
 // NotModified! again).
 int Engine::set_item_status(long row, ColumnRef column, Buffer buffer, ItemStatus status) {
-    Row* r = row_at(buffer, row);
-    if (r == nullptr)
+    const Slot r = slot_at(buffer, row);
+    if (r == no_slot)
         return -1;
-    auto clear_columns = [r] {
-        if (r->changes)
-            r->changes->modified.assign(r->changes->modified.size(), false);
-    };
+    RowStore& store = *m_store;
     if (!column.is_name() && column.number() == 0) {
-        ItemStatus from = r->status();
+        ItemStatus from = store.status(r);
         if (from == status)
             return 1;
         switch (status) {
         case ItemStatus::New:
-            r->is_new = true;
-            r->is_modified = from == ItemStatus::DataModified;
-            if (!r->is_modified)
-                clear_columns();
+            store.set_new(r, true);
+            store.set_modified(r, from == ItemStatus::DataModified);
+            if (!store.is_modified(r))
+                store.clear_column_flags(r);
             break;
         case ItemStatus::NewModified:
-            r->is_new = true;
-            r->is_modified = true;
+            store.set_new(r, true);
+            store.set_modified(r, true);
             break;
         case ItemStatus::DataModified:
-            r->is_modified = true;
+            store.set_modified(r, true);
             break;
         case ItemStatus::NotModified:
             if (from == ItemStatus::New)
                 return -1;
-            r->is_modified = false;
-            clear_columns();
+            store.set_modified(r, false);
+            store.clear_column_flags(r);
             break;
         }
         broadcast_data_changed();
@@ -195,13 +193,12 @@ int Engine::set_item_status(long row, ColumnRef column, Buffer buffer, ItemStatu
         return -1;
     auto index = static_cast<std::size_t>(id - 1);
     if (status == ItemStatus::DataModified) {
-        r->track().modified[index] = true;
-        r->is_modified = true;
+        store.set_column_modified(r, index, true);
+        store.set_modified(r, true);
     } else if (status == ItemStatus::NotModified) {
-        if (r->changes)
-            r->changes->modified[index] = false;
-        if (!r->is_new && !r->any_column_modified())
-            r->is_modified = false;
+        store.set_column_modified(r, index, false);
+        if (!store.is_new(r) && !store.any_column_modified(r))
+            store.set_modified(r, false);
     } else {
         return -1;
     }
@@ -210,15 +207,13 @@ int Engine::set_item_status(long row, ColumnRef column, Buffer buffer, ItemStatu
 }
 
 std::vector<Value> Engine::row_values(long row, Buffer buffer, bool original) const {
-    const Row& r = checked_row(buffer, row);
-    if (!original || !r.changes)
-        return r.values;
-    return r.changes->original;
+    const Slot r = checked_slot(buffer, row);
+    return original ? m_store->originals(r) : m_store->values(r);
 }
 
 int Engine::set_row_values(long row, Buffer buffer, const std::vector<Value>& values) {
-    Row* r = row_at(buffer, row);
-    if (r == nullptr || static_cast<int>(values.size()) != column_count())
+    const Slot r = slot_at(buffer, row);
+    if (r == no_slot || static_cast<int>(values.size()) != column_count())
         return -1;
     std::vector<Value> converted;
     converted.reserve(values.size());
@@ -229,7 +224,7 @@ int Engine::set_row_values(long row, Buffer buffer, const std::vector<Value>& va
             return -1;
     }
     for (std::size_t i = 0; i < converted.size(); ++i)
-        r->set_value(i, std::move(converted[i]));
+        m_store->set_value(r, i, converted[i]);
     if (m_pending && m_pending->row == r)
         m_pending.reset();
     if (buffer == Buffer::Primary)

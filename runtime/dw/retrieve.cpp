@@ -105,13 +105,15 @@ long Engine::retrieve(std::span<const Value> arguments) {
     // The values go into the columns by position, in each column's type.
     const int columns = column_count();
     const int result_columns = statement->column_count();
-    std::vector<ValueType> types(static_cast<std::size_t>(columns));
-    for (int c = 0; c < columns; ++c)
-        types[static_cast<std::size_t>(c)] = column_value_type(c + 1);
-    std::vector<std::unique_ptr<Row>> fetched;
+    const std::vector<ValueType> types = column_types();
+    // The rows are read into a store of their own, so a failed retrieve leaves the rows there
+    // are as they were.
+    RowStore fetched(types);
+    SlotList& read_rows = fetched.rows(Buffer::Primary);
     LongWork work("正在读取数据", "行");
+    Value v;
     for (;;) {
-        if (!work.step(static_cast<long>(fetched.size())))
+        if (!work.step(static_cast<long>(read_rows.size())))
             break; // the rows read so far stay
         sql::Status s = statement->next();
         if (s.code == sql::sql_not_found)
@@ -119,41 +121,42 @@ long Engine::retrieve(std::span<const Value> arguments) {
         if (s.code != sql::sql_ok) {
             statement->close();
             work.end();
-            return fail_database(s.db_code, s.text, sql, Buffer::Primary, static_cast<long>(fetched.size()) + 1);
+            return fail_database(s.db_code, s.text, sql, Buffer::Primary, static_cast<long>(read_rows.size()) + 1);
         }
-        auto row = std::make_unique<Row>();
-        row->values.resize(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            Value& v = row->values[static_cast<std::size_t>(c)];
+        const Slot row = fetched.add_row();
+        for (int c = 0; c < columns && c < result_columns; ++c) {
             ValueType want = types[static_cast<std::size_t>(c)];
-            if (c >= result_columns) {
-                v = Value::null(want);
-                continue;
-            }
             statement->read(c, v);
-            if (v.is_null()) {
-                if (v.type() != want)
-                    v = Value::null(want);
-            } else if (v.type() != want) {
+            if (v.is_null())
+                continue;
+            if (v.type() != want) {
                 try {
                     v = convert_to(v, want);
                 } catch (const RuntimeError&) {
-                    v = Value::null(want);
+                    continue;
                 }
             }
+            fetched.store(row, static_cast<std::size_t>(c), v);
         }
-        fetched.push_back(std::move(row));
+        read_rows.push_back(row);
     }
     statement->close();
     work.end();
-    const long read = static_cast<long>(fetched.size());
+    const long read = static_cast<long>(read_rows.size());
 
     m_pending.reset();
     broadcast_about_to_reset();
-    if (!append)
-        m_store->clear();
-    RowList& primary = rows(Buffer::Primary);
-    primary.insert(primary.end(), std::make_move_iterator(fetched.begin()), std::make_move_iterator(fetched.end()));
+    if (!append) {
+        m_store->replace_rows(std::move(fetched));
+    } else {
+        SlotList& primary = rows(Buffer::Primary);
+        for (Slot from : read_rows) {
+            const Slot row = m_store->add_row();
+            for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c)
+                m_store->copy_cell(row, c, fetched, from);
+            primary.push_back(row);
+        }
+    }
     m_ever_retrieved = true;
     touch();
     apply_filter();

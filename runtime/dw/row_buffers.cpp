@@ -1,9 +1,10 @@
-// Rows and their buffers: row and column status, original values kept from the first change on,
-// and the store that sharing DataWindows hold together.
+// Rows and their buffers: the typed columns over row slots, row and column status, original values
+// kept from the first change on, and the store that sharing DataWindows hold together.
 
 #include "runtime/dw/row_buffers.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace rt::dw {
 
@@ -26,36 +27,16 @@ std::string_view item_status_name(ItemStatus status) {
     return "?";
 }
 
-ItemStatus Row::status() const {
-    if (is_new)
-        return is_modified ? ItemStatus::NewModified : ItemStatus::New;
-    return is_modified ? ItemStatus::DataModified : ItemStatus::NotModified;
+ItemStatus RowStore::status(Slot slot) const {
+    if (is_new(slot))
+        return is_modified(slot) ? ItemStatus::NewModified : ItemStatus::New;
+    return is_modified(slot) ? ItemStatus::DataModified : ItemStatus::NotModified;
 }
 
-Row::Changes& Row::track() {
-    if (!changes) {
-        changes = std::make_unique<Changes>();
-        changes->original = values;
-        changes->modified.assign(values.size(), false);
-    }
-    return *changes;
-}
-
-void Row::set_value(std::size_t index, Value value) {
-    Changes& c = track();
-    values[index] = std::move(value);
-    c.modified[index] = true;
-    is_modified = true;
-}
-
-void Row::clear_flags() {
-    changes.reset();
-    is_new = false;
-    is_modified = false;
-}
-
-bool Row::any_column_modified() const {
-    return changes && std::find(changes->modified.begin(), changes->modified.end(), true) != changes->modified.end();
+RowStore::RowStore(const std::vector<ValueType>& types) {
+    m_columns.reserve(types.size());
+    for (ValueType t : types)
+        m_columns.emplace_back(t);
 }
 
 void RowStore::attach(Engine& engine) {
@@ -68,18 +49,156 @@ void RowStore::detach(Engine& engine) {
 }
 
 void RowStore::clear() {
-    for (RowList& list : m_buffers)
+    for (SlotList& list : m_buffers)
         list.clear();
+    for (expr::TypedColumn& c : m_columns)
+        c.clear();
+    m_flags.clear();
+    m_released = 0;
+    m_changes.clear();
+    ++m_epoch;
+}
+
+void RowStore::replace_rows(RowStore&& other) {
+    for (std::size_t b = 0; b < 3; ++b)
+        m_buffers[b] = std::move(other.m_buffers[b]);
+    m_columns = std::move(other.m_columns);
+    m_flags = std::move(other.m_flags);
+    m_released = other.m_released;
+    m_changes = std::move(other.m_changes);
+    ++m_epoch;
+    other.clear();
 }
 
 long RowStore::modified_count() const {
     long count = 0;
     for (Buffer b : {Buffer::Primary, Buffer::Filter}) {
-        for (const auto& row : rows(b))
-            if (row->is_modified)
+        for (Slot s : rows(b))
+            if (is_modified(s))
                 ++count;
     }
     return count;
+}
+
+void RowStore::reserve(std::size_t count) {
+    const std::size_t slots = m_flags.size() + count;
+    m_flags.reserve(slots);
+    for (expr::TypedColumn& c : m_columns)
+        c.resize(slots);
+}
+
+Slot RowStore::add_row() {
+    const Slot s = static_cast<Slot>(m_flags.size());
+    m_flags.push_back(live);
+    for (expr::TypedColumn& c : m_columns)
+        if (c.size() <= s)
+            c.resize(std::max<std::size_t>(s + 1, c.size() + c.size() / 2 + 16));
+    return s;
+}
+
+void RowStore::release(Slot slot) {
+    if (!is_live(slot))
+        return;
+    for (expr::TypedColumn& c : m_columns)
+        c.set_null(slot);
+    if (has_changes(slot))
+        m_changes.erase(slot);
+    m_flags[slot] = 0;
+    ++m_released;
+}
+
+void RowStore::release(const SlotList& slots) {
+    for (Slot s : slots)
+        release(s);
+}
+
+std::vector<Value> RowStore::values(Slot slot) const {
+    std::vector<Value> out;
+    out.reserve(m_columns.size());
+    for (const expr::TypedColumn& c : m_columns)
+        out.push_back(c.get(slot));
+    return out;
+}
+
+void RowStore::store(Slot slot, std::size_t index, const Value& value) {
+    m_columns[index].set(slot, value);
+    if (has_changes(slot))
+        m_changes.at(slot).original[index] = value;
+}
+
+void RowStore::copy_cell(Slot slot, std::size_t index, const RowStore& from, Slot from_slot) {
+    m_columns[index].copy(slot, from.m_columns[index], from_slot);
+}
+
+RowStore::Changes& RowStore::track(Slot slot) {
+    if (has_changes(slot))
+        return m_changes.at(slot);
+    Changes& c = m_changes[slot];
+    c.original = values(slot);
+    c.modified.assign(m_columns.size(), false);
+    flag(slot, changed, true);
+    return c;
+}
+
+void RowStore::set_value(Slot slot, std::size_t index, const Value& value) {
+    Changes& c = track(slot);
+    m_columns[index].set(slot, value);
+    c.modified[index] = true;
+    set_modified(slot, true);
+}
+
+Value RowStore::original(Slot slot, std::size_t index) const {
+    if (has_changes(slot))
+        return m_changes.at(slot).original[index];
+    return value(slot, index);
+}
+
+std::vector<Value> RowStore::originals(Slot slot) const {
+    if (has_changes(slot))
+        return m_changes.at(slot).original;
+    return values(slot);
+}
+
+bool RowStore::column_modified(Slot slot, std::size_t index) const {
+    return has_changes(slot) && m_changes.at(slot).modified[index];
+}
+
+void RowStore::set_column_modified(Slot slot, std::size_t index, bool on) {
+    if (!on && !has_changes(slot))
+        return;
+    track(slot).modified[index] = on;
+}
+
+void RowStore::clear_column_flags(Slot slot) {
+    if (has_changes(slot)) {
+        std::vector<bool>& m = m_changes.at(slot).modified;
+        m.assign(m.size(), false);
+    }
+}
+
+bool RowStore::any_column_modified(Slot slot) const {
+    if (!has_changes(slot))
+        return false;
+    const std::vector<bool>& m = m_changes.at(slot).modified;
+    return std::find(m.begin(), m.end(), true) != m.end();
+}
+
+void RowStore::clear_flags(Slot slot) {
+    if (has_changes(slot)) {
+        m_changes.erase(slot);
+        flag(slot, changed, false);
+    }
+    flag(slot, new_row, false);
+    flag(slot, modified, false);
+}
+
+std::size_t RowStore::heap_bytes() const {
+    std::size_t bytes = m_flags.capacity();
+    for (const SlotList& list : m_buffers)
+        bytes += list.capacity() * sizeof(Slot);
+    for (const expr::TypedColumn& c : m_columns)
+        bytes += c.heap_bytes();
+    return bytes + m_changes.size() * (64 + m_columns.size() * sizeof(Value));
 }
 
 } // namespace rt::dw

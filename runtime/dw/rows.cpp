@@ -63,11 +63,14 @@ long Engine::insert_row(long before) {
     if (!m_has_definition || before < 0 || before > row_count())
         return -1;
     long at = before == 0 ? row_count() + 1 : before;
-    auto row = std::make_unique<Row>(initial_values());
-    row->is_new = true;
+    const std::vector<Value> values = initial_values();
+    const Slot row = m_store->add_row();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        m_store->store(row, i, values[i]);
+    m_store->set_new(row, true);
     broadcast_about_to_insert(at, at);
-    RowList& list = rows(Buffer::Primary);
-    list.insert(list.begin() + (at - 1), std::move(row));
+    SlotList& list = rows(Buffer::Primary);
+    list.insert(list.begin() + (at - 1), row);
     broadcast_inserted(at, at);
     retrieve_children();
     return at;
@@ -76,24 +79,25 @@ long Engine::insert_row(long before) {
 int Engine::delete_row(long row) {
     if (row == 0)
         row = m_current_row;
-    if (row_at(Buffer::Primary, row) == nullptr)
+    if (slot_at(Buffer::Primary, row) == no_slot)
         return -1;
-    std::vector<std::unique_ptr<Row>> taken = take_rows(Buffer::Primary, row, row);
+    const Slot taken = take_rows(Buffer::Primary, row, row).front();
     // A row that never reached the database has nothing to delete there.
-    if (!taken.front()->is_new)
-        rows(Buffer::Delete).push_back(std::move(taken.front()));
+    if (!m_store->is_new(taken))
+        rows(Buffer::Delete).push_back(taken);
+    else
+        m_store->release(taken);
     broadcast_data_changed();
     return 1;
 }
 
-std::vector<std::unique_ptr<Row>> Engine::take_rows(Buffer buffer, long first, long last) {
-    RowList& list = rows(buffer);
+SlotList Engine::take_rows(Buffer buffer, long first, long last) {
+    SlotList& list = rows(buffer);
     if (buffer == Buffer::Primary)
         broadcast_about_to_remove(first, last);
-    std::vector<std::unique_ptr<Row>> taken;
     auto begin = list.begin() + (first - 1);
     auto end = list.begin() + last;
-    std::move(begin, end, std::back_inserter(taken));
+    SlotList taken(begin, end);
     list.erase(begin, end);
     if (buffer == Buffer::Primary)
         broadcast_removed(first, last);
@@ -103,8 +107,8 @@ std::vector<std::unique_ptr<Row>> Engine::take_rows(Buffer buffer, long first, l
 }
 
 // Inserts before row `before` of the buffer; 0 or a row past the end appends.
-int Engine::insert_rows_at(Buffer buffer, long before, std::vector<std::unique_ptr<Row>> new_rows) {
-    RowList& list = rows(buffer);
+int Engine::insert_rows_at(Buffer buffer, long before, const SlotList& new_rows) {
+    SlotList& list = rows(buffer);
     if (before < 0)
         return -1;
     long count = static_cast<long>(new_rows.size());
@@ -113,8 +117,7 @@ int Engine::insert_rows_at(Buffer buffer, long before, std::vector<std::unique_p
     long at = before == 0 || before > static_cast<long>(list.size()) ? static_cast<long>(list.size()) + 1 : before;
     if (buffer == Buffer::Primary)
         broadcast_about_to_insert(at, at + count - 1);
-    list.insert(list.begin() + (at - 1), std::make_move_iterator(new_rows.begin()),
-                std::make_move_iterator(new_rows.end()));
+    list.insert(list.begin() + (at - 1), new_rows.begin(), new_rows.end());
     if (buffer == Buffer::Primary) {
         broadcast_inserted(at, at + count - 1);
     } else {
@@ -134,26 +137,27 @@ bool Engine::same_column_set(const Engine& other) const {
     return true;
 }
 
-// A copy for another DataWindow: the current values, as a new row with every column modified.
-std::unique_ptr<Row> Engine::make_row_copy(const Row& source, bool as_new) const {
-    auto copy = std::make_unique<Row>(source.values);
-    if (as_new) {
-        copy->is_new = true;
-        copy->is_modified = true;
-        copy->track().modified.assign(copy->values.size(), true);
-    }
-    return copy;
-}
-
 int Engine::rows_copy(long first, long last, Buffer source, Engine& target, long before, Buffer target_buffer) {
     long count = buffer_row_count(source);
     if (first < 1 || last < first || last > count || before < 0 || !same_column_set(target))
         return -1;
-    std::vector<std::unique_ptr<Row>> copies;
-    const RowList& list = rows(source);
-    for (long i = first; i <= last; ++i)
-        copies.push_back(make_row_copy(*list[static_cast<std::size_t>(i - 1)], true));
-    return target.insert_rows_at(target_buffer, before, std::move(copies));
+    // Copies of the current values, each a new row with every column modified.
+    RowStore& to = *target.m_store;
+    const std::size_t columns = to.column_count();
+    SlotList copies;
+    copies.reserve(static_cast<std::size_t>(last - first + 1));
+    for (long i = first; i <= last; ++i) {
+        const Slot from = rows(source)[static_cast<std::size_t>(i - 1)];
+        const Slot copy = to.add_row();
+        for (std::size_t c = 0; c < columns; ++c)
+            to.copy_cell(copy, c, *m_store, from);
+        for (std::size_t c = 0; c < columns; ++c)
+            to.set_column_modified(copy, c, true);
+        to.set_new(copy, true);
+        to.set_modified(copy, true);
+        copies.push_back(copy);
+    }
+    return target.insert_rows_at(target_buffer, before, copies);
 }
 
 int Engine::rows_move(long first, long last, Buffer source, Engine& target, long before, Buffer target_buffer) {
@@ -163,30 +167,30 @@ int Engine::rows_move(long first, long last, Buffer source, Engine& target, long
     if (target.m_store != m_store) {
         if (rows_copy(first, last, source, target, before, target_buffer) != 1)
             return -1;
-        take_rows(source, first, last);
+        m_store->release(take_rows(source, first, last));
         return 1;
     }
     // Within the same rows: the rows keep their status. The place to insert is the row that
     // stands at `before` once the moved rows are out (the first row after them when `before`
     // is one of them).
-    const RowList& target_list = rows(target_buffer);
-    const Row* anchor = nullptr;
+    const SlotList& target_list = rows(target_buffer);
+    Slot anchor = no_slot;
     long probe = before;
     if (target_buffer == source && probe >= first && probe <= last)
         probe = last + 1;
     if (probe >= 1 && probe <= static_cast<long>(target_list.size()))
-        anchor = target_list[static_cast<std::size_t>(probe - 1)].get();
-    std::vector<std::unique_ptr<Row>> moved = take_rows(source, first, last);
+        anchor = target_list[static_cast<std::size_t>(probe - 1)];
+    SlotList moved = take_rows(source, first, last);
     long at = 0;
-    if (anchor != nullptr)
+    if (anchor != no_slot)
         at = index_of(anchor, target_buffer);
-    return target.insert_rows_at(target_buffer, at, std::move(moved));
+    return target.insert_rows_at(target_buffer, at, moved);
 }
 
 int Engine::rows_discard(long first, long last, Buffer buffer) {
     if (first < 1 || last < first || last > buffer_row_count(buffer))
         return -1;
-    take_rows(buffer, first, last);
+    m_store->release(take_rows(buffer, first, last));
     return 1;
 }
 
@@ -199,14 +203,15 @@ int Engine::reset() {
 }
 
 int Engine::reset_update() {
+    m_store->release(rows(Buffer::Delete));
     rows(Buffer::Delete).clear();
     for (Buffer b : {Buffer::Primary, Buffer::Filter})
-        for (auto& r : rows(b)) {
+        for (Slot r : rows(b)) {
             // An untouched new row was never written: it stays New!, so typing into it later
             // still inserts it.
-            if (r->status() == ItemStatus::New)
+            if (m_store->status(r) == ItemStatus::New)
                 continue;
-            r->clear_flags();
+            m_store->clear_flags(r);
         }
     broadcast_data_changed();
     return 1;

@@ -44,7 +44,7 @@ void Engine::leave_share() {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         m_share_primary = nullptr;
     }
-    attach_store(std::make_shared<RowStore>());
+    attach_store(new_store());
 }
 
 // Shows other rows from now on: the view is reset, the current row is the first one.

@@ -19,11 +19,11 @@ struct Planned {
     SqlStatement statement;
     Buffer buffer;
     long row;
-    Row* target;
+    Slot target;
 };
 
 struct IdentityValue {
-    Row* row;
+    Slot row;
     std::size_t index;
     Value value;
 };
@@ -46,36 +46,37 @@ int Engine::update(bool accept, bool reset_flags) {
     std::string error;
     Buffer error_buffer = Buffer::Primary;
     long error_row = 0;
-    auto plan_row = [&](Buffer buffer, long number, Row& row) {
+    const RowStore& store = *m_store;
+    auto plan_row = [&](Buffer buffer, long number, Slot row) {
         if (!error.empty())
             return;
         std::optional<SqlStatement> s;
         if (buffer == Buffer::Delete) {
-            if (row.is_new)
+            if (store.is_new(row))
                 return;
-        } else if (row.status() != ItemStatus::DataModified && row.status() != ItemStatus::NewModified) {
+        } else if (store.status(row) != ItemStatus::DataModified && store.status(row) != ItemStatus::NewModified) {
             return;
         }
         if (target.table.empty()) {
             error = "数据窗口没有可以更新的表";
         } else if (buffer == Buffer::Delete) {
-            s = delete_statement(target, row, error);
-        } else if (row.is_new) {
-            s = insert_statement(target, row, error);
+            s = delete_statement(target, store, row, error);
+        } else if (store.is_new(row)) {
+            s = insert_statement(target, store, row, error);
         } else {
-            s = update_statement(target, row, error);
+            s = update_statement(target, store, row, error);
         }
         if (!error.empty()) {
             error_buffer = buffer;
             error_row = number;
         } else if (s) {
-            plan.push_back(Planned{std::move(*s), buffer, number, &row});
+            plan.push_back(Planned{std::move(*s), buffer, number, row});
         }
     };
     for (Buffer b : {Buffer::Delete, Buffer::Primary, Buffer::Filter}) {
-        RowList& list = rows(b);
+        const SlotList& list = rows(b);
         for (std::size_t i = 0; i < list.size(); ++i)
-            plan_row(b, static_cast<long>(i) + 1, *list[i]);
+            plan_row(b, static_cast<long>(i) + 1, list[i]);
     }
     if (!error.empty())
         return fail_database(-1, error, "", error_buffer, error_row);
@@ -131,9 +132,7 @@ int Engine::update(bool accept, bool reset_flags) {
 
     // Everything was written: now the rows learn their identities, and the flags go.
     for (IdentityValue& id : identities) {
-        id.row->values[id.index] = id.value;
-        if (id.row->changes)
-            id.row->changes->original[id.index] = id.value;
+        m_store->store(id.row, id.index, id.value);
         if (long number = index_of(id.row, Buffer::Primary); number > 0)
             broadcast_item_changed(number, static_cast<int>(id.index) + 1);
     }

@@ -38,7 +38,7 @@ Value written_value(const UpdateTarget::Column& column, const Value& v) {
 }
 
 // WHERE for the row as it stood when it was read: false when no column can find it.
-bool append_where(const UpdateTarget& target, const Row& row, SqlStatement& s) {
+bool append_where(const UpdateTarget& target, const RowStore& store, Slot row, SqlStatement& s) {
     std::string where;
     for (std::size_t i = 0; i < target.columns.size(); ++i) {
         const auto& c = target.columns[i];
@@ -49,12 +49,12 @@ bool append_where(const UpdateTarget& target, const Row& row, SqlStatement& s) {
             if (target.where == WhereClause::KeyAndUpdatable)
                 use = true;
             else if (target.where == WhereClause::KeyAndModified)
-                use = row.column_modified(i);
+                use = store.column_modified(row, i);
         }
         if (!use)
             continue;
         where += where.empty() ? " WHERE " : " AND ";
-        const Value& original = row.original(i);
+        const Value original = store.original(row, i);
         if (original.is_null()) {
             where += c.name + " IS NULL";
         } else {
@@ -119,40 +119,43 @@ UpdateTarget update_target(const Table& table) {
     return target;
 }
 
-std::optional<SqlStatement> delete_statement(const UpdateTarget& target, const Row& row, std::string& error) {
+std::optional<SqlStatement> delete_statement(const UpdateTarget& target, const RowStore& store, Slot row,
+                                               std::string& error) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Delete;
     s.sql = "DELETE FROM " + target.table;
-    if (!append_where(target, row, s)) {
+    if (!append_where(target, store, row, s)) {
         error = "没有可以确定行的关键字列";
         return std::nullopt;
     }
     return s;
 }
 
-std::optional<SqlStatement> update_statement(const UpdateTarget& target, const Row& row, std::string& error) {
+std::optional<SqlStatement> update_statement(const UpdateTarget& target, const RowStore& store, Slot row,
+                                               std::string& error) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Update;
     std::string set;
     for (std::size_t i = 0; i < target.columns.size(); ++i) {
         const auto& c = target.columns[i];
-        if (c.name.empty() || !c.updatable || c.identity || !row.column_modified(i))
+        if (c.name.empty() || !c.updatable || c.identity || !store.column_modified(row, i))
             continue;
         set += set.empty() ? " SET " : ", ";
         set += c.name + " = ?";
-        s.args.push_back(written_value(c, row.values[i]));
+        s.args.push_back(written_value(c, store.value(row, i)));
     }
     if (set.empty())
         return std::nullopt;
     s.sql = "UPDATE " + target.table + set;
-    if (!append_where(target, row, s)) {
+    if (!append_where(target, store, row, s)) {
         error = "没有可以确定行的关键字列";
         return std::nullopt;
     }
     return s;
 }
 
-std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const Row& row, std::string& error) {
+std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const RowStore& store, Slot row,
+                                               std::string& error) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Insert;
     std::string names;
@@ -167,7 +170,7 @@ std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const R
         }
         names += c.name;
         marks += "?";
-        s.args.push_back(written_value(c, row.values[i]));
+        s.args.push_back(written_value(c, store.value(row, i)));
     }
     if (names.empty()) {
         error = "数据窗口没有可以插入的列";

@@ -55,11 +55,14 @@ struct UpdateTarget {
 
 UpdateTarget update_target(const Table& table);
 
-// The statement for the row, or nothing: `error` says why when the statement cannot be made (no
+// The statement for the row in its store, or nothing: `error` says why when the statement cannot be made (no
 // column to find the row by), and stays empty for an UPDATE that has nothing to write.
-std::optional<SqlStatement> delete_statement(const UpdateTarget& target, const Row& row, std::string& error);
-std::optional<SqlStatement> update_statement(const UpdateTarget& target, const Row& row, std::string& error);
-std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const Row& row, std::string& error);
+std::optional<SqlStatement> delete_statement(const UpdateTarget& target, const RowStore& store, Slot row,
+                                             std::string& error);
+std::optional<SqlStatement> update_statement(const UpdateTarget& target, const RowStore& store, Slot row,
+                                             std::string& error);
+std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const RowStore& store, Slot row,
+                                             std::string& error);
 
 // The statement with its arguments written in as literals, as a database-error report shows it.
 std::string statement_preview(const SqlStatement& statement);

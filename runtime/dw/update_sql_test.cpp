@@ -32,21 +32,35 @@ std::vector<Value> retrieved_values() {
             Value("旧"),            Value("A6"),   Value(std::int32_t{0})};
 }
 
+// A retrieved row of those columns, alone in its store.
+struct StoredRow {
+    RowStore store{{ValueType::Long, ValueType::String, ValueType::String, ValueType::String, ValueType::Decimal,
+                    ValueType::String, ValueType::String, ValueType::Long}};
+    Slot slot = store.add_row();
+    StoredRow() {
+        std::vector<Value> values = retrieved_values();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            store.store(slot, i, values[i]);
+    }
+    void set_value(std::size_t index, const Value& value) { store.set_value(slot, index, value); }
+};
+
 struct Statement {
     std::string sql;
     std::string preview;
 };
 
-Statement make(const UpdateTarget& target, const Row& row, SqlStatement::Kind kind, std::string& error) {
-    std::optional<SqlStatement> s = kind == SqlStatement::Kind::Delete   ? delete_statement(target, row, error)
-                                    : kind == SqlStatement::Kind::Update ? update_statement(target, row, error)
-                                                                         : insert_statement(target, row, error);
+Statement make(const UpdateTarget& target, const StoredRow& row, SqlStatement::Kind kind, std::string& error) {
+    std::optional<SqlStatement> s = kind == SqlStatement::Kind::Delete ? delete_statement(target, row.store, row.slot, error)
+                                    : kind == SqlStatement::Kind::Update
+                                        ? update_statement(target, row.store, row.slot, error)
+                                        : insert_statement(target, row.store, row.slot, error);
     return s ? Statement{s->sql, statement_preview(*s)} : Statement{};
 }
 
 TEST(UpdateSql, WhereClauseChoices) {
     Definition definition = test::parse_definition(k_service);
-    Row row(retrieved_values());
+    StoredRow row;
     row.set_value(3, Value("已跟踪"));               // sm, null before
     row.set_value(4, Value(*Decimal::parse("3.456"))); // je
     row.set_value(5, Value("新"));                   // memo: updatable, not for a WHERE clause
@@ -76,7 +90,7 @@ TEST(UpdateSql, WhereClauseChoices) {
     }
 
     // Key and modified names only the modified columns; an unmodified updatable one stays out.
-    Row only_sm(retrieved_values());
+    StoredRow only_sm;
     only_sm.set_value(3, Value("已跟踪"));
     definition.table().update_where = WhereClause::KeyAndModified;
     std::string error;
@@ -91,25 +105,25 @@ TEST(UpdateSql, KeysIdentityAndColumnsThatAreNotWritten) {
     std::string error;
 
     // A changed key is set, and found through its original value.
-    Row key_changed(retrieved_values());
+    StoredRow key_changed;
     key_changed.set_value(1, Value("WX02"));
     EXPECT_EQ(make(target, key_changed, SqlStatement::Kind::Update, error).preview,
               "UPDATE svc SET by_2 = 'WX02' WHERE by_2 = 'WX01' AND by_1 = '张三'");
 
     // Changes only in columns that are not written: no UPDATE at all, and no error.
-    Row not_written(retrieved_values());
+    StoredRow not_written;
     not_written.set_value(7, Value(std::int32_t{1})); // xz
     not_written.set_value(6, Value("B7"));            // cx belongs to another table
     not_written.set_value(2, Value("李四"));           // by_1: a key, not updatable
     EXPECT_EQ(make(target, not_written, SqlStatement::Kind::Update, error).sql, "");
     EXPECT_EQ(error, "");
 
-    EXPECT_EQ(make(target, Row(retrieved_values()), SqlStatement::Kind::Delete, error).preview,
+    EXPECT_EQ(make(target, StoredRow(), SqlStatement::Kind::Delete, error).preview,
               "DELETE FROM svc WHERE by_2 = 'WX01' AND by_1 = '张三'");
 
     // INSERT leaves out the identity and what is not the update table's or not updatable.
-    Row fresh(retrieved_values());
-    fresh.values[0] = Value::null(ValueType::Long);
+    StoredRow fresh;
+    fresh.store.store(fresh.slot, 0, Value::null(ValueType::Long));
     EXPECT_EQ(make(target, fresh, SqlStatement::Kind::Insert, error).preview,
               "INSERT INTO svc (by_2, sm, je, memo) VALUES ('WX01', NULL, 10.5, '旧')");
 

@@ -4,6 +4,7 @@
 
 #include "runtime/dw/expr/evaluator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <variant>
 
@@ -134,35 +135,152 @@ int CompiledCondition::add(const BoundNode& node)
             for (int s = d.scale(); s <= Decimal::max_scale; ++s, m *= 10)
                 n.mantissa[static_cast<std::size_t>(s)] = m;
         }
-    } else if (type == ValueType::String && c.type() == ValueType::String)
+    } else if (type == ValueType::String && c.type() == ValueType::String) {
         n.form = Form::Text;
+    } else if ((type == ValueType::Date || type == ValueType::Time || type == ValueType::DateTime) &&
+               c.type() == type && TypedColumn::moment_key(c, n.whole)) {
+        n.form = Form::Moment;
+    }
     return index;
 }
 
-Truth CompiledCondition::evaluate(int index, EvalContext& context, long row) const
+// The and / or / not above the comparisons, each stopping as soon as one side decides;
+// `leaf(index, node)` answers a comparison.
+template <typename Leaf> Truth CompiledCondition::walk(int index, const Leaf& leaf) const
 {
     const Node& n = m_nodes[static_cast<std::size_t>(index)];
     switch (n.kind) {
     case Kind::And: {
-        const Truth a = evaluate(n.lhs, context, row);
+        const Truth a = walk(n.lhs, leaf);
         if (a == Truth::False)
             return a;
-        return logical_and(a, evaluate(n.rhs, context, row));
+        return logical_and(a, walk(n.rhs, leaf));
     }
     case Kind::Or: {
-        const Truth a = evaluate(n.lhs, context, row);
+        const Truth a = walk(n.lhs, leaf);
         if (a == Truth::True)
             return a;
-        return logical_or(a, evaluate(n.rhs, context, row));
+        return logical_or(a, walk(n.rhs, leaf));
     }
     case Kind::Not:
-        return logical_not(evaluate(n.lhs, context, row));
+        return logical_not(walk(n.lhs, leaf));
     case Kind::Compare:
         break;
     }
-    if (const Value* cell = context.column_cell(n.column, row))
-        return compare(n, *cell);
-    return compare(n, context.column_value(n.column, row));
+    return leaf(index, n);
+}
+
+Truth CompiledCondition::evaluate(int index, EvalContext& context, long row) const
+{
+    return walk(index, [&](int, const Node& n) {
+        const EvalContext::StoredColumn stored = context.stored_column(n.column);
+        if (stored.cells != nullptr && row >= 1 && row <= stored.count)
+            return compare_stored(n, *stored.cells, stored.slot_of[row - 1]);
+        if (const Value* cell = context.column_cell(n.column, row))
+            return compare(n, *cell);
+        return compare(n, context.column_value(n.column, row));
+    });
+}
+
+bool CompiledCondition::stored_columns(EvalContext& context, Columns& columns) const
+{
+    columns.assign(m_nodes.size(), {});
+    const long count = context.row_count();
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        if (m_nodes[i].kind != Kind::Compare)
+            continue;
+        columns[i] = context.stored_column(m_nodes[i].column);
+        if (columns[i].cells == nullptr || columns[i].count < count)
+            return false;
+    }
+    return true;
+}
+
+Truth CompiledCondition::evaluate_stored(int index, const Columns& columns, long row) const
+{
+    return walk(index, [&](int at, const Node& n) {
+        const EvalContext::StoredColumn& c = columns[static_cast<std::size_t>(at)];
+        return compare_stored(n, *c.cells, c.slot_of[row - 1]);
+    });
+}
+
+long CompiledCondition::find_row(EvalContext& context, long first, long last) const
+{
+    const long count = context.row_count();
+    if (count <= 0)
+        return 0;
+    Columns columns;
+    const bool stored = stored_columns(context, columns);
+    auto holds = [&](long row) {
+        return is_true(stored ? evaluate_stored(0, columns, row) : evaluate(0, context, row));
+    };
+    if (first <= last) {
+        for (long row = std::max(first, 1L); row <= std::min(last, count); ++row)
+            if (holds(row))
+                return row;
+        return 0;
+    }
+    for (long row = std::min(first, count); row >= std::max(last, 1L); --row)
+        if (holds(row))
+            return row;
+    return 0;
+}
+
+std::vector<char> CompiledCondition::holds_for_rows(EvalContext& context) const
+{
+    const long count = context.row_count();
+    std::vector<char> pass(static_cast<std::size_t>(std::max(count, 0L)), 0);
+    Columns columns;
+    if (stored_columns(context, columns)) {
+        for (long row = 1; row <= count; ++row)
+            pass[static_cast<std::size_t>(row - 1)] = is_true(evaluate_stored(0, columns, row)) ? 1 : 0;
+    } else {
+        for (long row = 1; row <= count; ++row)
+            pass[static_cast<std::size_t>(row - 1)] = is_true(evaluate(0, context, row)) ? 1 : 0;
+    }
+    return pass;
+}
+
+Truth CompiledCondition::compare_stored(const Node& n, const TypedColumn& cells, Slot slot) const
+{
+    if (cells.is_null(slot))
+        return Truth::Unknown;
+    if (cells.has_spilled() && cells.spilled(slot))
+        return compare(n, cells.get(slot));
+    int c = 0;
+    switch (n.form) {
+    case Form::Whole:
+        if (cells.form() != TypedColumn::Form::Whole)
+            return compare(n, cells.get(slot));
+        c = order(cells.integer(slot), n.whole);
+        break;
+    case Form::Moment:
+        if (cells.form() != TypedColumn::Form::Moment || cells.type() != n.constant.type())
+            return compare(n, cells.get(slot));
+        c = order(cells.integer(slot), n.whole);
+        break;
+    case Form::Decimal: {
+        const int scale = cells.decimal_scale(slot);
+        if (cells.form() != TypedColumn::Form::Decimal || scale < n.exact_from)
+            return compare(n, cells.get(slot));
+        c = order(static_cast<Int128>(cells.integer(slot)), n.mantissa[static_cast<std::size_t>(scale)]);
+        break;
+    }
+    case Form::Text: {
+        if (cells.form() != TypedColumn::Form::Text)
+            return compare(n, cells.get(slot));
+        const std::string_view s = cells.text(slot);
+        const std::string& k = n.constant.as_string();
+        if (n.op == BinaryOp::Equal || n.op == BinaryOp::NotEqual)
+            c = s.size() == k.size() && std::memcmp(s.data(), k.data(), k.size()) == 0 ? 0 : 1;
+        else
+            c = compare_bytes(s, k);
+        break;
+    }
+    case Form::General:
+        return compare(n, cells.get(slot));
+    }
+    return truth(holds(n.op, n.column_on_left ? c : -c));
 }
 
 Truth CompiledCondition::compare(const Node& n, const Value& cell) const
@@ -181,6 +299,13 @@ Truth CompiledCondition::compare(const Node& n, const Value& cell) const
         if (d == nullptr || d->scale() < n.exact_from)
             goto general;
         c = order(d->mantissa(), n.mantissa[static_cast<std::size_t>(d->scale())]);
+        break;
+    }
+    case Form::Moment: {
+        std::int64_t key = 0;
+        if (cell.type() != n.constant.type() || !TypedColumn::moment_key(cell, key))
+            goto general;
+        c = order(key, n.whole);
         break;
     }
     case Form::Text: {

@@ -7,6 +7,8 @@
 // kept in its cache, so that a colour expression with sum(x for all) over 100,000 rows costs one
 // pass, not one pass per row. Whoever changes rows or values must call invalidate_cache().
 
+#include "runtime/dw/expr/typed_column.h"
+
 #include "runtime/core/value.h"
 
 #include <cstdint>
@@ -64,6 +66,15 @@ public:
     // The stored cell itself, read in place, when the context holds one for column and row;
     // nullptr otherwise, and then column_value() answers.
     virtual const Value* column_cell(int /*column*/, long /*row*/) { return nullptr; }
+    // The typed cells of column `column`, when the context keeps its rows in typed columns: the
+    // column and the slot of each row (row r is slot_of[r - 1], for rows 1..count). Empty (no
+    // cells) otherwise, and for a column whose value column_value() answers some other way.
+    struct StoredColumn {
+        const TypedColumn* cells = nullptr;
+        const Slot* slot_of = nullptr;
+        long count = 0;
+    };
+    virtual StoredColumn stored_column(int /*column*/) { return {}; }
     // The value of a computed field at `row`; the default refuses (no computed fields).
     virtual Value computed_value(int computed, long row);
     virtual long row_count() = 0;

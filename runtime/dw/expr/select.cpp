@@ -3,6 +3,7 @@
 
 #include "runtime/dw/expr/select.h"
 
+#include "runtime/dw/expr/compiled_condition.h"
 #include "runtime/dw/expr/evaluator.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ std::vector<long> select_rows(const BoundExpr& condition, EvalContext& context, 
 
 long find_row(const BoundExpr& condition, EvalContext& context, long first, long last)
 {
+    if (const CompiledCondition* compiled = condition.compiled_condition())
+        return compiled->find_row(context, first, last);
     const long count = context.row_count();
     if (count <= 0)
         return 0;
