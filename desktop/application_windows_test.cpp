@@ -937,4 +937,77 @@ TEST_F(StaffDayTest, TheFirstPasswordTypedOnScreenIsKeptWhenTheConfirmFieldComes
     EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
 }
 
+// The menu bar by keyboard, as on a Windows desktop: Alt and a menu's "&" letter drops the menu
+// down, Down and Enter pick its entry; the window menu lists the open windows after its own
+// entries, the active one checked, and its number key switches to another.
+TEST_F(StaffDayTest, MenusOpenByAltLetterAndTheWindowMenuSwitchesBetweenOpenWindows) {
+    ASSERT_TRUE(start());
+    m_front->frame().resize(1280, 960);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_front->frame()));
+    const auto open_menu = [&](Qt::Key letter, const char* title) -> QMenu* {
+        QTest::keyClick(m_front->frame().windowHandle(), letter, Qt::AltModifier);
+        settle();
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown == nullptr) {
+            ADD_FAILURE() << "Alt+" << QKeySequence(letter).toString().toStdString() << " dropped no menu down";
+            return nullptr;
+        }
+        EXPECT_EQ(QString(shown->title()).remove(QLatin1Char('&')), QString::fromUtf8(title));
+        return shown;
+    };
+    const auto pick = [&](QMenu& menu, int downs) {
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        settle();
+    };
+    // 工具与财务: its first entry is the tool order, its fifth the non-operating list.
+    QMenu* tools = open_menu(Qt::Key_T, "工具与财务(T)");
+    ASSERT_NE(tools, nullptr);
+    const QList<QAction*> entries = tools->actions();
+    ASSERT_GE(entries.size(), 5);
+    EXPECT_EQ(tools->activeAction(), entries.front()) << "the first entry is not the highlighted one";
+    pick(*tools, 0);
+    rt::Window* order = rt::window_instance("w_repair_tool_buy_login");
+    ASSERT_NE(order, nullptr) << "Enter on the first entry opened nothing";
+    tools = open_menu(Qt::Key_T, "工具与财务(T)");
+    ASSERT_NE(tools, nullptr);
+    pick(*tools, 4);
+    rt::Window* list = rt::window_instance("w_repair_other_free_login_out_report");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rt::ui_state().active_window(), list);
+
+    // 窗口 lists both windows, the active one checked.
+    QMenu* windows = open_menu(Qt::Key_W, "窗口(W)");
+    ASSERT_NE(windows, nullptr);
+    std::vector<std::pair<QString, bool>> listed;
+    for (QAction* a : windows->actions()) {
+        if (a->text().startsWith(QLatin1Char('&')) && a->text().size() > 1 && a->text().at(1).isDigit())
+            listed.emplace_back(a->text(), a->isChecked());
+    }
+    const std::vector<std::pair<QString, bool>> expected{{QStringLiteral("&1 ") + desktop::qt_text(order->title()), false},
+                                                         {QStringLiteral("&2 ") + desktop::qt_text(list->title()), true}};
+    EXPECT_EQ(listed, expected);
+    // Its number switches to the tool order, with the focus on both sides.
+    QTest::keyClick(windows, Qt::Key_1);
+    settle();
+    EXPECT_EQ(rt::ui_state().active_window(), order);
+    EXPECT_EQ(m_front->frame().mdi_area()->activeSubWindow(), m_front->view(*order)->outer());
+    focused_on_both(*order);
+    // And the list shows the change the next time.
+    windows = open_menu(Qt::Key_W, "窗口(W)");
+    ASSERT_NE(windows, nullptr);
+    int checked = 0;
+    for (QAction* a : windows->actions()) {
+        if (a->isChecked()) {
+            ++checked;
+            EXPECT_TRUE(a->text().startsWith(QStringLiteral("&1 "))) << a->text().toStdString();
+        }
+    }
+    EXPECT_EQ(checked, 1);
+    windows->close();
+    settle();
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
 } // namespace

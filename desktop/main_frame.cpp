@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace desktop {
@@ -107,8 +108,36 @@ void MainFrame::refresh_menu() {
     auto* bar = new QMenuBar(this);
     setMenuBar(bar); // the old bar goes with deleteLater
     m_menu_binding.reset();
-    if (wanted != nullptr)
+    if (wanted != nullptr) {
         m_menu_binding = std::make_unique<MenuBinding>(*bar, *wanted, m_front);
+        m_menu_binding->set_last_menu_hook([this](QMenu& menu) { list_sheets(menu); });
+    }
+}
+
+void MainFrame::list_sheets(QMenu& menu) {
+    for (const QPointer<QAction>& action : m_sheet_list)
+        delete action.data();
+    m_sheet_list.clear();
+    const QList<QMdiSubWindow*> sheets = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (sheets.isEmpty())
+        return;
+    m_sheet_list.emplace_back(menu.addSeparator());
+    int n = 0;
+    for (QMdiSubWindow* sub : sheets) {
+        ++n;
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = menu.addAction(n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                               : QStringLiteral("%1 %2").arg(n).arg(title));
+        entry->setCheckable(true);
+        entry->setChecked(sub == m_mdi->activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        QObject::connect(entry, &QAction::triggered, this, [this, target] {
+            if (target != nullptr)
+                m_mdi->setActiveSubWindow(target);
+        });
+        m_sheet_list.emplace_back(entry);
+    }
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

@@ -3,15 +3,24 @@
 // menu bar are those of the runtime window shown as the frame, when there is one; the menu of the
 // active sheet, when it has one, takes the menu bar's place while the sheet is active. Any runtime
 // menu can also be set as the frame's own.
+//
+// The bar's last menu (a frame's window menu) lists the open sheets after its own items, as a
+// Windows frame does: "&1 title" and on in the order they opened, the active one checked;
+// choosing one activates it as the person's click on it would.
 
 #include "runtime/core/object_ref.h"
 
 #include <QMainWindow>
 
+#include <QPointer>
+
 #include <memory>
 #include <string_view>
+#include <vector>
 
+class QAction;
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 
 namespace rt {
@@ -50,6 +59,8 @@ public:
     void sync(std::string_view property);
     // The menu bar shows the menu that should be there now.
     void refresh_menu();
+    // The open sheets listed at the end of `menu`, replacing an earlier list.
+    void list_sheets(QMenu& menu);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +73,7 @@ private:
     rt::ObjectRef m_window;
     rt::ObjectRef m_own_menu;
     std::unique_ptr<MenuBinding> m_menu_binding;
+    std::vector<QPointer<QAction>> m_sheet_list; // the entries list_sheets added
 };
 
 } // namespace desktop

@@ -100,6 +100,28 @@ void MenuBinding::rebuild() {
     m_actions.clear();
     if (rt::Menu* root = menu())
         fill(*m_bar, *root);
+    hook_last_menu();
+}
+
+void MenuBinding::set_last_menu_hook(std::function<void(QMenu&)> about_to_show) {
+    m_last_menu_hook = std::move(about_to_show);
+    hook_last_menu();
+}
+
+void MenuBinding::hook_last_menu() {
+    if (!m_bar || !m_last_menu_hook)
+        return;
+    QMenu* last = nullptr;
+    for (QAction* top : m_bar->actions()) {
+        if (top->menu() != nullptr)
+            last = top->menu();
+    }
+    if (last == nullptr)
+        return;
+    QObject::connect(last, &QMenu::aboutToShow, &m_context, [this, menu = QPointer<QMenu>(last)] {
+        if (menu != nullptr && m_last_menu_hook)
+            m_last_menu_hook(*menu);
+    });
 }
 
 PopupMenu build_popup(const std::vector<rt::PopupEntry>& entries) {

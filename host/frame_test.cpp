@@ -146,6 +146,13 @@ TEST_F(FrameTest, MenusOfferTheRegisteredWindowsBySubsystem) {
                                                             "m_close"}));
     EXPECT_EQ(item(frame, "m_customer", "m_w_car_crm_khcar_bxdq").text(), "保险到期提醒");
     EXPECT_EQ(item(frame, "m_followup", "m_zbs").text(), "重新应用限制");
+    // Each menu of the bar has a letter of its own for Alt.
+    std::set<char> letters;
+    for (rt::Menu* group : frame.menu()->items()) {
+        const char letter = group->accelerator();
+        EXPECT_NE(letter, '\0') << group->name();
+        EXPECT_TRUE(letters.insert(letter).second) << group->name() << " shares its letter " << letter;
+    }
 }
 
 TEST_F(FrameTest, TheCatalogueNamesEveryWindowTheLargerApplicationOpensOnce) {

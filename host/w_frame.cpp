@@ -65,7 +65,7 @@ const std::vector<FrameGroup>& frame_catalogue() {
     using A = FrameAsks;
     static const std::vector<FrameGroup> groups = {
         {"m_customer",
-         "客户档案",
+         "客户档案(&C)",
          {{"w_car_crm_khcar_main", "客户维修档案管理"},
           {"w_car_crm_khcar_bxdq", "保险到期提醒"},
           {"w_car_crm_khcar_jzdq", "驾照到期提醒"},
@@ -76,21 +76,21 @@ const std::vector<FrameGroup>& frame_catalogue() {
           {"w_car_crm_khcar_xfph", "客户消费排行"},
           {"w_repair_car_yuyue_search_report", "查询待预约客户"}}},
         {"m_followup",
-         "售后跟踪",
+         "售后跟踪(&F)",
          {{"w_car_crm_shouhou_list", "售后服务"},
           {"w_car_crm_khcar_genzong_main", "跟踪信息"},
           {"w_car_crm_shouhou_genzong_search", "客户售后跟踪汇总表"}}},
         {"m_reception",
-         "客户投诉",
+         "客户投诉(&R)",
          {{"w_car_crm_shouhou_khts", "客户投诉接待"}, {"w_car_crm_shouhou_khts_toushu_add", "客户投诉登记"}}},
         {"m_handling",
-         "投诉处理",
+         "投诉处理(&H)",
          {{"w_car_crm_shouhou_khts_chuli", "客户投诉处理"},
           {"w_car_crm_shouhou_khts_toushu_edit", "客户投诉接待处理...", A::ComplaintNumber},
           {"w_car_crm_shouhou_khts_toushu_view", "客户投诉接待查看...", A::ComplaintNumber},
           {"w_car_crm_shouhou_toushu_search_new", "客户投诉处理及分析"}}},
         {"m_sundry",
-         "工具与财务",
+         "工具与财务(&T)",
          {{"w_repair_tool_buy_login", "工具进货单"},
           {"w_repair_tool_lingyong_login_report", "工具附料进货报表"},
           {"w_repair_tool_lingyong_mingxi_report", "工具附料领用报表"},
@@ -98,7 +98,7 @@ const std::vector<FrameGroup>& frame_catalogue() {
           {"w_repair_other_free_login_out_report", "营业外收支"},
           {"w_repair_other_money_checkout_search", "资金流水帐"},
           {"w_repair_other_manager_search_report", "经理查询"}}},
-        {"m_stock", "库存", {{"w_help_kucun", "库存查询...", A::StockCodes}}},
+        {"m_stock", "库存(&K)", {{"w_help_kucun", "库存查询...", A::StockCodes}}},
     };
     return groups;
 }
@@ -126,7 +126,7 @@ void w_frame::build_menu() {
     change_menu("m_frame");
     rt::Menu& bar = *menu();
 
-    rt::Menu& system = bar.add_item("m_system", "系统");
+    rt::Menu& system = bar.add_item("m_system", "系统(&S)");
     add_command(system, "m_exit", "退出", [this] { rt::close(*this); });
 
     for (const FrameGroup& group : frame_catalogue()) {
@@ -156,7 +156,7 @@ void w_frame::build_menu() {
         {"m_print", "打印", "ue_print"},     {"m_delete", "删除", "ue_delete"},
         {"m_retrieve", "刷新", "ue_retrieve"}, {"m_close", "关闭", "ue_close"},
     };
-    rt::Menu& commands = bar.add_item("m_window", "窗口");
+    rt::Menu& commands = bar.add_item("m_window", "窗口(&W)");
     for (const WindowCommand& c : window_commands) {
         const std::string event = c.event;
         add_command(commands, c.name, c.caption, [this, event] { command(event); });
