@@ -67,6 +67,11 @@ TEST(PostgresDialect, StatementsAreRewrittenForTheServer) {
          "NULLS FIRST"},
         {"select name from t union select k from u", "select name from t union select k from u ORDER BY 1 NULLS FIRST"},
         {"select distinct count ( * ) from t", "select distinct count ( * ) from t"},
+        // A DISTINCT over groups that are all output columns changes nothing, and goes.
+        {"select distinct t.name , max ( n ) from t group by t.name order by t.name",
+         "select t.name , max ( n ) from t group by t.name order by convert_to ( lower ( t.name COLLATE \"C\" ) , 'GBK' ) "
+         "NULLS FIRST"},
+        {"select distinct max ( n ) from t group by name order by 1", "select distinct max ( n ) from t group by name order by 1 NULLS FIRST"},
         {"select max ( name ) , max ( n ) from t", "select vq_gbk_max ( name ) , max ( n ) from t"},
         {"select [name] from \"T\" where n == 1", "select \"name\" from \"t\" where n = 1"},
         {"select t.name , u.k from t , u where t.name *= u.k",

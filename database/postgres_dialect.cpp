@@ -284,6 +284,10 @@ void order_unordered_query(Tokens& t) {
     Tokens order{word("ORDER"), word("BY")};
     switch (q.kind) {
     case QueryOrder::Kind::Distinct: {
+        if (q.distinct_over_groups) {
+            t.erase(t.begin() + 1); // its ORDER BY may then order text as GBK
+            return;
+        }
         if (!q.plain_columns)
             return;
         if (!q.ordered) {

@@ -93,6 +93,7 @@ TEST_F(SameRows, StatementsAnswerAlike) {
         {"select w from word where k < 4 union select w from word where k in (7, 10)", "300.00 a-b a_b apple Banana"},
         {"select k from word where k > 8 union select k from word where k < 3", "1 2 9 10"},
         {"select count(*), w from other group by w", "1|apple 1|Zoo 2|李四 2|张三"},
+        {"select distinct w, count(*) from other group by w order by w desc", "张三|2 李四|2 Zoo|1 apple|1"},
         {"select w from word order by w", "300.00 a-b a1 a:b a_b apple Banana Ａpple 李四 张三"},
     };
     for (const Case& c : cases) {

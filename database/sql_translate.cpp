@@ -466,12 +466,12 @@ QueryOrder query_order(const Tokens& t) {
     for (size_t i = list_begin; i < list_end; ++i)
         if (d[i] == 0 && (t[i].is_word("union") || t[i].is_word("intersect") || t[i].is_word("except")))
             list_end = i;
-    bool plain = true;
+    bool plain = true, star = false;
     size_t b = list_begin;
     for (size_t i = list_begin; i <= list_end; ++i) {
         if (i < list_end && !(d[i] == 0 && is_comma(t[i]))) {
             if (t[i].is(TokenKind::Operator, "*") && (i == b || is_dot(t[i - 1])))
-                plain = false;
+                plain = false, star = true;
             if (i + 1 < list_end && is_name(t[i]) && is_open(t[i + 1]))
                 for (const char* aggregate : {"count", "sum", "max", "min", "avg"})
                     if (t[i].is_word(aggregate))
@@ -496,25 +496,41 @@ QueryOrder query_order(const Tokens& t) {
         b = i + 1;
     }
     q.plain_columns = plain;
-    if (set_operation) {
-        q.kind = QueryOrder::Kind::Union;
-        q.terms.clear();
-    } else if (distinct) {
-        q.kind = QueryOrder::Kind::Distinct;
-        if (group != t.size())
-            q.plain_columns = false;
-    } else if (group != t.size()) {
-        q.kind = QueryOrder::Kind::Grouped;
-        q.terms.clear();
+    std::vector<std::pair<size_t, size_t>> groups;
+    if (group != t.size()) {
         size_t gb = group + 2;
         const size_t ge = std::min({having, order, tail});
         for (size_t i = gb; i <= ge; ++i) {
             if (i < ge && !(d[i] == 0 && is_comma(t[i])))
                 continue;
             if (i > gb)
-                q.terms.emplace_back(gb, i);
+                groups.emplace_back(gb, i);
             gb = i + 1;
         }
+    }
+    const auto same = [&](std::pair<size_t, size_t> x, std::pair<size_t, size_t> y) {
+        if (x.second - x.first != y.second - y.first)
+            return false;
+        for (size_t k = 0; k < x.second - x.first; ++k)
+            if (t[x.first + k].kind != t[y.first + k].kind ||
+                ascii_lower(t[x.first + k].text) != ascii_lower(t[y.first + k].text))
+                return false;
+        return true;
+    };
+    if (set_operation) {
+        q.kind = QueryOrder::Kind::Union;
+        q.terms.clear();
+    } else if (distinct) {
+        q.kind = QueryOrder::Kind::Distinct;
+        if (group != t.size()) {
+            q.plain_columns = false;
+            q.distinct_over_groups = !star && !groups.empty() && std::all_of(groups.begin(), groups.end(), [&](auto g) {
+                return std::any_of(q.terms.begin(), q.terms.end(), [&](auto c) { return same(g, c); });
+            });
+        }
+    } else if (group != t.size()) {
+        q.kind = QueryOrder::Kind::Grouped;
+        q.terms = std::move(groups);
     }
     return q;
 }

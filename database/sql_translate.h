@@ -63,6 +63,9 @@ struct QueryOrder {
     size_t group_at{0};     // Distinct: where a GROUP BY goes (before HAVING, ORDER BY, LIMIT, ...)
     size_t columns{0};      // output columns of the first SELECT
     bool plain_columns{false}; // Distinct: no *, no aggregate in the output columns
+    // Distinct over a GROUP BY whose every term is an output column: the groups are distinct
+    // already, so the DISTINCT changes nothing.
+    bool distinct_over_groups{false};
     // The expressions (token spans, aliases left out) of the output columns (Distinct) or of the
     // GROUP BY terms (Grouped).
     std::vector<std::pair<size_t, size_t>> terms;
