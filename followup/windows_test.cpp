@@ -6,7 +6,6 @@
 #include "followup/dropdown_calendar.h"
 #include "followup/windows.h"
 
-#include "database/database_fixture.h"
 #include "database/dialect.h"
 #include "host/structures.h"
 #include "host/uo_comctl_month_fordw.h"
@@ -298,8 +297,7 @@ TEST_F(FollowupAssignment, TwoDesksNeverAssignARowTwiceAndLoseNoAssignment) {
     ASSERT_EQ(w.dw_main->row_count(), 5);
 
     rt::Transaction other;
-    db::test::configure(other, database_file());
-    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    connect_second_desk(other);
     rt::dw::Engine desk;
     desk.set_definition(w.dw_main->engine().definition(), "dw_car_crm_shouhou_list");
     desk.set_trans_object(&other);
@@ -759,8 +757,7 @@ TEST_F(FollowupEntry, ASecondDeskRecordingTheSameVisitIsRefusedAndLosesNothing) 
     w.dw_3->set_item(1, "memo", Value(std::string("甲台：满意")));
 
     rt::Transaction other;
-    db::test::configure(other, database_file());
-    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    connect_second_desk(other);
     ASSERT_EQ(other.execute("update VQ_kvrp_repair_shouhou_service set sm = '已跟踪', memo = '乙台：不满意' where by_2 = "
                             "'W1'"),
               0);

@@ -171,6 +171,11 @@ protected:
     rt::Transaction& sqlca() { return *runtime.globals().object_as<rt::Transaction>("sqlca"); }
     // The database file behind sqlca, for a test's second desk on a connection of its own.
     std::string database_file() const { return (m_dir / "autodsn100.db").string(); }
+    // Connects `other` as such a second desk.
+    void connect_second_desk(rt::Transaction& other) {
+        db::test::configure(other, database_file());
+        ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    }
 
     // Runs a statement; the test fails with the database's message when it does.
     void run(const std::string& statement, std::initializer_list<rt::Value> args = {}) {

@@ -7,7 +7,6 @@
 #include "complaint/handling/windows.h"
 #include "complaint/reception/windows.h"
 #include "complaint/reception/refused_complaints_test.h"
-#include "database/database_fixture.h"
 #include "database/dialect.h"
 #include "host/login.h"
 #include "host/structures.h"
@@ -571,8 +570,7 @@ TEST_F(HandlingTest, ASaveOverAFieldAnotherDeskChangedIsRefusedAndLosesNothing) 
         {"w_car_crm_shouhou_khts_toushu_edit", false, "ts_jjfa", "fzr"},
     };
     rt::Transaction other;
-    db::test::configure(other, database_file());
-    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    connect_second_desk(other);
     for (const Case& c : cases) {
         const bool same = std::string(c.field_here) == c.field_there;
         SCOPED_TRACE(std::string(c.window) + " " + c.field_here + "/" + c.field_there);
@@ -628,49 +626,49 @@ TEST_F(HandlingTest, ASaveOverAFieldAnotherDeskChangedIsRefusedAndLosesNothing) 
 }
 
 // A complaint another desk audited after this desk showed it is not deleted: the deletion says why
-// and keeps the complaint with its lines; the card stays as shown.
+// and keeps the complaint with its lines. One not audited is deleted with its lines as before.
 TEST_F(HandlingTest, AComplaintAuditedByAnotherDeskMeanwhileIsNotDeleted) {
     rt::Transaction other;
-    db::test::configure(other, database_file());
-    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
-    for (const char* window :
-         {"w_car_crm_shouhou_khts", "w_car_crm_shouhou_khts_toushu_add", "w_car_crm_shouhou_khts_chuli"}) {
-        SCOPED_TRACE(window);
+    connect_second_desk(other);
+    struct Case {
+        const char* window;
+        bool audited_meanwhile;
+    };
+    const Case cases[] = {
+        {"w_car_crm_shouhou_khts", true},
+        {"w_car_crm_shouhou_khts_toushu_add", true},
+        {"w_car_crm_shouhou_khts_chuli", true},
+        {"w_car_crm_shouhou_khts", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + (c.audited_meanwhile ? " audited" : ""));
         sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
         sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu_bz");
         commit();
         complaint("TS261220OP0001", Value("张三"), 0);
         line("TS261220OP0001", "态度差");
         stand().find_answer = "TS261220OP0001";
-        driver.open(window);
-        auto& w = driver.window_as<host::w_public_window>(window);
+        driver.open(c.window);
+        auto& w = driver.window_as<host::w_public_window>(c.window);
         trigger(w, "ue_find");
-        ASSERT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 0);
-        ASSERT_EQ(other.execute("update VQ_kvrp_repair_shouhou_tousu set sh = 1, shr = '乙台' where yw_code = "
-                                "'TS261220OP0001'"),
-                  0);
-        ASSERT_EQ(other.commit(), 0);
-
+        if (c.audited_meanwhile) {
+            ASSERT_EQ(other.execute("update VQ_kvrp_repair_shouhou_tousu set sh = 1, shr = '乙台' where yw_code = "
+                                    "'TS261220OP0001'"),
+                      0);
+            ASSERT_EQ(other.commit(), 0);
+        }
         expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
-        expect_box("错误", "数据删除失败：这条投诉已经审核，不能删除");
+        if (c.audited_meanwhile)
+            expect_box("错误", "数据删除失败：这条投诉已经审核，不能删除");
+        else
+            expect_box("提示", "数据删除成功");
         trigger(w, "ue_delete");
         EXPECT_EQ(front.answers_left(), 0u);
-        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu where sh = 1"), 1);
-        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 1);
+        const long kept = c.audited_meanwhile ? 1 : 0;
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), kept);
+        EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), kept);
         driver.close_box(w);
     }
-    // A complaint not audited is deleted as before, also one another desk deleted first.
-    sqlca().execute("update VQ_kvrp_repair_shouhou_tousu set sh = 0");
-    commit();
-    driver.open("w_car_crm_shouhou_khts");
-    auto& w = driver.window_as<host::w_public_window>("w_car_crm_shouhou_khts");
-    trigger(w, "ue_find");
-    expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
-    expect_box("提示", "数据删除成功");
-    trigger(w, "ue_delete");
-    EXPECT_EQ(front.answers_left(), 0u);
-    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), 0);
-    EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), 0);
 }
 
 TEST_F(HandlingWindow, FindFollowsTheStoredAuditFlagAndACancelChangesNothing) {
