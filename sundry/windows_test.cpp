@@ -476,6 +476,36 @@ TEST_F(ToolOrder, AConfirmedPaymentIsStoredAndReachesTheCashJournal) {
     EXPECT_EQ(rt::string_of(journal.dw_report->item(1, "xjzc")), "300");
 }
 
+// Two desks pay one order. The desk that still shows it unpaid is refused when it books the
+// payment: the order is paid once, the ledger holds one payment, and the cash journal's sum is
+// the order's total.
+TEST_F(ToolOrder, AnOrderAnotherDeskPaidMeanwhileIsNotPaidTwice) {
+    auto& w = open_order();
+    fill(w);
+    ASSERT_EQ(save(w), 1);
+    const std::string code = rt::string_of(w.dw_1->item(1, "yw_code"));
+    rt::Transaction other;
+    connect_second_desk(other);
+    ASSERT_EQ(other.execute("update VQ_kvrp_qipei_JH_Stock_main set zt = '已入帐' where yw_code = :c", {Value(code)}), 0);
+    ASSERT_EQ(other.execute("insert into VQ_kvrp_repair_jiesuan_main ( xh, yw_date, yw_code, kh, zt, qc, bcfse, bcsk, "
+                            "bcye, qm, rzfangshi, xszt ) values ( 1, '2026-03-05', :c, '五金商行', 'jh', 0, 30, 30, 0, "
+                            "0, '1', 1 )",
+                            {Value(code)}),
+              0);
+    ASSERT_EQ(other.commit(), 0);
+
+    dialogs().payment_answer = "1";
+    front.set_unscripted(rt::UnscriptedBoxes::AnswerDefault);
+    dispatch(w, "ue_fk");
+    front.set_unscripted(rt::UnscriptedBoxes::Fail);
+    ASSERT_FALSE(front.boxes().empty());
+    EXPECT_EQ(front.boxes().back().request.title, "入账");
+    EXPECT_EQ(db_text("select count(*) || '/' || sum(bcfse) from VQ_kvrp_repair_jiesuan_main where yw_code = :c",
+                      {Value(code)}),
+              "1/30");
+    EXPECT_EQ(db_text("select zt from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), "已入帐");
+}
+
 TEST_F(ToolOrder, PaymentOfAnUnsavedOrderSavesTheOrderFirst) {
     auto& w = open_order();
     fill(w); // 2 x 15, not saved
