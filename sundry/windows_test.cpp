@@ -500,9 +500,9 @@ TEST_F(ToolOrder, AnOrderAnotherDeskPaidMeanwhileIsNotPaidTwice) {
     front.set_unscripted(rt::UnscriptedBoxes::Fail);
     ASSERT_FALSE(front.boxes().empty());
     EXPECT_EQ(front.boxes().back().request.title, "入账");
-    EXPECT_EQ(db_text("select count(*) || '/' || sum(bcfse) from VQ_kvrp_repair_jiesuan_main where yw_code = :c",
-                      {Value(code)}),
-              "1/30");
+    EXPECT_EQ(db_text("select count(*) from VQ_kvrp_repair_jiesuan_main where yw_code = :c", {Value(code)}), "1");
+    EXPECT_EQ(rt::to_dec(db_value("select sum(bcfse) from VQ_kvrp_repair_jiesuan_main where yw_code = :c", {Value(code)})),
+              Decimal(30));
     EXPECT_EQ(db_text("select zt from VQ_kvrp_qipei_JH_Stock_main where yw_code = :c", {Value(code)}), "已入帐");
 }
 
