@@ -372,6 +372,11 @@ std::int32_t WReportGraph::resize(std::uint32_t, std::int16_t, std::int16_t) {
     uob_prior->bring_to_top();
     uob_next->bring_to_top();
     uob_exit->bring_to_top();
+    // The tab control reaches below the line: the hint, the chart's tip line and its print button
+    // stand there too and are to be seen over it.
+    st_1->bring_to_top();
+    st_hint->bring_to_top();
+    uo_print->bring_to_top();
     const std::int32_t x0 = 0;
     const std::int32_t y0 = 0;
     const std::int32_t page_width = tabpage_1->width();

@@ -696,6 +696,10 @@ TEST_F(GraphWizardTest, TheLayoutFollowsTheWindowsSize) {
         EXPECT_EQ(w.dw_rep->height(), 1588);
         EXPECT_EQ(w.gr_graph->width(), 3008);
         EXPECT_EQ(w.gr_graph->height(), 1588);
+        // What stands below the line is seen over the tab control, which reaches down there.
+        for (const rt::Control* c : std::initializer_list<const rt::Control*>{
+                 w.uo_line, w.uob_prior, w.uob_next, w.uob_exit, w.st_1, w.st_hint, w.uo_print})
+            EXPECT_GT(c->z_order(), w.tab_guide->z_order()) << c->name();
     });
 }
 
