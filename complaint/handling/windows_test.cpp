@@ -1324,3 +1324,93 @@ TEST_F(HandlingCommitFails, EntrySaveIsAFailureAndKeepsTheHandlingTyped) {
 }
 
 } // namespace
+
+// ---- where the stamp and the pick button stand ----
+
+namespace {
+
+bool inside(const rt::Rect& inner, const rt::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The form's detail objects of its first row, in the window's coordinates.
+std::vector<std::pair<const rt::dw::Object*, rt::Rect>> form_objects(rt::DataWindowControl& form) {
+    std::vector<std::pair<const rt::dw::Object*, rt::Rect>> out;
+    for (const auto& object : form.engine().definition().objects()) {
+        if (object->band.kind != rt::dw::BandKind::Detail)
+            continue;
+        if (std::optional<rt::Rect> r = form.object_rect(object->name, 1)) {
+            r->x += form.x();
+            r->y += form.y();
+            out.emplace_back(object.get(), *r);
+        }
+    }
+    return out;
+}
+
+rt::Rect control_rect(const rt::Object* object) {
+    const auto* c = dynamic_cast<const rt::Control*>(object);
+    if (c == nullptr)
+        return rt::Rect{};
+    return rt::Rect{static_cast<double>(c->x()), static_cast<double>(c->y()), static_cast<double>(c->width()),
+                    static_cast<double>(c->height())};
+}
+
+} // namespace
+
+// The audit stamp lies over the card form clear of its fields, labels and buttons, and either
+// wholly inside a group box under its caption or clear of its frame; the pick button covers the
+// form's "..." button it stands for.
+TEST_F(HandlingTest, TheStampAndThePickButtonLieClearOfTheCardFormsFrames) {
+    struct Card {
+        const char* window;
+        bool pick_button;
+    };
+    const Card cards[] = {
+        {"w_car_crm_shouhou_khts_chuli", false},
+        {"w_car_crm_shouhou_khts_toushu_edit", true},
+        // The viewing window hides the form's "..." button: it offers no pick.
+        {"w_car_crm_shouhou_khts_toushu_view", false},
+        {"w_car_crm_shouhou_khts", false},
+        {"w_car_crm_shouhou_khts_toushu_add", false},
+    };
+    // A group box's caption stands on its top line.
+    const double caption = 64;
+    for (const Card& c : cards) {
+        SCOPED_TRACE(c.window);
+        runtime.loop().run("open", [&] { rt::open(c.window); });
+        rt::Window* w = rt::window_instance(c.window);
+        ASSERT_NE(w, nullptr);
+        auto* form = dynamic_cast<rt::DataWindowControl*>(w->child("dw_1"));
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(w->child("st_sh"), nullptr);
+        // A window opened without a number may show no card: the objects of a blank one.
+        if (form->row_count() == 0)
+            form->insert_row(0);
+        const rt::Rect at = control_rect(w->child("st_sh"));
+        const auto objects = form_objects(*form);
+        EXPECT_GT(objects.size(), 10u);
+        bool pick_checked = false;
+        for (const auto& [object, box] : objects) {
+            SCOPED_TRACE(object->name);
+            if (object->kind() == rt::dw::ObjectKind::GroupBox) {
+                const rt::Rect within{box.x, box.y + caption, box.width, box.height - caption};
+                EXPECT_TRUE(inside(at, within) || !overlap(at, box)) << "the stamp lies on the frame";
+            } else {
+                EXPECT_FALSE(overlap(at, box)) << "the stamp covers it";
+            }
+            if (c.pick_button && object->name == "b_1") {
+                EXPECT_TRUE(inside(box, control_rect(w->child("pb_1")))) << "the form's button shows beside pb_1";
+                pick_checked = true;
+            }
+        }
+        EXPECT_EQ(pick_checked, c.pick_button);
+        runtime.loop().run("close", [&] { rt::close(*w); });
+        ASSERT_EQ(rt::window_instance(c.window), nullptr);
+    }
+}
