@@ -32,6 +32,7 @@
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/ui_state.h"
 #include "runtime/ui/command_button.h"
+#include "runtime/ui/date_picker.h"
 #include "runtime/ui/window.h"
 #include "runtime/ui/windows.h"
 #include "shell/application.h"
@@ -46,6 +47,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QStyle>
 #include <QLabel>
 #include <QMenu>
@@ -1007,6 +1009,43 @@ TEST_F(StaffDayTest, MenusOpenByAltLetterAndTheWindowMenuSwitchesBetweenOpenWind
     EXPECT_EQ(checked, 1);
     windows->close();
     settle();
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
+// 售后服务's date pickers by keyboard: a date typed after Ctrl+A, after Shift+Tab back into the
+// field or after Tab into it is the picker's date; a day that does not exist picks nothing and
+// the field shows the picker's date again once the person leaves it.
+TEST_F(StaffDayTest, ADateTypedIntoAPickerIsItsDateHoweverTheFieldWasReached) {
+    rt::Window* w = open_from_menu("w_car_crm_shouhou_list");
+    ASSERT_NE(w, nullptr);
+    auto* from = dynamic_cast<rt::DatePicker*>(named(*w, "uo_1"));
+    auto* to = dynamic_cast<rt::DatePicker*>(named(*w, "uo_2"));
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    ASSERT_NE(tab_to(*w, [&](rt::Control& c) { return &c == from; }), nullptr) << "Tab never reaches the picker";
+    ASSERT_EQ(focused_on_both(*w), from);
+    auto* field = qobject_cast<QLineEdit*>(m_front->view(*w)->adapter(*from)->focus_widget());
+    ASSERT_NE(field, nullptr);
+
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("2023-05-06"));
+    EXPECT_EQ(from->value(), rt::Date(2023, 5, 6)) << "after Ctrl+A";
+    ASSERT_NE(tab_to(*w, [&](rt::Control& c) { return &c == to; }), nullptr);
+    ASSERT_EQ(focused_on_both(*w), to);
+    type(QStringLiteral("20230620"));
+    EXPECT_EQ(to->value(), rt::Date(2023, 6, 20)) << "after Tab";
+    for (int i = 0; i < 10 && w->focused() != from; ++i)
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused_on_both(*w), from);
+    type(QStringLiteral("20220102"));
+    EXPECT_EQ(from->value(), rt::Date(2022, 1, 2)) << "after Shift+Tab";
+    EXPECT_EQ(field->text(), QStringLiteral("2022-01-02"));
+
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("20230230"));
+    EXPECT_EQ(from->value(), rt::Date(2022, 1, 2)) << "the 30th of February was picked";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(field->text(), QStringLiteral("2022-01-02"));
     EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
 }
 

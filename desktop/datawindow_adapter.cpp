@@ -767,25 +767,17 @@ private:
         auto* line = qobject_cast<QLineEdit*>(m_editor.data());
         if (line == nullptr)
             return;
-        auto* calendar = new QCalendarWidget(line);
-        calendar->setWindowFlags(Qt::Popup);
-        calendar->setAttribute(Qt::WA_DeleteOnClose);
         const QString mask = m_mask;
-        QDate shown = QDate::fromString(line->text(), QStringLiteral("yyyy-MM-dd"));
-        if (shown.isValid())
-            calendar->setSelectedDate(shown);
         QPointer<QLineEdit> target = line;
-        QObject::connect(calendar, &QCalendarWidget::clicked, this,
-                         [this, calendar, target, mask](const QDate& date) {
-                             calendar->close();
-                             if (target == nullptr || target != m_editor.data())
-                                 return;
-                             const QString text = date_in_mask(date, mask);
-                             target->setText(text);
-                             typed(text, false);
-                         });
-        calendar->move(line->mapToGlobal(QPoint(0, line->height())));
-        calendar->show();
+        QPointer<DataWindowAdapter> self = this;
+        drop_down_calendar(*line, QDate::fromString(line->text(), QStringLiteral("yyyy-MM-dd")),
+                           [self, target, mask](const QDate& date) {
+                               if (self == nullptr || target == nullptr || target != self->m_editor.data())
+                                   return;
+                               const QString text = date_in_mask(date, mask);
+                               target->setText(text);
+                               self->typed(text, false);
+                           });
     }
 
     GridWidget* m_grid;

@@ -6,6 +6,7 @@
 #include "runtime/sys/files.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -198,6 +199,23 @@ void route_paste(QLineEdit& edit, std::function<void(const QString&)> paste) {
 
 void route_paste(QPlainTextEdit& edit, std::function<void(const QString&)> paste) {
     new PasteRouter<QPlainTextEdit>(edit, std::move(paste));
+}
+
+void drop_down_calendar(QWidget& below, const QDate& shown, std::function<void(const QDate&)> picked) {
+    auto* calendar = new QCalendarWidget(&below);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    if (shown.isValid())
+        calendar->setSelectedDate(shown);
+    const auto pick = [calendar, picked = std::move(picked)](const QDate& date) {
+        calendar->close();
+        picked(date);
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, calendar, pick);
+    QObject::connect(calendar, &QCalendarWidget::activated, calendar, pick);
+    calendar->move(below.mapToGlobal(QPoint(0, below.height())));
+    calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace desktop

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QAction;
+class QDate;
 class QLineEdit;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -53,5 +54,10 @@ void route_paste(QLineEdit& edit, std::function<void(const QString&)> paste);
 void route_paste(QPlainTextEdit& edit, std::function<void(const QString&)> paste);
 // Whether an entry of an edit's standard context menu is its paste.
 bool is_paste_action(const QAction& action);
+
+// A month calendar dropped down under `below`, showing `shown` (when valid); the day the person
+// clicks, or picks with Enter, goes to `picked` and the calendar closes. Esc closes it with no
+// pick. It is deleted when it closes.
+void drop_down_calendar(QWidget& below, const QDate& shown, std::function<void(const QDate&)> picked);
 
 } // namespace desktop

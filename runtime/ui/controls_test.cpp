@@ -2,6 +2,7 @@
 // pictures and their double click, disabled controls taking no clicks, and date pickers.
 
 #include "runtime/core/clock.h"
+#include "runtime/object/runtime.h"
 #include "runtime/ui/check_box.h"
 #include "runtime/ui/date_picker.h"
 #include "runtime/ui/group_box.h"
@@ -131,6 +132,39 @@ TEST_F(ControlsTest, DatePickerRaisesValuechangedForAPick) {
     EXPECT_EQ(w->dp_1->value(), rt::Date(2024, 2, 29));
     EXPECT_EQ(log(), (std::vector<std::string>{"dp_1.valuechanged"}));
     EXPECT_THROW(driver.pick(*w->dp_1, std::nullopt), rt::DriverError);
+}
+
+// Typing into a picker: the dashes come by themselves, a whole date is the pick, a day that does
+// not exist or a text cut short picks nothing.
+TEST_F(ControlsTest, DatePickerTakesATypedDateThroughItsMask) {
+    w->dp_1->set_value(rt::Date(2024, 3, 15));
+    struct Case {
+        const char* typed;
+        const char* shown;
+        rt::Date value;
+        bool picked;
+    };
+    const std::vector<Case> cases{
+        {"2023", "2023", rt::Date(2024, 3, 15), false},
+        {"20230506", "2023-05-06", rt::Date(2023, 5, 6), true},
+        {"2022-01-02", "2022-01-02", rt::Date(2022, 1, 2), true},
+        {"2022-01-02x", "2022-01-02", rt::Date(2022, 1, 2), false}, // the same date again: no event
+        {"2023-02-30", "2023-02-30", rt::Date(2022, 1, 2), false},
+        {"20a1", "20", rt::Date(2022, 1, 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rt::test::event_log().clear();
+        std::optional<std::string> shown;
+        rt::event_loop().run("type", [&] { shown = w->dp_1->user_type(c.typed); });
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown, c.shown);
+        EXPECT_EQ(w->dp_1->value(), c.value);
+        EXPECT_EQ(std::count(log().begin(), log().end(), "dp_1.valuechanged"), c.picked ? 1 : 0);
+    }
+    w->dp_1->set_enabled(false);
+    EXPECT_FALSE(w->dp_1->user_type("20200101").has_value());
+    EXPECT_EQ(w->dp_1->value(), rt::Date(2022, 1, 2));
 }
 
 } // namespace

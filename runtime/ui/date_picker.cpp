@@ -3,6 +3,8 @@
 #include "runtime/ui/date_picker.h"
 
 #include "runtime/core/clock.h"
+#include "runtime/core/convert.h"
+#include "runtime/ui/edit_mask.h"
 
 namespace rt {
 
@@ -50,6 +52,26 @@ bool DatePicker::user_pick(std::optional<Date> date) {
     set_value(date);
     raise("valuechanged");
     return true;
+}
+
+std::optional<std::string> DatePicker::user_type(std::string_view text) {
+    if (!accepts_input())
+        return std::nullopt;
+    std::string taken = type_through_date_mask(typing_mask, text);
+    if (taken.size() == typing_mask.size()) {
+        if (const std::optional<Date> date = parse_date(taken)) {
+            ObjectRef self = ref();
+            user_pick(*date);
+            if (!self.is_valid())
+                return std::nullopt;
+        }
+    } else if (!has_focus()) {
+        ObjectRef self = ref();
+        user_focus();
+        if (!self.is_valid() || !accepts_input())
+            return std::nullopt;
+    }
+    return taken;
 }
 
 const PropertyTable& DatePicker::class_properties() {

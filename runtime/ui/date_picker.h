@@ -33,6 +33,13 @@ public:
     // ---- what a person does ----
     // The person picks a date, or clears the check box (nothing) where there is one.
     bool user_pick(std::optional<Date> date);
+    // The person types `text` over the field: taken as the mask "yyyy-mm-dd" takes typing (digits
+    // in the date's places, the dashes put in), and once it holds a whole date that date is the
+    // person's pick; a day that does not exist is no pick. The text as taken (what the field shows
+    // while the person types), or nothing when the picker takes no input.
+    std::optional<std::string> user_type(std::string_view text);
+    // The form in which the field is typed into.
+    static constexpr std::string_view typing_mask = "yyyy-mm-dd";
 
     static const PropertyTable& class_properties();
     const PropertyTable& properties() const override { return class_properties(); }

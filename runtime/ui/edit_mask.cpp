@@ -134,6 +134,10 @@ void range_of(std::string_view range, std::optional<double>& low, std::optional<
 
 } // namespace
 
+std::string type_through_date_mask(std::string_view mask, std::string_view text) {
+    return type_through(mask, true, text);
+}
+
 void EditMask::set_mask(std::string_view mask) {
     if (mask == m_mask)
         return;

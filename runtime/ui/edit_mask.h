@@ -17,6 +17,11 @@ namespace rt {
 
 enum class MaskKind { Number, Date, DateTime, Time, String };
 
+// Text typed through a date, time or datetime mask ("yyyy-mm-dd"): digits go into the mask's
+// letter places, its other characters are put in whether typed or not; typing stops at the first
+// character refused or at the mask's end ("20240" gives "2024-0").
+std::string type_through_date_mask(std::string_view mask, std::string_view text);
+
 class EditMask : public EditControl {
 public:
     const std::string& mask() const { return m_mask; }
