@@ -140,7 +140,7 @@ void align(Int128& am, int as, Int128& bm, int bs, int& scale)
 
 } // namespace
 
-Decimal Decimal::from_parts(Int128 mantissa, int scale)
+Decimal Decimal::fitted(Int128 mantissa, int scale)
 {
     Decimal d;
     fit(mantissa, scale);

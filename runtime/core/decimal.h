@@ -23,8 +23,18 @@ public:
 
     constexpr Decimal() = default;
     Decimal(std::int64_t whole) : m_mantissa(whole) {}
-    // mantissa / 10^scale (any scale; brought into the limits above)
-    static Decimal from_parts(Int128 mantissa, int scale);
+    // mantissa / 10^scale (any scale; brought into the limits above). Inside the limits already
+    // (the common case of arithmetic and of values read back), it is made here without a call.
+    static Decimal from_parts(Int128 mantissa, int scale)
+    {
+        if (scale >= 0 && scale <= max_scale && mantissa < fitted_limit && mantissa > -fitted_limit) {
+            Decimal d;
+            d.m_mantissa = mantissa;
+            d.m_scale = scale;
+            return d;
+        }
+        return fitted(mantissa, scale);
+    }
     // Nearest decimal to a double, at most 15 significant digits (as the runtime converts):
     // 0.1 is 0.1, 70.0 / 100 is 0.7. NaN, infinities and values past the limits are a
     // run-time error.
@@ -67,6 +77,10 @@ public:
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
 private:
+    // 10^36: mantissas stay below it.
+    static constexpr Int128 fitted_limit = Int128(1'000'000'000'000'000'000LL) * 1'000'000'000'000'000'000LL;
+    static Decimal fitted(Int128 mantissa, int scale);
+
     // Aligned as a pointer, not as 128 bits: a decimal then takes 24 bytes and the runtime's
     // values (and every cell of a DataWindow) 48 instead of 64.
     Int128 m_mantissa __attribute__((packed, aligned(8))){0};

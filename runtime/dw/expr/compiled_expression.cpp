@@ -116,11 +116,6 @@ std::unique_ptr<CompiledExpression> CompiledExpression::compile(const BoundNode&
     return compiled;
 }
 
-int CompiledExpression::add_node(Node n)
-{
-    m_nodes.push_back(n);
-    return static_cast<int>(m_nodes.size()) - 1;
-}
 
 // Adds the node after its operands and answers its index.
 int CompiledExpression::add(const BoundNode& node)
@@ -321,64 +316,76 @@ Value CompiledExpression::evaluate(EvalContext& context, long row, bool& answere
     }
 }
 
-bool CompiledExpression::read_column(const Node& n, EvalContext& context, long row, Slot& out) const
-{
-    const Value* cell = context.column_cell(n.column, row);
-    Value read;
-    if (cell == nullptr) {
-        read = context.column_value(n.column, row);
-        cell = &read;
+// One function a node, chosen when it is compiled, so that each node calls its operands' functions
+// directly instead of every node going through one dispatch.
+struct CompiledExpression::Ops {
+    static bool run(const CompiledExpression& e, int index, EvalContext& context, long row, Slot& out)
+    {
+        const Node& n = e.m_nodes[static_cast<std::size_t>(index)];
+        return n.fn(e, n, context, row, out);
     }
-    if (cell->type() != n.type)
-        return false; // not the column's own type: the runtime's promotion decides
-    out.null = cell->is_null();
-    if (out.null)
-        return true;
-    switch (n.rep) {
-    case Rep::Whole:
-        out.m = whole_bits(*cell);
-        break;
-    case Rep::Decimal: {
-        const Decimal& d = *std::get_if<Decimal>(&cell->storage());
-        out.m = d.mantissa();
-        out.scale = d.scale();
-        break;
-    }
-    case Rep::Double:
-        out.d = *std::get_if<double>(&cell->storage());
-        break;
-    case Rep::Truth:
-        out.m = *std::get_if<bool>(&cell->storage()) ? 1 : 0;
-        break;
-    }
-    return true;
-}
 
-bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& out) const
-{
-    const Node& n = m_nodes[static_cast<std::size_t>(index)];
-    switch (n.op) {
-    case Op::Constant:
+    static bool constant(const CompiledExpression&, const Node& n, EvalContext&, long, Slot& out)
+    {
         out = n.constant;
         return true;
-    case Op::Column:
-        return read_column(n, context, row, out);
-    case Op::RowNumber:
+    }
+
+    // The cell itself when the context holds one, else its value in `held`.
+    static const Value& cell(const Node& n, EvalContext& context, long row, Value& held)
+    {
+        if (const Value* c = context.column_cell(n.column, row))
+            return *c;
+        held = context.column_value(n.column, row);
+        return held;
+    }
+
+    template <Rep R> static bool column(const CompiledExpression&, const Node& n, EvalContext& context, long row, Slot& out)
+    {
+        Value held;
+        const Value& c = cell(n, context, row, held);
+        if (c.type() != n.type)
+            return false; // not the column's own type: the runtime's promotion decides
+        out.null = c.is_null();
+        if (out.null)
+            return true;
+        if constexpr (R == Rep::Whole) {
+            out.m = whole_bits(c);
+        } else if constexpr (R == Rep::Decimal) {
+            const Decimal& d = *std::get_if<Decimal>(&c.storage());
+            out.m = d.mantissa();
+            out.scale = d.scale();
+        } else if constexpr (R == Rep::Double) {
+            out.d = *std::get_if<double>(&c.storage());
+        } else {
+            out.m = *std::get_if<bool>(&c.storage()) ? 1 : 0;
+        }
+        return true;
+    }
+
+    static bool row_number(const CompiledExpression&, const Node&, EvalContext&, long row, Slot& out)
+    {
         out = Slot{};
         out.m = static_cast<std::int32_t>(row);
         return true;
-    case Op::CurrentRow:
+    }
+
+    static bool current_row(const CompiledExpression&, const Node&, EvalContext& context, long, Slot& out)
+    {
         out = Slot{};
         out.m = static_cast<std::int32_t>(context.current_row());
         return true;
-    case Op::IsNull: {
+    }
+
+    static bool is_null(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
         bool null = false;
         if (n.column >= 0) {
-            const Value* cell = context.column_cell(n.column, row);
-            null = cell != nullptr ? cell->is_null() : context.column_value(n.column, row).is_null();
+            Value held;
+            null = cell(n, context, row, held).is_null();
         } else {
             Slot operand;
-            if (!eval(n.a, context, row, operand))
+            if (!run(e, n.a, context, row, operand))
                 return false;
             null = operand.null;
         }
@@ -386,8 +393,10 @@ bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& o
         out.m = null ? 1 : 0;
         return true;
     }
-    case Op::Negate:
-        if (!eval(n.a, context, row, out))
+
+    static bool negate(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
+        if (!run(e, n.a, context, row, out))
             return false;
         if (out.null)
             return true;
@@ -398,37 +407,63 @@ bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& o
         else
             out.d = -out.d;
         return true;
-    case Op::Add:
-    case Op::Subtract:
-    case Op::Multiply:
-    case Op::Divide:
-    case Op::Compare: {
+    }
+
+    // Arithmetic and comparisons: both operands, then the operation on two that are not null.
+    static bool binary(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
         Slot x;
         Slot y;
-        if (!eval(n.a, context, row, x) || !eval(n.b, context, row, y))
+        if (!run(e, n.a, context, row, x) || !run(e, n.b, context, row, y))
             return false;
         out = Slot{};
         if (x.null || y.null) {
             out.null = true; // null, or unknown for a comparison
             return true;
         }
-        return n.op == Op::Compare ? compare(n, x, y, out) : arithmetic(n, x, y, out);
+        return n.op == Op::Compare ? e.compare(n, x, y, out) : e.arithmetic(n, x, y, out);
     }
-    case Op::Not:
-        if (!eval(n.a, context, row, out))
+
+    // Decimal + and - at once, the commonest arithmetic of the grids.
+    static bool decimal_sum(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
+        Slot x;
+        Slot y;
+        if (!run(e, n.a, context, row, x) || !run(e, n.b, context, row, y))
+            return false;
+        out = Slot{};
+        if (x.null || y.null) {
+            out.null = true;
+            return true;
+        }
+        Int128 a = x.m;
+        Int128 b = y.m;
+        const int scale = x.scale > y.scale ? x.scale : y.scale;
+        if ((x.scale != scale && !scale_up(a, scale - x.scale, a)) || (y.scale != scale && !scale_up(b, scale - y.scale, b)))
+            return false;
+        out.m = n.op == Op::Add ? a + b : a - b;
+        out.scale = scale;
+        return below_limit(out.m);
+    }
+
+    static bool logical_not(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
+        if (!run(e, n.a, context, row, out))
             return false;
         out.m = out.null ? 0 : 1 - out.m;
         return true;
-    case Op::And:
-    case Op::Or: {
-        // The right side only when the left one does not decide.
+    }
+
+    // and / or: the right side only when the left one does not decide.
+    static bool logical(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
         const Int128 decides = n.op == Op::And ? 0 : 1;
-        if (!eval(n.a, context, row, out))
+        if (!run(e, n.a, context, row, out))
             return false;
         if (!out.null && out.m == decides)
             return true;
         Slot other;
-        if (!eval(n.b, context, row, other))
+        if (!run(e, n.b, context, row, other))
             return false;
         if (!other.null && other.m == decides) {
             out = other;
@@ -438,32 +473,94 @@ bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& o
         out.m = out.null ? 0 : 1 - decides;
         return true;
     }
-    case Op::IfNull: {
-        const Node& column = m_nodes[static_cast<std::size_t>(n.b)];
-        if (!read_column(column, context, row, out))
+
+    static bool if_null(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
+        const Node& column = e.m_nodes[static_cast<std::size_t>(n.b)];
+        if (!column.fn(e, column, context, row, out))
             return false;
         if (out.null)
-            return eval_branch(n, n.c, context, row, out);
-        in_type_of(n, column, out);
+            return branch(e, n, n.c, context, row, out);
+        e.in_type_of(n, column, out);
         return true;
     }
-    case Op::If: {
+
+    static bool choose(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
         Slot condition;
-        if (!eval(n.a, context, row, condition))
+        if (!run(e, n.a, context, row, condition))
             return false;
         // A null condition is not true: the else branch.
-        return eval_branch(n, !condition.null && condition.m != 0 ? n.b : n.c, context, row, out);
+        return branch(e, n, !condition.null && condition.m != 0 ? n.b : n.c, context, row, out);
     }
+
+    static bool branch(const CompiledExpression& e, const Node& n, int index, EvalContext& context, long row, Slot& out)
+    {
+        if (!run(e, index, context, row, out))
+            return false;
+        e.in_type_of(n, e.m_nodes[static_cast<std::size_t>(index)], out);
+        return true;
     }
-    return false;
+
+    static Fn pick(const CompiledExpression& e, const Node& n)
+    {
+        switch (n.op) {
+        case Op::Constant:
+            return constant;
+        case Op::Column:
+            switch (n.rep) {
+            case Rep::Whole:
+                return column<Rep::Whole>;
+            case Rep::Decimal:
+                return column<Rep::Decimal>;
+            case Rep::Double:
+                return column<Rep::Double>;
+            case Rep::Truth:
+                return column<Rep::Truth>;
+            }
+            break;
+        case Op::RowNumber:
+            return row_number;
+        case Op::CurrentRow:
+            return current_row;
+        case Op::IsNull:
+            return is_null;
+        case Op::Negate:
+            return negate;
+        case Op::Add:
+        case Op::Subtract:
+            if (n.rep == Rep::Decimal && e.m_nodes[static_cast<std::size_t>(n.a)].rep == Rep::Decimal &&
+                e.m_nodes[static_cast<std::size_t>(n.b)].rep == Rep::Decimal)
+                return decimal_sum;
+            return binary;
+        case Op::Multiply:
+        case Op::Divide:
+        case Op::Compare:
+            return binary;
+        case Op::Not:
+            return logical_not;
+        case Op::And:
+        case Op::Or:
+            return logical;
+        case Op::If:
+            return choose;
+        case Op::IfNull:
+            return if_null;
+        }
+        return nullptr;
+    }
+};
+
+int CompiledExpression::add_node(Node n)
+{
+    n.fn = Ops::pick(*this, n);
+    m_nodes.push_back(n);
+    return static_cast<int>(m_nodes.size()) - 1;
 }
 
-bool CompiledExpression::eval_branch(const Node& n, int branch, EvalContext& context, long row, Slot& out) const
+bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& out) const
 {
-    if (!eval(branch, context, row, out))
-        return false;
-    in_type_of(n, m_nodes[static_cast<std::size_t>(branch)], out);
-    return true;
+    return Ops::run(*this, index, context, row, out);
 }
 
 // A branch's value in the type of its if.

@@ -65,7 +65,12 @@ private:
         bool null{false};
     };
 
+    struct Node;
+    struct Ops;
+    using Fn = bool (*)(const CompiledExpression&, const Node&, EvalContext&, long, Slot&);
+
     struct Node {
+        Fn fn{nullptr}; // what evaluates it
         Op op{Op::Constant};
         Rep rep{Rep::Whole};
         ValueType type{ValueType::None}; // the value's type, as the binder gave it
@@ -80,11 +85,9 @@ private:
     int add(const BoundNode& node);
     int add_node(Node n);
     bool eval(int index, EvalContext& context, long row, Slot& out) const;
-    bool read_column(const Node& n, EvalContext& context, long row, Slot& out) const;
     // Two operands that are not null: the result, or false when the row goes back.
     bool arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
     bool compare(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
-    bool eval_branch(const Node& n, int branch, EvalContext& context, long row, Slot& out) const;
     void in_type_of(const Node& n, const Node& from, Slot& value) const;
 
     std::vector<Node> m_nodes; // the root is the last one
