@@ -281,6 +281,36 @@ protected:
         check_toolbars(window, view);
         check_captions(view);
         check_inside(window, view);
+        check_scroll_strips(window, view);
+    }
+
+    // No control stacked in front of a grid lies on the strips where its scroll bars show.
+    void check_scroll_strips(rt::Window& window, desktop::WindowView& view) {
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (rt::Control* c : window.controls()) {
+            auto* grid = dynamic_cast<rt::DataWindowControl*>(c);
+            desktop::ControlAdapter* a = grid != nullptr ? view.adapter(*grid) : nullptr;
+            if (a == nullptr || a->widget() == nullptr || !grid->is_effectively_visible())
+                continue;
+            const QRect g = a->widget()->geometry();
+            std::vector<QRect> strips;
+            if (grid->has_hscroll_bar())
+                strips.emplace_back(g.left(), g.bottom() + 1 - bar, g.width(), bar);
+            if (grid->has_vscroll_bar())
+                strips.emplace_back(g.right() + 1 - bar, g.top(), bar, g.height());
+            const QObjectList& siblings = a->widget()->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(a->widget()) + 1; i < siblings.size(); ++i) {
+                auto* other = qobject_cast<QWidget*>(siblings[i]);
+                desktop::ControlAdapter* theirs = other != nullptr ? view.adapter_of_widget(other) : nullptr;
+                if (theirs == nullptr || theirs->widget() != other || !other->isVisibleTo(&view))
+                    continue;
+                for (const QRect& strip : strips) {
+                    EXPECT_FALSE(strip.intersects(other->geometry()))
+                        << theirs->control()->name() << " " << rect_text(other->geometry()) << " lies on "
+                        << grid->name() << "'s scroll bar " << rect_text(strip);
+                }
+            }
+        }
     }
 
     // Every control of the window stands inside its work space (a grid reaching past the right

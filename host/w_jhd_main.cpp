@@ -151,7 +151,8 @@ w_jhd_main::w_jhd_main() {
     dw_button->resize(3483, 180);
     dw_1 = &grid(*this, "dw_1", 37, 220, 3415, 528);
     dw_1->set_tab_order(10);
-    dw_2 = &grid(*this, "dw_2", 5, 788, 3470, 1284);
+    // The lines end where the shortcut line st_1 begins.
+    dw_2 = &grid(*this, "dw_2", 5, 788, 3470, 2028 - 788);
     dw_2->set_tab_order(20);
     dw_2->set_vscroll_bar(true);
     dw_2->set_hscroll_bar(true);

@@ -60,7 +60,9 @@ w_repair_tool_buy_login::w_repair_tool_buy_login() {
     dw_1->resize(3415, 528);
     dw_1->set_data_object("dw_repair_tool_buy_login_main");
     dw_2->move(5, 788);
-    dw_2->resize(3470, 1284);
+    // The lines end where the shortcut line under them begins (1284 high, their scroll bar lay
+    // under it).
+    dw_2->resize(3470, 2028 - 788);
     dw_2->set_data_object("dw_repair_tool_buy_login_detail");
     dw_6->hide();
     dw_6->move(41, 1100);
