@@ -100,8 +100,10 @@ public:
         : QObject(&edit), m_edit(edit), m_paste(std::move(paste)) {
         edit.installEventFilter(this);
         // A scroll area's context menu comes through its viewport.
-        if constexpr (std::is_same_v<Edit, QPlainTextEdit>)
-            edit.viewport()->installEventFilter(this);
+        if constexpr (std::is_same_v<Edit, QPlainTextEdit>) {
+            m_viewport = edit.viewport();
+            m_viewport->installEventFilter(this);
+        }
     }
 
 protected:
@@ -120,12 +122,9 @@ protected:
     }
 
 private:
-    bool is_viewport(const QObject* watched) const {
-        if constexpr (std::is_same_v<Edit, QPlainTextEdit>)
-            return watched == m_edit.viewport();
-        else
-            return false;
-    }
+    // Compared with the viewport seen at the start: events reach the filter while the edit is
+    // being destroyed, when it can no longer be asked for its viewport.
+    bool is_viewport(const QObject* watched) const { return m_viewport != nullptr && watched == m_viewport; }
 
     void show_menu(QPoint at) {
         QPointer<QMenu> menu = m_edit.createStandardContextMenu();
@@ -189,6 +188,7 @@ private:
 
     Edit& m_edit;
     std::function<void(const QString&)> m_paste;
+    QObject* m_viewport = nullptr;
 };
 
 } // namespace
