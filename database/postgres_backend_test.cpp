@@ -48,6 +48,11 @@ TEST(PostgresDialect, StatementsAreRewrittenForTheServer) {
         {"select name from t where name like :p", "select name from t where name ILIKE ( $1 ) COLLATE \"C\" ESCAPE ''"},
         {"select name from t where name not like '%a' || :p and n = 1",
          "select name from t where name not ILIKE ( '%a' || $1 ) COLLATE \"C\" ESCAPE '' and n = 1"},
+        {"select name from t where name like upper ( :p ) and ( n = 1 or name like 'a%' )",
+         "select name from t where name ILIKE ( upper ( $1 ) ) COLLATE \"C\" ESCAPE '' and ( n = 1 or name ILIKE ( 'a%' ) "
+         "COLLATE \"C\" ESCAPE '' )"},
+        {"select name from t order by isnull ( name , '' ) , n desc",
+         "select name from t order by coalesce ( name , '' ) NULLS FIRST , n desc NULLS LAST"},
         {"select name from t where name like '1!%' escape '!'",
          "select name from t where name ILIKE ( '1!%' ) COLLATE \"C\" escape '!'"},
         // Text columns in GBK order; NULLs first going up, last going down.
@@ -65,7 +70,12 @@ TEST(PostgresDialect, StatementsAreRewrittenForTheServer) {
         {"select name , count ( * ) from t group by name",
          "select name , count ( * ) from t group by name ORDER BY convert_to ( lower ( name COLLATE \"C\" ) , 'GBK' ) "
          "NULLS FIRST"},
-        {"select name from t union select k from u", "select name from t union select k from u ORDER BY 1 NULLS FIRST"},
+        {"select name from t union select k from u",
+         "SELECT * FROM (select name from t union select k from u ) vq_union ORDER BY vq_gbk_key ( \"name\" ) NULLS FIRST"},
+        {"select t.name , n , name as x , 1 from t union select k , 1 , k , 2 from u",
+         "SELECT * FROM (select t.name , n , name as x , 1 from t union select k , 1 , k , 2 from u ) vq_union ORDER BY "
+         "vq_gbk_key ( \"name\" ) NULLS FIRST , 2 NULLS FIRST , vq_gbk_key ( \"x\" ) NULLS FIRST , 4 NULLS FIRST"},
+        {"select name from t union select k from u limit 3", "select name from t union select k from u ORDER BY 1 NULLS FIRST limit 3"},
         {"select distinct count ( * ) from t", "select distinct count ( * ) from t"},
         // A DISTINCT over groups that are all output columns changes nothing, and goes.
         {"select distinct t.name , max ( n ) from t group by t.name order by t.name",

@@ -8,6 +8,7 @@
 #include "database/sql_lexer.h"
 #include "database/sqlite_backend.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -98,8 +99,10 @@ void mark_order_by(const Tokens& t, const std::vector<int>& d, const Catalog& ca
         const bool may_wrap = !orders_output_only(t, d, i);
         size_t b = i + 2;
         for (size_t k = b; k <= t.size(); ++k) {
+            // (A parenthesis closing around the clause stands at a smaller depth; one at the
+            // clause's own depth closes a call within a term.)
             const bool at_end = k == t.size() || d[k] < depth ||
-                                (d[k] == depth && (is_semicolon(t[k]) || is_close(t[k]) ||
+                                (d[k] == depth && (is_semicolon(t[k]) ||
                                                    is_any_word(t[k], {"limit", "offset", "for", "union", "except",
                                                                       "intersect", "fetch"})));
             if (!at_end && !(d[k] == depth && is_comma(t[k])))
@@ -148,7 +151,7 @@ void mark_like(Tokens& t, const std::vector<int>& d, Marks& m) {
         const int depth = d[i];
         size_t j = i + 1;
         while (j < t.size() && d[j] >= depth &&
-               !(d[j] == depth && (is_comma(t[j]) || is_close(t[j]) || is_semicolon(t[j]) ||
+               !(d[j] == depth && (is_comma(t[j]) || is_semicolon(t[j]) ||
                                    is_any_word(t[j], {"and", "or", "escape", "then", "when", "else", "end", "order",
                                                       "group", "having", "union", "limit", "is", "not", "from",
                                                       "where", "as"}))))
@@ -253,11 +256,52 @@ void mark_text_comparisons(const Tokens& t, const Catalog& catalog, Marks& m) {
     }
 }
 
+// A UNION ordered by its columns, text columns of its first SELECT in GBK order: the query becomes
+// a derived table, whose ORDER BY may read them so (a UNION's own may only name its columns). A
+// column without a name of its own, or with one that another column has too, is ordered by its
+// place, as the server's rules order it.
+void union_in_gbk_order(Tokens& t, const QueryOrder& q, const Catalog& catalog) {
+    std::vector<std::string> names(q.columns);
+    std::vector<bool> text(q.columns, false);
+    for (size_t k = 0; k < q.columns; ++k) {
+        const auto [b, e] = q.terms[k];
+        const bool column = (e - b == 1 && is_name(t[b])) || (e - b == 3 && is_name(t[b]) && is_dot(t[b + 1]) && is_name(t[b + 2]));
+        const Token* name = nullptr;
+        if (e + 1 < t.size() && t[e].is_word("as") && is_name(t[e + 1]))
+            name = &t[e + 1];
+        else if (e < t.size() && is_name(t[e]) &&
+                 !is_any_word(t[e], {"from", "union", "intersect", "except", "where", "into"}))
+            name = &t[e];
+        else if (column)
+            name = &t[e - 1];
+        if (name)
+            names[k] = name->name();
+        text[k] = column && column_type_of(declared_type_at(t, e - 1, catalog)).type == rt::ValueType::String;
+    }
+    Tokens out{word("SELECT"), Token{TokenKind::Operator, "*", true}, word("FROM"), punct("(")};
+    out.insert(out.end(), t.begin(), t.end());
+    out.insert(out.end(), {punct(")"), word("vq_union"), word("ORDER"), word("BY")});
+    for (size_t k = 0; k < q.columns; ++k) {
+        if (k > 0)
+            out.push_back(punct(","));
+        const bool unique = !names[k].empty() && std::count(names.begin(), names.end(), names[k]) == 1;
+        if (text[k] && unique) {
+            std::string quoted = "\"";
+            for (char c : names[k])
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            out.insert(out.end(), {word("vq_gbk_key"), punct("("), word(quoted + "\""), punct(")")});
+        } else {
+            out.push_back(Token{TokenKind::Number, std::to_string(k + 1), true});
+        }
+    }
+    t = std::move(out);
+}
+
 // The rows of a query that names no order come in the order they come in on the embedded database
 // (sql_translate.h: QueryOrder): a DISTINCT becomes a GROUP BY of its columns (so its ORDER BY may
 // read text as GBK), ordered by its columns unless it has an order; a GROUP BY is ordered by its
 // groups, a UNION by its columns.
-void order_unordered_query(Tokens& t) {
+void order_unordered_query(Tokens& t, const Catalog& catalog) {
     const QueryOrder q = query_order(t);
     // Terms are copied into the ORDER BY: a host variable among them would be one more argument.
     for (const auto& [b, e] : q.terms)
@@ -303,6 +347,10 @@ void order_unordered_query(Tokens& t) {
     case QueryOrder::Kind::Union:
         if (q.ordered || q.columns == 0)
             return;
+        if (q.order_at == t.size() && q.terms.size() == q.columns) {
+            union_in_gbk_order(t, q, catalog);
+            return;
+        }
         ordinals(order);
         break;
     case QueryOrder::Kind::Grouped:
@@ -384,7 +432,7 @@ PgStatement translate_for_postgres(std::string_view sql, const Catalog& catalog)
         }
     }
     r.changes_data = !(t[0].is_word("select") || t[0].is_word("with") || is_open(t[0]));
-    order_unordered_query(t);
+    order_unordered_query(t, catalog);
 
     // The statement's own host variables first: the clock's argument comes after them.
     std::map<std::string, int> numbers;

@@ -18,8 +18,8 @@
 //    variable (vq_gbk_key on both sides);
 //  - a DISTINCT query (without aggregates) becomes a GROUP BY of its columns, so that its ORDER BY
 //    can order text so; a query that names no order of its own gets the order its rows have on the
-//    embedded database: DISTINCT and UNION by their columns, GROUP BY by its groups (a UNION's
-//    order is by the columns themselves, so its text other than ASCII comes in Unicode order);
+//    embedded database: DISTINCT and UNION by their columns, GROUP BY by its groups (a UNION
+//    becomes a derived table for that, whose ORDER BY reads its named text columns as GBK);
 //  - a decimal column joined to text with || shows without the zeros of its scale (trim_scale),
 //    as the embedded database writes the number;
 //  - quoted and [bracketed] names become "quoted" lower-case names, as the schema's names are

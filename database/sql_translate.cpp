@@ -519,7 +519,6 @@ QueryOrder query_order(const Tokens& t) {
     };
     if (set_operation) {
         q.kind = QueryOrder::Kind::Union;
-        q.terms.clear();
     } else if (distinct) {
         q.kind = QueryOrder::Kind::Distinct;
         if (group != t.size()) {

@@ -66,8 +66,8 @@ struct QueryOrder {
     // Distinct over a GROUP BY whose every term is an output column: the groups are distinct
     // already, so the DISTINCT changes nothing.
     bool distinct_over_groups{false};
-    // The expressions (token spans, aliases left out) of the output columns (Distinct) or of the
-    // GROUP BY terms (Grouped).
+    // The expressions (token spans, aliases left out) of the output columns (Distinct, Union: of
+    // its first SELECT) or of the GROUP BY terms (Grouped).
     std::vector<std::pair<size_t, size_t>> terms;
 };
 QueryOrder query_order(const std::vector<Token>& tokens);
