@@ -12,6 +12,7 @@
 #include "runtime/controls/datawindow_print.h"
 #include "runtime/core/format.h"
 #include "runtime/print/print_job.h"
+#include "runtime/paint/units.h"
 #include "runtime/print/print_sink.h"
 
 #include "database/database_fixture.h"
@@ -118,6 +119,25 @@ TEST(SundryDataObjects, NonOperatingListReadsTheEntriesUnderThePrintLayoutsNames
         ASSERT_NE(found, columns.end());
         EXPECT_EQ(found->db_name.value_or(""), std::string("qt_yywsz.") + name);
     }
+}
+
+TEST(SundryDataObjects, ThePurchaseOrdersLabelsHoldTheirTextsInTheirFace) {
+    // 宋体 is monospaced: a single byte half of the 12-pixel em of 9 points, a Chinese character
+    // the whole em. The labels' blanks spread them: "仓            库:" is 102 pixels.
+    auto header = definition("dw_repair_tool_buy_login_main");
+    ASSERT_TRUE(header);
+    int labels = 0;
+    for (const auto& object : header->objects()) {
+        const auto* text = dynamic_cast<const rt::dw::TextObject*>(object.get());
+        if (text == nullptr || object->band.kind != rt::dw::BandKind::Detail || text->font.face != "宋体")
+            continue;
+        SCOPED_TRACE(object->name);
+        ASSERT_EQ(text->font.height, -9);
+        const double pixels = static_cast<double>(text->text.size()) * 6;
+        EXPECT_LE(rt::pixels_to_units(static_cast<int>(pixels), rt::Axis::Horizontal), text->box.width);
+        ++labels;
+    }
+    EXPECT_EQ(labels, 7);
 }
 
 class SundryDataObjectsOnShop : public db::test::DatabaseFixture {
