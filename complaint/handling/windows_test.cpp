@@ -625,23 +625,26 @@ TEST_F(HandlingTest, ASaveOverAFieldAnotherDeskChangedIsRefusedAndLosesNothing) 
     }
 }
 
-// A complaint another desk audited after this desk showed it is not deleted: the deletion says why
-// and keeps the complaint with its lines. One not audited is deleted with its lines as before.
-TEST_F(HandlingTest, AComplaintAuditedByAnotherDeskMeanwhileIsNotDeleted) {
+// A complaint another desk audited after this desk showed it is neither deleted nor audited a
+// second time: the window says why, and the complaint keeps its lines and the other desk's audit.
+// One not audited is deleted with its lines, or audited, as before.
+TEST_F(HandlingTest, AComplaintAuditedByAnotherDeskMeanwhileIsNotDeletedNorAuditedAgain) {
     rt::Transaction other;
     connect_second_desk(other);
     struct Case {
         const char* window;
+        bool deletes; // else audits
         bool audited_meanwhile;
     };
     const Case cases[] = {
-        {"w_car_crm_shouhou_khts", true},
-        {"w_car_crm_shouhou_khts_toushu_add", true},
-        {"w_car_crm_shouhou_khts_chuli", true},
-        {"w_car_crm_shouhou_khts", false},
+        {"w_car_crm_shouhou_khts", true, true},        {"w_car_crm_shouhou_khts_toushu_add", true, true},
+        {"w_car_crm_shouhou_khts_chuli", true, true},  {"w_car_crm_shouhou_khts", true, false},
+        {"w_car_crm_shouhou_khts", false, true},       {"w_car_crm_shouhou_khts_toushu_add", false, true},
+        {"w_car_crm_shouhou_khts_chuli", false, true}, {"w_car_crm_shouhou_khts_chuli", false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + (c.audited_meanwhile ? " audited" : ""));
+        SCOPED_TRACE(std::string(c.window) + (c.deletes ? " delete" : " audit") +
+                     (c.audited_meanwhile ? " audited meanwhile" : ""));
         sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu");
         sqlca().execute("delete from VQ_kvrp_repair_shouhou_tousu_bz");
         commit();
@@ -657,17 +660,31 @@ TEST_F(HandlingTest, AComplaintAuditedByAnotherDeskMeanwhileIsNotDeleted) {
                       0);
             ASSERT_EQ(other.commit(), 0);
         }
-        expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
-        if (c.audited_meanwhile)
-            expect_box("错误", "数据删除失败：这条投诉已经审核，不能删除");
-        else
-            expect_box("提示", "数据删除成功");
-        trigger(w, "ue_delete");
+        if (c.deletes) {
+            expect_box("删除确认...", "真的要删除这条 '客户投诉接待 '吗?", 1);
+            if (c.audited_meanwhile)
+                expect_box("错误", "数据删除失败：这条投诉已经审核，不能删除");
+            else
+                expect_box("提示", "数据删除成功");
+            trigger(w, "ue_delete");
+        } else {
+            if (c.audited_meanwhile) {
+                expect_box("数据库错误", "检索之后该行已被其他用户修改或删除");
+                expect_box("错误", "审核失败，请稍后再审核!");
+            } else {
+                expect_box("提示", "已审核成功！");
+            }
+            trigger(w, "ue_sh");
+        }
         EXPECT_EQ(front.answers_left(), 0u);
-        const long kept = c.audited_meanwhile ? 1 : 0;
+        const long kept = c.deletes && !c.audited_meanwhile ? 0 : 1;
         EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu"), kept);
         EXPECT_EQ(db_count("select count ( * ) from VQ_kvrp_repair_shouhou_tousu_bz"), kept);
+        if (c.audited_meanwhile) {
+            EXPECT_EQ(rt::string_of(db_value("select shr from VQ_kvrp_repair_shouhou_tousu")), "乙台");
+        }
         driver.close_box(w);
+        EXPECT_EQ(front.answers_left(), 0u);
     }
 }
 
