@@ -259,6 +259,8 @@ protected:
         const std::string name = window.class_name();
         SCOPED_TRACE(name);
         EXPECT_TRUE(shows_something(render(view, name)));
+        // Its frame carries its title.
+        EXPECT_EQ(view.outer()->windowTitle(), desktop::qt_text(window.title()));
         std::vector<rt::Control*> controls;
         collect(window.controls(), controls);
         EXPECT_FALSE(controls.empty());
@@ -421,8 +423,14 @@ protected:
                 button = qobject_cast<QAbstractButton*>(view.adapter(*bar->button(n))->widget());
         }
         ASSERT_NE(button, nullptr);
-        expect_modal("w_dw_export", [this](rt::Window& w, desktop::WindowView& dialog) {
+        QWidget* sheet = view.outer();
+        expect_modal("w_dw_export", [this, sheet](rt::Window& w, desktop::WindowView& dialog) {
             check_window(w, dialog);
+            // Centred over the sheet it was opened from, not over the screen's corner.
+            const QPoint sheet_centre = sheet->mapToGlobal(sheet->rect().center());
+            const QPoint gap = dialog.outer()->frameGeometry().center() - sheet_centre;
+            EXPECT_LE(std::abs(gap.x()), 2);
+            EXPECT_LE(std::abs(gap.y()), 2);
             close_window(w);
         });
         button->click();
