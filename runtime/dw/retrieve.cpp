@@ -12,6 +12,8 @@
 #include "runtime/object/long_work.h"
 #include "runtime/object/message_box.h"
 #include "runtime/object/runtime.h"
+#include "runtime/sql/backend.h"
+#include "runtime/sql/host_variable.h"
 #include "runtime/sql/transaction.h"
 
 namespace rt::dw {
@@ -40,6 +42,67 @@ Value argument_value(const Value& given, ArgumentType type) {
         return Value::null(target);
     }
 }
+
+// A row read whole into plain variables, one a column of the column's type, by the statement's
+// read plan, then stored into the typed columns without a Value. Columns of a type without a
+// plain variable (and statements with fewer columns than the definition) read cell by cell.
+class PlainRow {
+public:
+    PlainRow(const std::vector<ValueType>& types, int result_columns) : m_types(types), m_cells(types.size()) {
+        m_usable = static_cast<std::size_t>(result_columns) >= types.size() && !types.empty();
+        m_into.reserve(types.size());
+        for (std::size_t c = 0; c < types.size() && m_usable; ++c) {
+            Cell& cell = m_cells[c];
+            switch (types[c]) {
+            case ValueType::Long: m_into.emplace_back(cell.whole, cell.null); break;
+            case ValueType::Double: m_into.emplace_back(cell.real, cell.null); break;
+            case ValueType::Decimal: m_into.emplace_back(cell.decimal, cell.null); break;
+            case ValueType::String: m_into.emplace_back(cell.text, cell.null); break;
+            case ValueType::Date: m_into.emplace_back(cell.date, cell.null); break;
+            case ValueType::DateTime: m_into.emplace_back(cell.moment, cell.null); break;
+            default: m_usable = false; break;
+            }
+        }
+    }
+
+    // Reads the current row of `statement` into `row` of `store`; false (nothing stored) when the
+    // statement cannot read this row whole.
+    bool read(const sql::Statement& statement, RowStore& store, Slot row) {
+        if (!m_usable || !statement.read_row_into(m_into))
+            return false;
+        for (std::size_t c = 0; c < m_cells.size(); ++c) {
+            const Cell& cell = m_cells[c];
+            if (cell.null)
+                continue;
+            expr::TypedColumn& to = store.cells(c);
+            switch (m_types[c]) {
+            case ValueType::Long: to.set_integer(row, cell.whole); break;
+            case ValueType::Double: to.set_real(row, cell.real); break;
+            case ValueType::Decimal: to.set_decimal(row, cell.decimal); break;
+            case ValueType::String: to.set_text(row, cell.text); break;
+            case ValueType::Date: to.set_moment(row, cell.date); break;
+            case ValueType::DateTime: to.set_moment(row, cell.moment); break;
+            default: break;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Cell {
+        std::int32_t whole = 0;
+        double real = 0;
+        Decimal decimal;
+        std::string text;
+        Date date;
+        DateTime moment;
+        bool null = false;
+    };
+    const std::vector<ValueType>& m_types;
+    std::vector<Cell> m_cells;
+    std::vector<sql::Into> m_into;
+    bool m_usable = false;
+};
 
 } // namespace
 
@@ -111,6 +174,7 @@ long Engine::retrieve(std::span<const Value> arguments) {
     RowStore fetched(types);
     SlotList& read_rows = fetched.rows(Buffer::Primary);
     LongWork work("正在读取数据", "行");
+    PlainRow plain(types, result_columns);
     Value v;
     for (;;) {
         if (!work.step(static_cast<long>(read_rows.size())))
@@ -124,6 +188,9 @@ long Engine::retrieve(std::span<const Value> arguments) {
             return fail_database(s.db_code, s.text, sql, Buffer::Primary, static_cast<long>(read_rows.size()) + 1);
         }
         const Slot row = fetched.add_row();
+        read_rows.push_back(row);
+        if (plain.read(*statement, fetched, row))
+            continue;
         for (int c = 0; c < columns && c < result_columns; ++c) {
             ValueType want = types[static_cast<std::size_t>(c)];
             statement->read(c, v);
@@ -138,10 +205,10 @@ long Engine::retrieve(std::span<const Value> arguments) {
             }
             fetched.store(row, static_cast<std::size_t>(c), v);
         }
-        read_rows.push_back(row);
     }
     statement->close();
     work.end();
+    fetched.shrink();
     const long read = static_cast<long>(read_rows.size());
 
     m_pending.reset();

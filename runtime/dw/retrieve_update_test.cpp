@@ -114,6 +114,44 @@ TEST_F(RetrieveUpdateTest, RetrieveBindsADateAsMidnightAndMakesRowOneCurrent) {
     EXPECT_EQ(engine.retrieve({Value("2024-05-02")}), 1);
 }
 
+TEST_F(RetrieveUpdateTest, RowsReadWholeAndRowsReadCellByCellHoldTheSameCells) {
+    // Every column a table column of its declared type, so rows are read whole where they can be.
+    std::string columns = k_item_columns;
+    for (const char* cut : {" column=(type=long name=xz dbname=\"xz\" initial=\"0\" )\n", ", 0 as xz", "WHERE made >= :d1 "})
+        columns.erase(columns.find(cut), std::string_view(cut).size());
+    engine.set_definition(test::parse_definition(item_definition(columns)), "d_item");
+    engine.set_trans_object(&sqlca);
+    // Row c5 has nulls (read whole); row c6 holds a day written as yyyymmdd, which the embedded
+    // database keeps as a whole number and the whole-row read refuses: that row is read cell by
+    // cell, and every cell of it still arrives.
+    ASSERT_EQ(sqlca.execute("insert into t_item (code, name, qty, price, made) values ('c5', '空', 4, null, null)", {}), 0)
+        << sqlca.sql_err_text();
+    ASSERT_EQ(sqlca.execute("insert into t_item (code, name, qty, price, made, memo) values ('c6', '多', 9, 7.25, "
+                            "'20240601', '备注')",
+                            {}),
+              0)
+        << sqlca.sql_err_text();
+    ASSERT_EQ(sqlca.commit(), 0);
+    ASSERT_EQ(engine.retrieve(), 6);
+    EXPECT_CONSISTENT(engine);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("c1", "c2", "c3", "c4", "c5", "c6"));
+    EXPECT_EQ(engine.item(1, "price"), Value(*Decimal::parse("1.50")));
+    EXPECT_EQ(engine.item(1, "made"), Value(DateTime(Date(2024, 4, 30), Time(23, 59, 0))));
+    EXPECT_EQ(engine.item(1, "xh").type(), ValueType::Long);
+    EXPECT_EQ(engine.item(3, "name"), Value("机油"));
+    EXPECT_EQ(engine.item(4, "memo"), Value::null(ValueType::String));
+    EXPECT_EQ(engine.item(5, "price"), Value::null(ValueType::Decimal));
+    EXPECT_EQ(engine.item(5, "made"), Value::null(ValueType::DateTime));
+    EXPECT_EQ(engine.item(5, "qty"), Value(std::int32_t{4}));
+    EXPECT_EQ(engine.item(5, "name"), Value("空"));
+    EXPECT_EQ(engine.item(6, "name"), Value("多"));
+    EXPECT_EQ(engine.item(6, "price"), Value(*Decimal::parse("7.25")));
+    EXPECT_EQ(engine.item(6, "made"), Value(DateTime(Date(2024, 6, 1))));
+    EXPECT_EQ(engine.item(6, "qty"), Value(std::int32_t{9}));
+    EXPECT_EQ(engine.item(6, "memo"), Value("备注"));
+    EXPECT_EQ(engine.item(6, "xh").type(), ValueType::Long);
+}
+
 TEST_F(RetrieveUpdateTest, RetrieveStartCanCancelOrAppend) {
     ASSERT_EQ(retrieve_all(), 4);
     engine.set_item(1, "name", Value("changed"));

@@ -80,11 +80,12 @@ long RowStore::modified_count() const {
     return count;
 }
 
-void RowStore::reserve(std::size_t count) {
-    const std::size_t slots = m_flags.size() + count;
-    m_flags.reserve(slots);
+void RowStore::shrink() {
+    m_flags.shrink_to_fit();
+    for (SlotList& list : m_buffers)
+        list.shrink_to_fit();
     for (expr::TypedColumn& c : m_columns)
-        c.resize(slots);
+        c.shrink(m_flags.size());
 }
 
 Slot RowStore::add_row() {

@@ -70,8 +70,8 @@ public:
     // ---- slots ----
     // A new row in no buffer: every cell null, NotModified!.
     Slot add_row();
-    // Makes room for `count` more rows (a retrieve's), so adding them moves nothing.
-    void reserve(std::size_t count);
+    // Gives back the room grown for rows that did not come.
+    void shrink();
     // The row is gone from every buffer: its cells are emptied. A slot is not used again until
     // the store is cleared, so a slot names one row for as long as clear() is not called; epoch()
     // counts the clears.
@@ -94,6 +94,8 @@ public:
     void store(Slot slot, std::size_t index, const Value& value);
     // The cell copied from a row of `from` (a store of the same column types), no status change.
     void copy_cell(Slot slot, std::size_t index, const RowStore& from, Slot from_slot);
+    // The cells of a column, for a reader that stores them by type (no status changes).
+    expr::TypedColumn& cells(std::size_t index) { return m_columns[index]; }
     // Stores a value as an edit does: the column and the row become modified.
     void set_value(Slot slot, std::size_t index, const Value& value);
     // The value as retrieved or inserted (or at the last reset of the flags).

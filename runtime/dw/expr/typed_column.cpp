@@ -234,7 +234,7 @@ void TypedColumn::set(Slot s, const Value& v)
     }
     case Form::Text:
         if (const std::string* t = std::get_if<std::string>(&v.storage()); t != nullptr && t->size() < UINT32_MAX)
-            set_text(s, *t);
+            append_text(s, *t);
         else
             compact = false;
         break;
@@ -251,7 +251,7 @@ void TypedColumn::set(Slot s, const Value& v)
     }
     if (!compact)
         m_spill[s] = v;
-    m_null[s >> 6] &= ~(std::uint64_t{1} << (s & 63));
+    set_present(s);
 }
 
 void TypedColumn::copy(Slot s, const TypedColumn& from, Slot from_slot)
@@ -274,15 +274,15 @@ void TypedColumn::copy(Slot s, const TypedColumn& from, Slot from_slot)
         m_real[s] = from.m_real[from_slot];
         break;
     case Form::Text:
-        set_text(s, from.text(from_slot));
+        append_text(s, from.text(from_slot));
         break;
     case Form::Other:
         break;
     }
-    m_null[s >> 6] &= ~(std::uint64_t{1} << (s & 63));
+    set_present(s);
 }
 
-void TypedColumn::set_text(Slot s, std::string_view text)
+void TypedColumn::append_text(Slot s, std::string_view text)
 {
     // A rewritten cell leaves its old bytes behind: once they are most of the arena (and the
     // arena is not small), the live cells are laid out again.
@@ -311,6 +311,91 @@ void TypedColumn::compact_arena()
     }
     m_arena = std::move(arena);
     m_garbage = 0;
+}
+
+void TypedColumn::set_integer(Slot s, std::int64_t v)
+{
+    set_null(s);
+    m_int[s] = v;
+    set_present(s);
+}
+
+void TypedColumn::set_real(Slot s, double v)
+{
+    set_null(s);
+    m_real[s] = v;
+    set_present(s);
+}
+
+void TypedColumn::set_decimal(Slot s, const Decimal& v)
+{
+    if (v.mantissa() < INT64_MIN || v.mantissa() > INT64_MAX) {
+        set(s, Value(v));
+        return;
+    }
+    set_null(s);
+    m_int[s] = static_cast<std::int64_t>(v.mantissa());
+    m_scale[s] = static_cast<std::uint8_t>(v.scale());
+    set_present(s);
+}
+
+void TypedColumn::set_text(Slot s, std::string_view text)
+{
+    set_null(s);
+    append_text(s, text);
+    set_present(s);
+}
+
+void TypedColumn::set_moment(Slot s, const Date& v)
+{
+    std::int64_t key = 0;
+    if (!date_key(v, key)) {
+        set(s, Value(v));
+        return;
+    }
+    set_null(s);
+    m_int[s] = key;
+    set_present(s);
+}
+
+void TypedColumn::set_moment(Slot s, const DateTime& v)
+{
+    std::int64_t d = 0, t = 0;
+    if (!date_key(v.date(), d) || !time_key(v.time(), t)) {
+        set(s, Value(v));
+        return;
+    }
+    set_null(s);
+    m_int[s] = d | t;
+    set_present(s);
+}
+
+void TypedColumn::shrink(std::size_t slots)
+{
+    // The cells past `slots` were never used: nothing but their null bits to drop.
+    if (slots < m_size) {
+        m_size = slots;
+        m_null.resize((slots + 63) / 64);
+        if (m_form == Form::Whole || m_form == Form::Moment || m_form == Form::Decimal)
+            m_int.resize(slots);
+        if (m_form == Form::Decimal)
+            m_scale.resize(slots);
+        if (m_form == Form::Real)
+            m_real.resize(slots);
+        if (m_form == Form::Text) {
+            m_offset.resize(slots);
+            m_length.resize(slots);
+        }
+    }
+    m_null.shrink_to_fit();
+    m_int.shrink_to_fit();
+    m_scale.shrink_to_fit();
+    m_real.shrink_to_fit();
+    m_offset.shrink_to_fit();
+    m_length.shrink_to_fit();
+    if (m_garbage > 0)
+        compact_arena();
+    m_arena.shrink_to_fit();
 }
 
 std::size_t TypedColumn::heap_bytes() const

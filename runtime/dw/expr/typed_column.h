@@ -39,6 +39,17 @@ public:
     // Stores `v`: null, or a value of the column's type (the caller has converted it).
     void set(Slot s, const Value& v);
     void set_null(Slot s);
+    // Stores of a value of the column's own type without a Value, for a reader that has it plain
+    // (whole numbers into a whole-number column, a decimal into a decimal column, ...).
+    void set_integer(Slot s, std::int64_t v);
+    void set_real(Slot s, double v);
+    void set_decimal(Slot s, const Decimal& v);
+    void set_text(Slot s, std::string_view text);
+    void set_moment(Slot s, const Date& v);
+    void set_moment(Slot s, const DateTime& v);
+    // Gives back what the vectors hold beyond the first `slots` cells (after a retrieve, whose
+    // row count was not known in advance); the cells past them must never have been used.
+    void shrink(std::size_t slots);
     // A cell of this column copied from a cell of `from`, a column of the same type.
     void copy(Slot s, const TypedColumn& from, Slot from_slot);
 
@@ -62,8 +73,9 @@ public:
     std::size_t heap_bytes() const;
 
 private:
-    void set_text(Slot s, std::string_view text);
+    void append_text(Slot s, std::string_view text);
     void compact_arena();
+    void set_present(Slot s) { m_null[s >> 6] &= ~(std::uint64_t{1} << (s & 63)); }
 
     ValueType m_type;
     Form m_form;
