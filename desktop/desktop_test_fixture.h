@@ -42,7 +42,9 @@ inline QApplication& application() {
     static char name[] = "vq_desktop_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Off screen, unless the run names a platform (a test run under Xvfb names xcb).
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* made = new QApplication(argc, argv);
         prepare_application();
         return made;

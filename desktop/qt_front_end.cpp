@@ -334,6 +334,7 @@ void QtFrontEnd::show_window(rt::Object& object) {
         m_frame_window = w->ref();
         frame().attach(w);
         frame().show();
+        show_focus_later();
         return;
     }
     WindowView* v = view(*w);
@@ -450,6 +451,15 @@ void QtFrontEnd::show_focus() {
     if (!rt::Runtime::exists() || m_pending)
         return;
     rt::Window* active = rt::ui_state().active_window();
+    if (active != nullptr && active == frame_window()) {
+        // The frame itself (no sheet open): it takes the keyboard, as a window that comes up does.
+        if (m_frame && m_frame->isVisible() && !m_frame->isActiveWindow()) {
+            ++m_showing;
+            m_frame->activateWindow();
+            --m_showing;
+        }
+        return;
+    }
     WindowView* v = active != nullptr ? view(*active) : nullptr;
     if (v == nullptr || !v->outer()->isVisible())
         return;

@@ -16,6 +16,7 @@ packages=(
     libcairo2-dev poppler-utils poppler-data
     python3
     qt6-base-dev qt6-translations-l10n
+    xvfb xauth
     fonts-wqy-zenhei
 )
 
