@@ -47,7 +47,13 @@ struct ReadPlan {
     };
     std::vector<ValueType> wanted; // the variables' types the plan was made for
     std::vector<Column> columns;   // empty: some column has no direct read, the row goes value by value
-    std::vector<sqlite3_value*> cells; // the current row's cells, between checking and storing
+    // The current row's cells between checking and storing, with the number read while checking.
+    struct Cell {
+        sqlite3_value* value;
+        sqlite3_int64 whole;
+        double real;
+    };
+    std::vector<Cell> cells;
 };
 
 // A prepared statement with what was learnt about it once: its columns and host variables.
@@ -338,7 +344,7 @@ void make_plan(Prepared& p, std::span<const rt::sql::Into> into) {
     plan.columns.clear();
     for (const rt::sql::Into& v : into)
         plan.wanted.push_back(v.plain_type());
-    plan.cells.assign(into.size(), nullptr);
+    plan.cells.assign(into.size(), ReadPlan::Cell{});
     for (size_t i = 0; i < into.size(); ++i) {
         const ColumnInfo& info = p.columns[i];
         std::optional<ReadPlan::Step> step = direct_step(info.type, plan.wanted[i]);
@@ -350,26 +356,34 @@ void make_plan(Prepared& p, std::span<const rt::sql::Into> into) {
     }
 }
 
-// Whether a cell stored as `storage` (not NULL) takes the plan's read.
-bool takes_step(ReadPlan::Step step, int storage, sqlite3_value* cell) {
+// Whether a cell stored as `storage` (not NULL) takes the plan's read; the number it holds is
+// kept in `cell` on the way.
+bool takes_step(ReadPlan::Step step, int storage, ReadPlan::Cell& cell) {
     using Step = ReadPlan::Step;
     switch (step) {
     case Step::Text:
     case Step::Date:
     case Step::DateTime:
         return storage == SQLITE_TEXT;
-    case Step::Long: {
+    case Step::Long:
         if (storage != SQLITE_INTEGER)
             return false;
-        const sqlite3_int64 v = sqlite3_value_int64(cell);
-        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-    }
+        cell.whole = sqlite3_value_int64(cell.value);
+        return cell.whole >= std::numeric_limits<std::int32_t>::min() && cell.whole <= std::numeric_limits<std::int32_t>::max();
     case Step::LongLong:
+        cell.whole = sqlite3_value_int64(cell.value);
         return storage == SQLITE_INTEGER;
     case Step::Double:
+        cell.real = sqlite3_value_double(cell.value);
         return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     case Step::Decimal:
-        return storage == SQLITE_INTEGER || (storage == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(cell)));
+        if (storage == SQLITE_INTEGER) {
+            cell.whole = sqlite3_value_int64(cell.value);
+            cell.real = std::numeric_limits<double>::quiet_NaN(); // marks a whole number
+            return true;
+        }
+        cell.real = sqlite3_value_double(cell.value);
+        return storage == SQLITE_FLOAT && std::isfinite(cell.real);
     }
     return false;
 }
@@ -390,8 +404,9 @@ bool read_planned_row(sqlite3_stmt* stmt, ReadPlan& plan, std::span<const rt::sq
     const int n = static_cast<int>(plan.columns.size());
     std::uint64_t nulls = 0;
     for (int i = 0; i < n; ++i) {
-        sqlite3_value* cell = sqlite3_column_value(stmt, i);
-        const int storage = sqlite3_value_type(cell);
+        ReadPlan::Cell& cell = plan.cells[static_cast<size_t>(i)];
+        cell.value = sqlite3_column_value(stmt, i);
+        const int storage = sqlite3_value_type(cell.value);
         if (storage == SQLITE_NULL) {
             if (i >= 64)
                 return false;
@@ -399,7 +414,6 @@ bool read_planned_row(sqlite3_stmt* stmt, ReadPlan& plan, std::span<const rt::sq
         } else if (!takes_step(plan.columns[static_cast<size_t>(i)].step, storage, cell)) {
             return false;
         }
-        plan.cells[static_cast<size_t>(i)] = cell;
     }
     using Step = ReadPlan::Step;
     for (int i = 0; i < n; ++i) {
@@ -408,28 +422,28 @@ bool read_planned_row(sqlite3_stmt* stmt, ReadPlan& plan, std::span<const rt::sq
             v.store(Value::default_of(v.plain_type()), true);
             continue;
         }
-        sqlite3_value* cell = plan.cells[static_cast<size_t>(i)];
+        const ReadPlan::Cell& cell = plan.cells[static_cast<size_t>(i)];
         v.clear_indicator();
         switch (plan.columns[static_cast<size_t>(i)].step) {
-        case Step::Text: utf8_to_gbk_text(cell_text(cell), v.plain<std::string>()); break;
-        case Step::Long: v.plain<std::int32_t>() = static_cast<std::int32_t>(sqlite3_value_int64(cell)); break;
-        case Step::LongLong: v.plain<std::int64_t>() = sqlite3_value_int64(cell); break;
-        case Step::Double: v.plain<double>() = sqlite3_value_double(cell); break;
+        case Step::Text: utf8_to_gbk_text(cell_text(cell.value), v.plain<std::string>()); break;
+        case Step::Long: v.plain<std::int32_t>() = static_cast<std::int32_t>(cell.whole); break;
+        case Step::LongLong: v.plain<std::int64_t>() = cell.whole; break;
+        case Step::Double: v.plain<double>() = cell.real; break;
         case Step::Decimal:
-            if (sqlite3_value_type(cell) == SQLITE_INTEGER)
-                v.plain<rt::Decimal>() = rt::Decimal(static_cast<std::int64_t>(sqlite3_value_int64(cell)));
+            if (std::isnan(cell.real))
+                v.plain<rt::Decimal>() = rt::Decimal(static_cast<std::int64_t>(cell.whole));
             else
-                v.plain<rt::Decimal>() = stored_decimal(sqlite3_value_double(cell), plan.columns[static_cast<size_t>(i)].scale);
+                v.plain<rt::Decimal>() = stored_decimal(cell.real, plan.columns[static_cast<size_t>(i)].scale);
             break;
         case Step::Date: {
             // A stored text that is no date reads as the runtime's failure value, as through a Value.
-            const std::string_view text = cell_text(cell);
+            const std::string_view text = cell_text(cell.value);
             auto dt = parse_stored_datetime(text);
             v.plain<rt::Date>() = dt ? dt->date() : rt::text_to_date(text);
             break;
         }
         case Step::DateTime: {
-            const std::string_view text = cell_text(cell);
+            const std::string_view text = cell_text(cell.value);
             auto dt = parse_stored_datetime(text);
             v.plain<rt::DateTime>() = dt ? *dt : rt::text_to_datetime(text);
             break;
