@@ -329,7 +329,7 @@ Decimal operator+(const Decimal& a, const Decimal& b)
     Int128 am = a.m_mantissa, bm = b.m_mantissa;
     int scale = 0;
     align(am, a.m_scale, bm, b.m_scale, scale);
-    return Decimal::from_parts(am + bm, scale); // both below 10^36: the sum cannot overflow 128 bits
+    return Decimal::fitted(am + bm, scale); // both below 10^36: the sum cannot overflow 128 bits
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }

@@ -503,6 +503,12 @@ private:
 
 } // namespace
 
+BoundAggregate::BoundAggregate(ValueType t, AggregateFunction f, AggregateRange r, int s, BoundPtr a)
+    : BoundNode(BoundKind::Aggregate, t), function(f), range(r), slot(s), argument(std::move(a)),
+      compiled_argument(CompiledExpression::compile(*argument))
+{
+}
+
 BoundExpr::BoundExpr(BoundPtr root, int aggregate_count, bool uses_current_row)
     : m_root(std::move(root)), m_condition(CompiledCondition::compile(*m_root)), m_id(next_expression_id()),
       m_aggregate_count(aggregate_count), m_uses_current_row(uses_current_row)

@@ -104,17 +104,19 @@ struct BoundCall final : BoundNode {
     std::vector<BoundPtr> arguments;
 };
 
+class CompiledExpression;
+
 struct BoundAggregate final : BoundNode {
-    BoundAggregate(ValueType t, AggregateFunction f, AggregateRange r, int s, BoundPtr a)
-        : BoundNode(BoundKind::Aggregate, t), function(f), range(r), slot(s), argument(std::move(a)) {}
+    BoundAggregate(ValueType t, AggregateFunction f, AggregateRange r, int s, BoundPtr a);
     AggregateFunction function;
     AggregateRange range; // never RangeKind::None once bound
     int slot;             // numbers the aggregates of one expression, for the cache
     BoundPtr argument;
+    // The argument's fast form, when it has one (sum(if(isnull(je),0,je) - cb for all)).
+    std::shared_ptr<const CompiledExpression> compiled_argument;
 };
 
 class CompiledCondition;
-class CompiledExpression;
 
 class BoundExpr {
 public:

@@ -226,6 +226,17 @@ int CompiledExpression::add(const BoundNode& node)
         }
         if (!fits)
             return fail();
+        // A whole constant among decimals is the decimal at no places from the start.
+        if (n.rep == Rep::Decimal) {
+            for (int operand : {x, y}) {
+                Node& k = m_nodes[static_cast<std::size_t>(operand)];
+                if (k.op == Op::Constant && k.rep == Rep::Whole) {
+                    k.rep = Rep::Decimal;
+                    k.type = ValueType::Decimal;
+                    k.constant.scale = 0;
+                }
+            }
+        }
         n.op = b.op == BinaryOp::Add        ? Op::Add
                : b.op == BinaryOp::Subtract ? Op::Subtract
                : b.op == BinaryOp::Multiply ? Op::Multiply
@@ -331,19 +342,17 @@ struct CompiledExpression::Ops {
         return true;
     }
 
-    // The cell itself when the context holds one, else its value in `held`.
-    static const Value& cell(const Node& n, EvalContext& context, long row, Value& held)
-    {
-        if (const Value* c = context.column_cell(n.column, row))
-            return *c;
-        held = context.column_value(n.column, row);
-        return held;
-    }
-
+    // The cell read in place when the context holds one, else a copy of its value.
     template <Rep R> static bool column(const CompiledExpression&, const Node& n, EvalContext& context, long row, Slot& out)
     {
-        Value held;
-        const Value& c = cell(n, context, row, held);
+        if (const Value* c = context.column_cell(n.column, row))
+            return take<R>(n, *c, out);
+        const Value v = context.column_value(n.column, row);
+        return take<R>(n, v, out);
+    }
+
+    template <Rep R> static bool take(const Node& n, const Value& c, Slot& out)
+    {
         if (c.type() != n.type)
             return false; // not the column's own type: the runtime's promotion decides
         out.null = c.is_null();
@@ -381,8 +390,8 @@ struct CompiledExpression::Ops {
     {
         bool null = false;
         if (n.column >= 0) {
-            Value held;
-            null = cell(n, context, row, held).is_null();
+            const Value* c = context.column_cell(n.column, row);
+            null = c != nullptr ? c->is_null() : context.column_value(n.column, row).is_null();
         } else {
             Slot operand;
             if (!run(e, n.a, context, row, operand))

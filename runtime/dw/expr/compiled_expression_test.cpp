@@ -11,6 +11,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
+#include "runtime/core/operations.h"
 #include "runtime/test/gbk_printing.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,42 @@ TEST(CompiledExpression, AnswersAsTheGeneralEvaluatorOnEveryRow)
         for (long row = 1; row <= table.row_count(); ++row) {
             SCOPED_TRACE(row);
             EXPECT_EQ(outcome(e, table, row, false), outcome(e, table, row, true));
+        }
+    }
+}
+
+// An aggregate's argument runs in its fast form too: the total is the sum of what the general
+// evaluator gives row by row (a row handed back included).
+TEST(CompiledExpression, AggregateArgumentsSumWhatTheGeneralEvaluatorGives)
+{
+    TestTable table;
+    table.add_column("je", ValueType::Decimal,
+                     {Value(Decimal::from_parts(1250, 2)), Value::null(ValueType::Decimal), Value(Decimal::from_parts(1, 1)),
+                      Value(std::int32_t{7}), Value(Decimal::from_parts(-3125, 3))});
+    table.add_column("cb", ValueType::Decimal,
+                     {Value(Decimal::from_parts(25, 1)), Value(Decimal(1)), Value::null(ValueType::Decimal),
+                      Value(Decimal::from_parts(0, 2)), Value(Decimal::from_parts(1, 3))});
+    table.add_column("n", ValueType::Long,
+                     {Value(std::int32_t{2147483647}), Value(std::int32_t{-5}), Value::null(ValueType::Long),
+                      Value(std::int32_t{0}), Value(std::int32_t{5})});
+    const char* arguments[] = {"if(isnull(je),0,je) - if(isnull(cb),0,cb)", "je * cb", "n * 2", "-n + 1", "je / 4"};
+    for (const char* argument : arguments) {
+        SCOPED_TRACE(argument);
+        BoundExpr term = compile(argument, table, fixture::test_registry()).take();
+        ASSERT_NE(term.compiled_expression(), nullptr);
+        Value expected = term.type() == ValueType::Decimal ? Value(Decimal(0)) : Value(std::int64_t{0});
+        for (long row = 1; row <= table.row_count(); ++row) {
+            const Value v = evaluate_general(term, table, row);
+            if (!v.is_null())
+                expected = add(expected, v);
+        }
+        table.invalidate_cache();
+        BoundExpr total = compile("sum(" + std::string(argument) + " for all)", table, fixture::test_registry()).take();
+        const Value got = evaluate(total, table, 1);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got.type(), expected.type());
+        if (got.type() == ValueType::Decimal) {
+            EXPECT_EQ(got.as<Decimal>().scale(), expected.as<Decimal>().scale());
         }
     }
 }

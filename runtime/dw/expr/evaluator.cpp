@@ -143,9 +143,18 @@ public:
             return eval_case(static_cast<const BoundCase&>(node), row);
         case BoundKind::Call:
             return eval_call(static_cast<const BoundCall&>(node), row);
-        case BoundKind::Aggregate:
-            return evaluate_aggregate(static_cast<const BoundAggregate&>(node), m_context, m_expression, row,
-                                      [this](const BoundNode& n, long r) { return eval(n, r); });
+        case BoundKind::Aggregate: {
+            const auto& aggregate = static_cast<const BoundAggregate&>(node);
+            return evaluate_aggregate(aggregate, m_context, m_expression, row, [this, &aggregate](const BoundNode& n, long r) {
+                if (&n == aggregate.argument.get() && aggregate.compiled_argument) {
+                    bool answered = false;
+                    Value v = aggregate.compiled_argument->evaluate(m_context, r, answered);
+                    if (answered)
+                        return v;
+                }
+                return eval(n, r);
+            });
+        }
         }
         return Value();
     }
