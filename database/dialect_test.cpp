@@ -237,8 +237,14 @@ TEST(GbkText, ConversionsAgreeWithTheRuntime) {
         std::string utf8 = rt::gbk_to_utf8(gbk);
         EXPECT_EQ(utf8_to_gbk_text(utf8), rt::utf8_to_gbk(utf8));
     }
-    std::string emoji = "a\xF0\x9F\x98\x80z"; // no GBK form
-    EXPECT_EQ(utf8_to_gbk_text(emoji), rt::utf8_to_gbk(emoji));
+    // No GBK form, a one-byte GBK form, an encoded surrogate, an overlong form, a cut-off
+    // character, each after a run of ASCII longer than a machine word.
+    for (std::string utf8 : {"a\xF0\x9F\x98\x80z", "0123456789abcdef\xE2\x82\xAC", "0123456789\xED\xA0\x80x",
+                             "01234567\xE0\x80\xB1", "0123456789abcdef\xE5\xBC"}) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(utf8_to_gbk_text(utf8), rt::utf8_to_gbk(utf8));
+    }
+    EXPECT_EQ(utf8_to_gbk_text(rt::gbk_to_utf8("0123456789abcdef张")), "0123456789abcdef张");
     EXPECT_EQ(gbk_byte_length(rt::gbk_to_utf8("张三a")), 5u);
 }
 

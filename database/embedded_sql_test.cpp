@@ -412,6 +412,42 @@ TEST_F(EmbeddedSql, AFailedConversionLeavesTheWholeRowUntouched) {
     cur.close();
 }
 
+// A stored double read as a decimal column's value: the decimal it shows, at most the column's
+// places, rounded half away from zero past them.
+TEST(StoredDecimal, TheDecimalADoubleShows) {
+    struct Case {
+        double stored;
+        int scale;
+        Decimal want;
+    };
+    const Case cases[] = {
+        {0.1, 2, Decimal::from_parts(1, 1)},
+        {-0.1, 2, Decimal::from_parts(-1, 1)},
+        {12.5, 2, Decimal::from_parts(125, 1)},
+        {1234.56, 2, Decimal::from_parts(123456, 2)},
+        {123456789.12, 2, Decimal::from_parts(12345678912, 2)},
+        {999999999999.99, 2, Decimal::from_parts(99999999999999, 2)},
+        {0.1 + 0.2, 2, Decimal::from_parts(3, 1)},
+        {0.005, 2, Decimal::from_parts(1, 2)},
+        {-0.005, 2, Decimal::from_parts(-1, 2)},
+        {2.675, 2, Decimal::from_parts(268, 2)},
+        {12.345, 2, Decimal::from_parts(1235, 2)},
+        {2.5, 0, Decimal(3)},
+        {-2.5, 0, Decimal(-3)},
+        {0.0, 2, Decimal(0)},
+        {-0.0, 2, Decimal(0)},
+        {7.0, 4, Decimal(7)},
+        {0.0001, 4, Decimal::from_parts(1, 4)},
+        {1e15, 2, Decimal(1000000000000000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " at " << c.scale);
+        const Decimal got = stored_decimal(c.stored, c.scale);
+        EXPECT_EQ(got, c.want) << got;
+        EXPECT_EQ(got.normalized().scale(), got.scale()) << "no trailing zeros";
+    }
+}
+
 TEST_F(EmbeddedSql, IdentityIsReadBackAfterInsert) {
     ASSERT_EQ(sqlca.execute("insert into t_staff (jcr, tybz) values ('a', 0)"), 0);
     Value first;

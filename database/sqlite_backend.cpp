@@ -105,7 +105,11 @@ rt::Decimal stored_decimal(double v, int scale) {
     // or fewer is its mantissa at that scale, when that decimal reads back as the very double.
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (scale >= 0 && scale <= 15 && std::isfinite(v)) {
-        const double scaled = std::nearbyint(v * powers[scale]);
+        // Far from the limits of a double's precision a half can only be a near miss, which the
+        // check below refuses whichever way it is rounded: rounding there needs no library call.
+        const double product = v * powers[scale];
+        const double scaled = std::fabs(product) < 1e13 ? static_cast<double>(static_cast<std::int64_t>(product + (product < 0 ? -0.5 : 0.5)))
+                                                        : std::nearbyint(product);
         if (std::fabs(scaled) < 1e15) {
             auto m = static_cast<std::int64_t>(scaled);
             if (static_cast<double>(m) / powers[scale] == v) {
