@@ -205,8 +205,7 @@ Operand operand_before(const Tokens& t, size_t i) {
     else if (!is_name(t[i - 1]) && t[i - 1].kind != TokenKind::String && t[i - 1].kind != TokenKind::Parameter &&
              t[i - 1].kind != TokenKind::Number)
         return o;
-    o.simple = o.first == 0 || (!ends_operand(t[o.first - 1]) && !t[o.first - 1].is(TokenKind::Operator, "-") &&
-                                !t[o.first - 1].is_word("not"));
+    o.simple = o.first == 0 || !ends_operand(t[o.first - 1]);
     return o;
 }
 

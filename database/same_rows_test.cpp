@@ -85,6 +85,7 @@ TEST_F(SameRows, StatementsAnswerAlike) {
         {"select k from word where w not between 'a' and 'a:z' and k > 5 order by k", "6 10"},
         {"select k from word where w >= 'Ａ' order by k", "4 5 6"},
         {"select k from word where w < 4 order by k", "1"},
+        {"select k from word where not w > '李四' and k > 3 order by k", "5 6 7 8 9 10"},
         // DISTINCT, UNION and GROUP BY without an order of their own: in the order of their columns.
         {"select distinct w from other", "apple Zoo 李四 张三"},
         {"select distinct w from other where w <> 'Zoo'", "apple 李四 张三"},

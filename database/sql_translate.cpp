@@ -1,5 +1,7 @@
-// The statement rewriter: outer joins written with =* / *= become LEFT JOINs, and text compared
-// with date columns is read as a date; the rest of a statement passes through unchanged.
+// The statement rewriter: outer joins written with =* / *= become LEFT JOINs, text compared with
+// date columns is read as a date, and a DISTINCT without an order of its own is ordered by its
+// columns (the order analysis is shared with the server's translation); the rest of a statement
+// passes through unchanged.
 
 #include "database/sql_translate.h"
 
