@@ -271,6 +271,14 @@ std::int32_t u_dw::retrieveend(std::int32_t) {
 std::int32_t u_dw::dberror(std::int32_t sqldbcode, std::string sqlerrtext, std::string, std::int32_t,
                            std::int32_t) {
     if (!ib_holder_reports_dberror) {
+        // The box waits for the person, and an open write transaction would hold every other
+        // desk's saves meanwhile: the failed write is rolled back first (the save that failed rolls
+        // back anyway), and the failure's status stays to be read.
+        if (rt::Transaction* tr = engine().transaction(); tr != nullptr && tr->in_write()) {
+            const rt::sql::Status failed = tr->status();
+            tr->rollback();
+            tr->set_status(failed);
+        }
         std::string text = sqlerrtext;
         if (text.empty())
             text = "数据库错误代码: " + std::to_string(sqldbcode);

@@ -22,8 +22,9 @@
 //   pfc_rowchanged: nothing of its own. pfc_filterdlg / pfc_sortdlg: open the window class
 //     "w_set_dwfilter" / "w_set_dwsort" with this grid as parameter (OpenWithParm); nothing when
 //     no such class exists.
-//   dberror: one message box with the database's message, result 1; silent when the holder shows
-//     its own (ib_holder_reports_dberror).
+//   dberror: one message box with the database's message, result 1, shown after the failed write
+//     was rolled back (no other desk waits while the box is open); silent, and nothing rolled back,
+//     when the holder shows its own (ib_holder_reports_dberror).
 //   clicked: the header click sort above, when it is switched on.
 //   rbuttondown: pops up the grid menu "m_popup_datawindow" for this grid (without the selection
 //     entries), unless the holder declares "<grid>.rbuttondown" of its own.

@@ -130,6 +130,32 @@ TEST_F(UDwDbErrorTest, AFailedUpdateShowsOneBoxAndKeepsTheRows) {
     EXPECT_EQ(dw.modified_count(), 1);
 }
 
+// The box of a failed update waits for the person: the write is rolled back before it, so no
+// other desk waits on this one's lock meanwhile, and the failure stays to be read afterwards. A
+// holder that reports the error itself keeps its transaction to end as it sees fit.
+TEST_F(UDwDbErrorTest, AFailedUpdateHoldsNoLockWhileItsBoxWaits) {
+    for (const char* window : {"w_db_plain", "w_db_reporting"}) {
+        SCOPED_TRACE(window);
+        const bool grid_reports = std::string(window) == "w_db_plain";
+        host::u_dw& dw = grid_reports ? open_grid<w_db_plain>(window, "d_udw_db_code")
+                                      : open_grid<w_db_reporting>(window, "d_udw_db_code");
+        ASSERT_EQ(dw.retrieve(), 2);
+        dw.set_item(dw.insert_row(0), "code", rt::Value("C")); // written first
+        dw.set_item(dw.insert_row(0), "code", rt::Value("A")); // the key is there already
+        front->answer(1); // the grid's box, or the holder's
+        EXPECT_EQ(dw.update(), -1);
+        EXPECT_EQ(front->answers_left(), 0u);
+        EXPECT_EQ(tr->sql_db_code(), rt::sql::dbcode::duplicate_key) << "the failure stays to be read";
+        EXPECT_EQ(tr->in_write(), !grid_reports);
+        EXPECT_EQ(dw.modified_count(), 2);
+        tr->rollback();
+        rt::Value stored;
+        ASSERT_EQ(tr->select_into("select count ( * ) from t_code", {}, {stored}), 0);
+        EXPECT_EQ(rt::to_long(stored), 2) << "nothing of the failed save";
+        rt::close(*dw.window());
+    }
+}
+
 TEST_F(UDwDbErrorTest, AHolderThatReportsItselfGetsNoBoxOfTheGrids) {
     host::u_dw& dw = open_grid<w_db_reporting>("w_db_reporting", "d_udw_db_missing");
     front->answer(rt::ScriptedAnswer{1, std::string("数据库锁定"), std::nullopt});
