@@ -71,10 +71,20 @@ void check_evaluates(const BoundExpr& expr, fixture::TestTable& table, bool cond
 {
     for (long row = 1; row <= table.row_count(); ++row) {
         try {
-            if (condition)
+            if (condition) {
                 evaluate_condition(expr, table, row);
-            else
-                evaluate(expr, table, row);
+            } else {
+                const Value v = evaluate(expr, table, row);
+                // A compiled form answers as the general evaluator, to the type and places.
+                if (expr.compiled_expression() != nullptr || expr.compiled_condition() != nullptr) {
+                    const Value general = evaluate_general(expr, table, row);
+                    EXPECT_EQ(v, general) << "row " << row;
+                    EXPECT_EQ(v.type(), general.type()) << "row " << row;
+                    if (v.type() == ValueType::Decimal && !v.is_null() && !general.is_null()) {
+                        EXPECT_EQ(v.as<Decimal>().scale(), general.as<Decimal>().scale()) << "row " << row;
+                    }
+                }
+            }
         } catch (const RuntimeError& e) {
             ADD_FAILURE() << "row " << row << ": " << test::utf8(e.what());
         }
