@@ -123,6 +123,7 @@ TEST(PostgresDialect, SchemaBecomesServerTables) {
     }
     EXPECT_FALSE(postgres_schema("CREATE TRIGGER x INSTEAD OF DELETE ON t BEGIN DELETE FROM u; END;").ok);
     EXPECT_FALSE(postgres_schema("CREATE TRIGGER x AFTER DELETE ON t DELETE FROM u;").ok);
+    EXPECT_FALSE(postgres_schema("CREATE TRIGGER x").ok);
     EXPECT_FALSE(postgres_schema("CREATE TABLE t (a geometry);").ok);
 }
 

@@ -222,10 +222,10 @@ void mark_text_comparisons(const Tokens& t, const Catalog& catalog, Marks& m) {
     const auto key = [&](const Operand& o) {
         const bool number = t[o.first].kind == TokenKind::Number;
         m.before[o.first].insert(m.before[o.first].end(), {word("vq_gbk_key"), punct("(")});
-        if (number)
+        if (number) {
             m.before[o.first].insert(m.before[o.first].end(), {word("CAST"), punct("(")});
-        if (number)
             m.after[o.last].insert(m.after[o.last].end(), {word("AS"), word("text"), punct(")")});
+        }
         m.after[o.last].push_back(punct(")"));
     };
     for (size_t i = 1; i < t.size(); ++i) {
@@ -709,6 +709,10 @@ bool identity_trigger(const Tokens& t, size_t b, size_t e, PgSchema& s) {
 // gives a trigger's refusal (value too long: there the width checks are such triggers); any other
 // statement is run as it is written.
 bool row_trigger(const Tokens& t, size_t b, size_t e, PgSchema& s) {
+    if (e - b < 8 || !is_name(t[b + 2])) {
+        s.error = "a trigger without a name, a time, an event and a body: " + server_text(t, b, e);
+        return false;
+    }
     size_t on = b, when = e, body = e;
     for (size_t k = b + 2; k < e; ++k) {
         if (on == b && t[k].is_word("on"))
