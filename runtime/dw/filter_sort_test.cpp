@@ -272,28 +272,38 @@ table(column=(type=char(20) name=code dbname="t.code" )
         "day > datetime('2024-05-03 02:00:00')",
         "day = datetime('2024-05-01 00:00:00')",
     };
-    expr::EvalContext& context = engine.expression_context();
-    for (const char* text : conditions) {
-        SCOPED_TRACE(text);
-        expr::BindOptions options;
-        options.condition = true;
-        expr::BindResult bound = engine.compile(text, options);
-        ASSERT_FALSE(bound.has_error());
-        std::vector<long> expected;
-        for (long row = 1; row <= engine.row_count(); ++row) {
-            const bool holds = is_true(truth_of(expr::evaluate_general(bound.expr(), context, row)));
-            EXPECT_EQ(engine.find(text, row, row) == row, holds) << "row " << row;
-            if (holds)
-                expected.push_back(row);
+    // Twice: with a decimal cell kept whole in the column, and once it is replaced (a column
+    // without such cells takes the tightest loop).
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            const long big = engine.find("amount > 1000000", 1, engine.row_count());
+            ASSERT_GT(big, 0);
+            ASSERT_EQ(engine.set_item(big, "amount", Value(*Decimal::parse("1000.5"))), 1);
+            ASSERT_FALSE(engine.store().column(1).has_spilled());
         }
-        EXPECT_EQ(engine.find(text, 1, engine.row_count()), expected.empty() ? 0 : expected.front());
-        EXPECT_EQ(engine.find(text, engine.row_count(), 1), expected.empty() ? 0 : expected.back());
-        ASSERT_EQ(engine.set_filter(text), 1);
-        ASSERT_EQ(engine.filter(), 1);
-        EXPECT_EQ(engine.row_count(), static_cast<long>(expected.size()));
-        ASSERT_EQ(engine.set_filter(""), 1);
-        ASSERT_EQ(engine.filter(), 1);
-        ASSERT_EQ(engine.row_count(), 8);
+        expr::EvalContext& context = engine.expression_context();
+        for (const char* text : conditions) {
+            SCOPED_TRACE(std::string(text) + (pass == 0 ? "" : ", no cell kept whole"));
+            expr::BindOptions options;
+            options.condition = true;
+            expr::BindResult bound = engine.compile(text, options);
+            ASSERT_FALSE(bound.has_error());
+            std::vector<long> expected;
+            for (long row = 1; row <= engine.row_count(); ++row) {
+                const bool holds = is_true(truth_of(expr::evaluate_general(bound.expr(), context, row)));
+                EXPECT_EQ(engine.find(text, row, row) == row, holds) << "row " << row;
+                if (holds)
+                    expected.push_back(row);
+            }
+            EXPECT_EQ(engine.find(text, 1, engine.row_count()), expected.empty() ? 0 : expected.front());
+            EXPECT_EQ(engine.find(text, engine.row_count(), 1), expected.empty() ? 0 : expected.back());
+            ASSERT_EQ(engine.set_filter(text), 1);
+            ASSERT_EQ(engine.filter(), 1);
+            EXPECT_EQ(engine.row_count(), static_cast<long>(expected.size()));
+            ASSERT_EQ(engine.set_filter(""), 1);
+            ASSERT_EQ(engine.filter(), 1);
+            ASSERT_EQ(engine.row_count(), 8);
+        }
     }
 }
 

@@ -204,16 +204,12 @@ Truth CompiledCondition::evaluate_stored(int index, const Columns& columns, long
     });
 }
 
-long CompiledCondition::find_row(EvalContext& context, long first, long last) const
+namespace {
+
+// The first row from `first` to `last` (backwards when first > last, clamped to 1..count) for
+// which `holds(row)`; 0 when none.
+template <typename Holds> long first_row(long first, long last, long count, const Holds& holds)
 {
-    const long count = context.row_count();
-    if (count <= 0)
-        return 0;
-    Columns columns;
-    const bool stored = stored_columns(context, columns);
-    auto holds = [&](long row) {
-        return is_true(stored ? evaluate_stored(0, columns, row) : evaluate(0, context, row));
-    };
     if (first <= last) {
         for (long row = std::max(first, 1L); row <= std::min(last, count); ++row)
             if (holds(row))
@@ -226,18 +222,92 @@ long CompiledCondition::find_row(EvalContext& context, long first, long last) co
     return 0;
 }
 
+} // namespace
+
+// A condition that is one comparison, on a column without cells kept whole, gets its test
+// inlined into the loop over the rows: `run(test)` with test(slot) answering whether it holds.
+template <typename Run> bool CompiledCondition::with_single_test(const Columns& columns, const Run& run) const
+{
+    if (m_nodes.size() != 1 || m_nodes[0].kind != Kind::Compare)
+        return false;
+    const Node& n = m_nodes[0];
+    const TypedColumn& cells = *columns[0].cells;
+    if (cells.has_spilled())
+        return false;
+    const int sign = n.column_on_left ? 1 : -1;
+    switch (n.form) {
+    case Form::Text:
+        if (cells.form() != TypedColumn::Form::Text)
+            return false;
+        if (n.op == BinaryOp::Equal) {
+            const std::string_view k = n.constant.as_string();
+            run([&cells, k](Slot s) { return !cells.is_null(s) && cells.text(s) == k; });
+            return true;
+        }
+        run([&cells, &n, sign](Slot s) {
+            return !cells.is_null(s) && holds(n.op, sign * compare_bytes(cells.text(s), n.constant.as_string()));
+        });
+        return true;
+    case Form::Whole:
+    case Form::Moment:
+        if (cells.form() != (n.form == Form::Whole ? TypedColumn::Form::Whole : TypedColumn::Form::Moment) ||
+            (n.form == Form::Moment && cells.type() != n.constant.type()))
+            return false;
+        run([&cells, &n, sign](Slot s) { return !cells.is_null(s) && holds(n.op, sign * order(cells.integer(s), n.whole)); });
+        return true;
+    case Form::Decimal:
+        if (cells.form() != TypedColumn::Form::Decimal)
+            return false;
+        run([&cells, &n, sign, this](Slot s) {
+            if (cells.is_null(s))
+                return false;
+            const int scale = cells.decimal_scale(s);
+            if (scale < n.exact_from)
+                return is_true(compare_stored(n, cells, s));
+            return holds(n.op, sign * order(static_cast<Int128>(cells.integer(s)), n.mantissa[static_cast<std::size_t>(scale)]));
+        });
+        return true;
+    case Form::General:
+        break;
+    }
+    return false;
+}
+
+long CompiledCondition::find_row(EvalContext& context, long first, long last) const
+{
+    const long count = context.row_count();
+    if (count <= 0)
+        return 0;
+    Columns columns;
+    if (!stored_columns(context, columns))
+        return first_row(first, last, count, [&](long row) { return is_true(evaluate(0, context, row)); });
+    long found = 0;
+    const Slot* slot_of = columns[0].slot_of;
+    if (with_single_test(columns, [&](const auto& test) {
+            found = first_row(first, last, count, [&](long row) { return test(slot_of[row - 1]); });
+        }))
+        return found;
+    return first_row(first, last, count, [&](long row) { return is_true(evaluate_stored(0, columns, row)); });
+}
+
 std::vector<char> CompiledCondition::holds_for_rows(EvalContext& context) const
 {
     const long count = context.row_count();
     std::vector<char> pass(static_cast<std::size_t>(std::max(count, 0L)), 0);
     Columns columns;
-    if (stored_columns(context, columns)) {
-        for (long row = 1; row <= count; ++row)
-            pass[static_cast<std::size_t>(row - 1)] = is_true(evaluate_stored(0, columns, row)) ? 1 : 0;
-    } else {
+    if (!stored_columns(context, columns)) {
         for (long row = 1; row <= count; ++row)
             pass[static_cast<std::size_t>(row - 1)] = is_true(evaluate(0, context, row)) ? 1 : 0;
+        return pass;
     }
+    const Slot* slot_of = columns[0].slot_of;
+    if (with_single_test(columns, [&](const auto& test) {
+            for (long row = 0; row < count; ++row)
+                pass[static_cast<std::size_t>(row)] = test(slot_of[row]) ? 1 : 0;
+        }))
+        return pass;
+    for (long row = 1; row <= count; ++row)
+        pass[static_cast<std::size_t>(row - 1)] = is_true(evaluate_stored(0, columns, row)) ? 1 : 0;
     return pass;
 }
 

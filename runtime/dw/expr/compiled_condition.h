@@ -61,6 +61,7 @@ private:
 
     int add(const BoundNode& node);
     template <typename Leaf> Truth walk(int index, const Leaf& leaf) const;
+    template <typename Run> bool with_single_test(const Columns& columns, const Run& run) const;
     Truth evaluate(int index, EvalContext& context, long row) const;
     // One pass: every comparison's column fetched once; false when some column is not typed.
     bool stored_columns(EvalContext& context, Columns& columns) const;

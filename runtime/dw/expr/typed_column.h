@@ -63,7 +63,7 @@ public:
     std::int64_t integer(Slot s) const { return m_int[s]; }
     int decimal_scale(Slot s) const { return m_scale[s]; }
     double real(Slot s) const { return m_real[s]; }
-    std::string_view text(Slot s) const { return std::string_view(m_arena).substr(m_offset[s], m_length[s]); }
+    std::string_view text(Slot s) const { return std::string_view(m_arena.data() + m_offset[s], m_length[s]); }
 
     // The ordering key of a date, time or datetime (false when its fields lie outside the packed
     // ranges). Keys of one type order as the values do.
