@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -99,16 +100,19 @@ public:
     PasteRouter(Edit& edit, std::function<void(const QString&)> paste)
         : QObject(&edit), m_edit(edit), m_paste(std::move(paste)) {
         edit.installEventFilter(this);
-        // A scroll area's context menu comes through its viewport.
-        if constexpr (std::is_same_v<Edit, QPlainTextEdit>) {
-            m_viewport = edit.viewport();
-            m_viewport->installEventFilter(this);
-        }
+        // A scroll area's context menu comes through its viewport; an editable list takes the
+        // keys and the context menu of its edit itself and hands them on past any filter.
+        if constexpr (std::is_same_v<Edit, QPlainTextEdit>)
+            m_outer = edit.viewport();
+        else
+            m_outer = qobject_cast<QComboBox*>(edit.parentWidget());
+        if (m_outer != nullptr)
+            m_outer->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &m_edit && !is_viewport(watched))
+        if (watched != &m_edit && !is_outer(watched))
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
             paste();
@@ -122,9 +126,9 @@ protected:
     }
 
 private:
-    // Compared with the viewport seen at the start: events reach the filter while the edit is
+    // Compared with the widget seen at the start: events reach the filter while the edit is
     // being destroyed, when it can no longer be asked for its viewport.
-    bool is_viewport(const QObject* watched) const { return m_viewport != nullptr && watched == m_viewport; }
+    bool is_outer(const QObject* watched) const { return m_outer != nullptr && watched == m_outer; }
 
     void show_menu(QPoint at) {
         QPointer<QMenu> menu = m_edit.createStandardContextMenu();
@@ -188,7 +192,7 @@ private:
 
     Edit& m_edit;
     std::function<void(const QString&)> m_paste;
-    QObject* m_viewport = nullptr;
+    QObject* m_outer = nullptr;
 };
 
 } // namespace

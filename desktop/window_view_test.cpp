@@ -513,6 +513,8 @@ TEST_F(WindowViewTest, TheRuntimeRefusesWhatItRefusesOnScreenToo) {
 TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
     ASSERT_NE(view, nullptr);
     w->sle_name->set_limit(5);
+    w->ddlb_kind->set_allow_edit(true);
+    w->ddlb_kind->set_limit(4);
     desktop::test::BoxAnswerer boxes;
     struct Case {
         rt::EditControl* control;
@@ -528,17 +530,22 @@ TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
         {w->sle_name, "李四", "Wu", "Wu", false},         // over the selection
         {w->em_count, "1", "42", "42", false},
         {w->mle_note, nullptr, "a\nb", "a\r\nb", false}, // lines as the runtime writes them
+        {w->ddlb_kind, "轿车", "客车", "客车", false},         // an editable list's own edit
+        {w->ddlb_kind, "客车", "大货车", "客车", true},
     };
     for (const desktop::test::PasteBy way :
          {desktop::test::PasteBy::CtrlV, desktop::test::PasteBy::ShiftInsert, desktop::test::PasteBy::ContextMenu}) {
         w->sle_name->set_text("");
         w->mle_note->set_text("");
+        w->ddlb_kind->set_text("");
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(desktop::test::paste_name(way)) + " into " + c.control->name() + ": " + c.clip);
             QWidget* shown = view->adapter(*c.control)->focus_widget();
             auto* line = qobject_cast<QLineEdit*>(shown);
             if (auto* box = qobject_cast<QAbstractSpinBox*>(shown))
                 line = box->findChild<QLineEdit*>();
+            if (auto* list = qobject_cast<QComboBox*>(shown))
+                line = list->lineEdit();
             auto* lines = qobject_cast<QPlainTextEdit*>(shown);
             ASSERT_TRUE(line != nullptr || lines != nullptr);
             front.deliver("focus", [&] { c.control->user_focus(); });
