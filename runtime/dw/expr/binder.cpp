@@ -514,7 +514,7 @@ BoundExpr::BoundExpr(BoundPtr root, int aggregate_count, bool uses_current_row)
       m_aggregate_count(aggregate_count), m_uses_current_row(uses_current_row)
 {
     if (!m_condition)
-        m_expression = CompiledExpression::compile(*m_root);
+        m_expression = CompiledExpression::compile(*m_root, m_id);
 }
 
 BindResult bind(const Expression& tree, const ExprSchema& schema, const FunctionRegistry& registry,

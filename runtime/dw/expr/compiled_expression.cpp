@@ -3,6 +3,7 @@
 
 #include "runtime/dw/expr/compiled_expression.h"
 
+#include "runtime/dw/expr/evaluator.h"
 #include "runtime/dw/expr/fast_form.h"
 
 #include "runtime/core/error.h"
@@ -104,12 +105,13 @@ bool names(std::string_view name, std::string_view lower)
 
 } // namespace
 
-std::unique_ptr<CompiledExpression> CompiledExpression::compile(const BoundNode& root)
+std::unique_ptr<CompiledExpression> CompiledExpression::compile(const BoundNode& root, std::uint64_t expression)
 {
     // A lone constant or column is already as fast as it gets.
     if (root.kind == BoundKind::Constant || root.kind == BoundKind::Column)
         return nullptr;
     auto compiled = std::unique_ptr<CompiledExpression>(new CompiledExpression);
+    compiled->m_expression = expression;
     compiled->add(root);
     if (compiled->m_failed)
         return nullptr;
@@ -271,6 +273,12 @@ int CompiledExpression::add(const BoundNode& node)
         }
         return add_node(n);
     }
+    case BoundKind::Aggregate:
+        if (n.rep == Rep::Truth)
+            return fail();
+        n.op = Op::Aggregate;
+        n.aggregate = &static_cast<const BoundAggregate&>(node);
+        return add_node(n);
     case BoundKind::Call: {
         const auto& call = static_cast<const BoundCall&>(node);
         if (call.arguments.empty() && n.type == ValueType::Long && names(call.name, "getrow")) {
@@ -354,7 +362,7 @@ struct CompiledExpression::Ops {
     template <Rep R> static bool take(const Node& n, const Value& c, Slot& out)
     {
         if (c.type() != n.type)
-            return false; // not the column's own type: the runtime's promotion decides
+            return false; // not the type the node was compiled for: the runtime's promotion decides
         out.null = c.is_null();
         if (out.null)
             return true;
@@ -370,6 +378,22 @@ struct CompiledExpression::Ops {
             out.m = *std::get_if<bool>(&c.storage()) ? 1 : 0;
         }
         return true;
+    }
+
+    static bool aggregate(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    {
+        const Value v = evaluate_aggregate_node(*n.aggregate, context, e.m_expression, row);
+        switch (n.rep) {
+        case Rep::Whole:
+            return take<Rep::Whole>(n, v, out);
+        case Rep::Decimal:
+            return take<Rep::Decimal>(n, v, out);
+        case Rep::Double:
+            return take<Rep::Double>(n, v, out);
+        case Rep::Truth:
+            break;
+        }
+        return false;
     }
 
     static bool row_number(const CompiledExpression&, const Node&, EvalContext&, long row, Slot& out)
@@ -440,11 +464,9 @@ struct CompiledExpression::Ops {
         Slot y;
         if (!run(e, n.a, context, row, x) || !run(e, n.b, context, row, y))
             return false;
-        out = Slot{};
-        if (x.null || y.null) {
-            out.null = true;
+        out.null = x.null || y.null;
+        if (out.null)
             return true;
-        }
         Int128 a = x.m;
         Int128 b = y.m;
         const int scale = x.scale > y.scale ? x.scale : y.scale;
@@ -490,7 +512,7 @@ struct CompiledExpression::Ops {
             return false;
         if (out.null)
             return branch(e, n, n.c, context, row, out);
-        e.in_type_of(n, column, out);
+        in_type_of(n, column, out);
         return true;
     }
 
@@ -507,8 +529,22 @@ struct CompiledExpression::Ops {
     {
         if (!run(e, index, context, row, out))
             return false;
-        e.in_type_of(n, e.m_nodes[static_cast<std::size_t>(index)], out);
+        in_type_of(n, e.m_nodes[static_cast<std::size_t>(index)], out);
         return true;
+    }
+
+    // A branch's value in the type of its if.
+    static void in_type_of(const Node& n, const Node& from, Slot& value)
+    {
+        if (value.null || from.type == n.type)
+            return;
+        // A whole number (the compiler let nothing else through).
+        if (n.rep == Rep::Whole)
+            value.m = wrap_to(n.type, bits(value.m));
+        else if (n.rep == Rep::Decimal)
+            value.scale = 0;
+        else
+            value.d = static_cast<double>(static_cast<std::int64_t>(value.m));
     }
 
     static Fn pick(const CompiledExpression& e, const Node& n)
@@ -555,6 +591,8 @@ struct CompiledExpression::Ops {
             return choose;
         case Op::IfNull:
             return if_null;
+        case Op::Aggregate:
+            return aggregate;
         }
         return nullptr;
     }
@@ -570,20 +608,6 @@ int CompiledExpression::add_node(Node n)
 bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& out) const
 {
     return Ops::run(*this, index, context, row, out);
-}
-
-// A branch's value in the type of its if.
-void CompiledExpression::in_type_of(const Node& n, const Node& from, Slot& value) const
-{
-    if (value.null || from.type == n.type)
-        return;
-    // A whole number (the compiler let nothing else through).
-    if (n.rep == Rep::Whole)
-        value.m = wrap_to(n.type, bits(value.m));
-    else if (n.rep == Rep::Decimal)
-        value.scale = 0;
-    else
-        value.d = static_cast<double>(static_cast<std::int64_t>(value.m));
 }
 
 bool CompiledExpression::arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const

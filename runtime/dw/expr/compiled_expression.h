@@ -1,7 +1,8 @@
 #pragma once
 // The fast form of arithmetic expressions (computed fields, colour and protect expressions,
 // conditions over computed values): columns, constants, getrow(), currentrow(), + - * /, unary
-// minus, comparisons, and, or, not, if() and isnull(). It is made once when the expression is
+// minus, comparisons, and, or, not, if(), isnull(), and aggregates (whose values the general
+// evaluator computes once per range and keeps). It is made once when the expression is
 // bound and runs on numbers held as the machine holds them: whole numbers in 64 bits, decimals as
 // a scaled integer (mantissa and places, exactly as the runtime's decimal keeps them), doubles as
 // doubles, truth values as three-valued answers. No Value is built for a part of the expression,
@@ -28,7 +29,8 @@ namespace rt::expr {
 class CompiledExpression {
 public:
     // The fast form of `root`, or nothing when some part of it is outside what the fast form does.
-    static std::unique_ptr<CompiledExpression> compile(const BoundNode& root);
+    // `expression` is the id of the bound expression, under which its aggregates are cached.
+    static std::unique_ptr<CompiledExpression> compile(const BoundNode& root, std::uint64_t expression = 0);
 
     // The value at `row`, with `answered` true; or `answered` false (and no value) when the row
     // needs the general evaluator.
@@ -54,6 +56,7 @@ private:
         Not,
         If,       // a: the condition, b and c: the branches
         IfNull,   // if(isnull(c), x, c) for a column c: b: the column's node, c: x
+        Aggregate, // an aggregate's value for the row, as the general evaluator keeps it
     };
 
     // One value: a whole number or a decimal's mantissa (or 0/1 for a truth) in `m`, a decimal's
@@ -80,6 +83,7 @@ private:
         int c{-1};
         int column{-1};
         Slot constant;
+        const BoundAggregate* aggregate{nullptr};
     };
 
     int add(const BoundNode& node);
@@ -88,9 +92,9 @@ private:
     // Two operands that are not null: the result, or false when the row goes back.
     bool arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
     bool compare(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
-    void in_type_of(const Node& n, const Node& from, Slot& value) const;
 
     std::vector<Node> m_nodes; // the root is the last one
+    std::uint64_t m_expression{0};
     bool m_failed{false};
 };
 

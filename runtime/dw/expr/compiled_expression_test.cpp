@@ -156,7 +156,12 @@ TEST(CompiledExpression, AnswersAsTheGeneralEvaluatorOnEveryRow)
         {"f ^ 2", false},
         {"je", false},
         {"if(je > 1, s, 'x')", false},
-        {"sum(je for all) - je", false},
+        {"sum(je for all) - je", true},
+        {"if(je > avg(je for all), 1, 0)", true},
+        {"je / sum(cb for all)", true},
+        {"count(je for all) * 2 + getrow()", true},
+        {"max(n for all) - n", true},
+        {"string(je) + 'x'", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);

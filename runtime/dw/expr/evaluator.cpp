@@ -339,6 +339,12 @@ bool evaluate_condition(const BoundExpr& expr, EvalContext& context, long row)
     return is_true(truth_of(evaluate(expr, context, row)));
 }
 
+Value evaluate_aggregate_node(const BoundAggregate& node, EvalContext& context, std::uint64_t expression, long row)
+{
+    Evaluator::Nesting nesting(context);
+    return Evaluator(context, expression).eval(node, row);
+}
+
 Value evaluate_constant(const BoundNode& node)
 {
     NullContext context;

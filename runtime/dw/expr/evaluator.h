@@ -27,6 +27,10 @@ bool evaluate_condition(const BoundExpr& expr, EvalContext& context, long row);
 // numbers across their types, texts by their bytes.
 Truth compare_with(BinaryOp op, const Value& a, const Value& b);
 
+// An aggregate of the expression `expression` (BoundExpr::id()) at `row`, as the general
+// evaluator computes it (once per range, kept in the context's cache), for the compiled forms.
+Value evaluate_aggregate_node(const BoundAggregate& node, EvalContext& context, std::uint64_t expression, long row);
+
 // A node without columns, aggregates or context functions, computed once while binding.
 Value evaluate_constant(const BoundNode& node);
 
