@@ -122,6 +122,16 @@ protected:
             show_menu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
+        // The X11 middle button pastes the selection where it is clicked.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+             type == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            if (type == QEvent::MouseButtonRelease)
+                paste_selection_at(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
         return false;
     }
 
@@ -145,10 +155,28 @@ private:
     }
 
     void paste() {
+        auto [text, start, length] = selection();
+        paste_over(QGuiApplication::clipboard()->text(), text, start, length);
+    }
+
+    // `at`: in the coordinates of the widget clicked (the edit, or a scroll area's viewport).
+    void paste_selection_at(QPoint at) {
+        qsizetype start = 0;
+        QString text;
+        if constexpr (std::is_same_v<Edit, QLineEdit>) {
+            text = m_edit.text();
+            start = m_edit.cursorPositionAt(at);
+        } else {
+            text = m_edit.toPlainText();
+            start = m_edit.cursorForPosition(at).position();
+        }
+        paste_over(QGuiApplication::clipboard()->text(QClipboard::Selection), text, start, 0);
+    }
+
+    // The text after `clip` replaces `length` characters from `start` goes to the runtime.
+    void paste_over(const QString& clip, const QString& text, qsizetype start, qsizetype length) {
         if (m_edit.isReadOnly())
             return;
-        const QString clip = QGuiApplication::clipboard()->text();
-        auto [text, start, length] = selection();
         const QString result = text.left(start) + clip + text.mid(start + length);
         QPointer<Edit> alive = &m_edit;
         m_paste(result);

@@ -46,7 +46,8 @@ Qt::Alignment edit_alignment(int alignment);
 // goes through the runtime's key routing, which clicks the button itself.
 void set_caption(QAbstractButton& button, const QString& caption);
 
-// The person's paste into an edit (Ctrl+V, Shift+Insert, the context menu's paste) goes to
+// The person's paste into an edit (Ctrl+V, Shift+Insert, the context menu's paste, X11's middle
+// button with the selection) goes to
 // `paste` with the whole text the edit would hold after it, in place of Qt's own paste: the
 // runtime takes the text or refuses it whole (over the limit), and the edit shows what the
 // runtime holds afterwards. The cursor stands after the pasted text when it was taken.

@@ -572,6 +572,32 @@ TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
     }
 }
 
+// On an X server the middle button pastes the selection where it is clicked: a paste like the
+// others, refused whole over the limit.
+TEST_F(WindowViewTest, TheMiddleButtonsPasteIsTheRuntimesPasteToo) {
+    ASSERT_NE(view, nullptr);
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the platform has no selection to paste";
+    w->sle_name->set_limit(5);
+    desktop::test::BoxAnswerer boxes;
+    auto* line = qobject_cast<QLineEdit*>(view->adapter(*w->sle_name)->focus_widget());
+    ASSERT_NE(line, nullptr);
+    const QPoint end(line->width() - 3, line->height() / 2);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("李四"), QClipboard::Selection);
+    QTest::mouseClick(line, Qt::MiddleButton, {}, end);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(utf8(w->sle_name->text()), "李四");
+    EXPECT_EQ(line->text(), QString::fromUtf8("李四"));
+    EXPECT_TRUE(boxes.texts.empty());
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("王"), QClipboard::Selection);
+    QTest::mouseClick(line, Qt::MiddleButton, {}, end);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(utf8(w->sle_name->text()), "李四");
+    EXPECT_EQ(line->text(), QString::fromUtf8("李四"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts.back().find("没有粘贴"), std::string::npos) << boxes.texts.back();
+}
+
 TEST_F(WindowViewTest, PickingFromTheDroppedDownList) {
     ASSERT_NE(view, nullptr);
     auto* box = widget_of<QComboBox>(*w->ddlb_kind);
