@@ -55,7 +55,9 @@ void RowStore::clear() {
         c.clear();
     m_flags.clear();
     m_released = 0;
-    m_changes.clear();
+    m_change_of.clear();
+    m_change_list.clear();
+    m_free_changes.clear();
     ++m_epoch;
 }
 
@@ -65,7 +67,9 @@ void RowStore::replace_rows(RowStore&& other) {
     m_columns = std::move(other.m_columns);
     m_flags = std::move(other.m_flags);
     m_released = other.m_released;
-    m_changes = std::move(other.m_changes);
+    m_change_of = std::move(other.m_change_of);
+    m_change_list = std::move(other.m_change_list);
+    m_free_changes = std::move(other.m_free_changes);
     ++m_epoch;
     other.clear();
 }
@@ -102,8 +106,7 @@ void RowStore::release(Slot slot) {
         return;
     for (expr::TypedColumn& c : m_columns)
         c.set_null(slot);
-    if (has_changes(slot))
-        m_changes.erase(slot);
+    forget_changes(slot);
     m_flags[slot] = 0;
     ++m_released;
 }
@@ -124,7 +127,7 @@ std::vector<Value> RowStore::values(Slot slot) const {
 void RowStore::store(Slot slot, std::size_t index, const Value& value) {
     m_columns[index].set(slot, value);
     if (has_changes(slot))
-        m_changes.at(slot).original[index] = value;
+        changes(slot).original[index] = value;
 }
 
 void RowStore::copy_cell(Slot slot, std::size_t index, const RowStore& from, Slot from_slot) {
@@ -133,12 +136,30 @@ void RowStore::copy_cell(Slot slot, std::size_t index, const RowStore& from, Slo
 
 RowStore::Changes& RowStore::track(Slot slot) {
     if (has_changes(slot))
-        return m_changes.at(slot);
-    Changes& c = m_changes[slot];
+        return changes(slot);
+    if (m_change_of.size() < m_flags.size())
+        m_change_of.resize(m_flags.size(), 0);
+    if (m_free_changes.empty()) {
+        m_change_of[slot] = static_cast<std::uint32_t>(m_change_list.size());
+        m_change_list.emplace_back();
+    } else {
+        m_change_of[slot] = m_free_changes.back();
+        m_free_changes.pop_back();
+    }
+    Changes& c = changes(slot);
     c.original = values(slot);
     c.modified.assign(m_columns.size(), false);
     flag(slot, changed, true);
     return c;
+}
+
+void RowStore::forget_changes(Slot slot) {
+    if (!has_changes(slot))
+        return;
+    const std::uint32_t at = m_change_of[slot];
+    m_change_list[at] = Changes{};
+    m_free_changes.push_back(at);
+    flag(slot, changed, false);
 }
 
 void RowStore::set_value(Slot slot, std::size_t index, const Value& value) {
@@ -150,18 +171,18 @@ void RowStore::set_value(Slot slot, std::size_t index, const Value& value) {
 
 Value RowStore::original(Slot slot, std::size_t index) const {
     if (has_changes(slot))
-        return m_changes.at(slot).original[index];
+        return changes(slot).original[index];
     return value(slot, index);
 }
 
 std::vector<Value> RowStore::originals(Slot slot) const {
     if (has_changes(slot))
-        return m_changes.at(slot).original;
+        return changes(slot).original;
     return values(slot);
 }
 
 bool RowStore::column_modified(Slot slot, std::size_t index) const {
-    return has_changes(slot) && m_changes.at(slot).modified[index];
+    return has_changes(slot) && changes(slot).modified[index];
 }
 
 void RowStore::set_column_modified(Slot slot, std::size_t index, bool on) {
@@ -172,7 +193,7 @@ void RowStore::set_column_modified(Slot slot, std::size_t index, bool on) {
 
 void RowStore::clear_column_flags(Slot slot) {
     if (has_changes(slot)) {
-        std::vector<bool>& m = m_changes.at(slot).modified;
+        std::vector<bool>& m = changes(slot).modified;
         m.assign(m.size(), false);
     }
 }
@@ -180,15 +201,12 @@ void RowStore::clear_column_flags(Slot slot) {
 bool RowStore::any_column_modified(Slot slot) const {
     if (!has_changes(slot))
         return false;
-    const std::vector<bool>& m = m_changes.at(slot).modified;
+    const std::vector<bool>& m = changes(slot).modified;
     return std::find(m.begin(), m.end(), true) != m.end();
 }
 
 void RowStore::clear_flags(Slot slot) {
-    if (has_changes(slot)) {
-        m_changes.erase(slot);
-        flag(slot, changed, false);
-    }
+    forget_changes(slot);
     flag(slot, new_row, false);
     flag(slot, modified, false);
 }
@@ -199,7 +217,7 @@ std::size_t RowStore::heap_bytes() const {
         bytes += list.capacity() * sizeof(Slot);
     for (const expr::TypedColumn& c : m_columns)
         bytes += c.heap_bytes();
-    return bytes + m_changes.size() * (64 + m_columns.size() * sizeof(Value));
+    return bytes + m_change_of.capacity() * 4 + changed_count() * (64 + m_columns.size() * sizeof(Value));
 }
 
 } // namespace rt::dw

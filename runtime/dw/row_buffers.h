@@ -120,7 +120,7 @@ public:
     void clear_flags(Slot slot);
     // Whether the row keeps original values apart from its current ones.
     bool has_changes(Slot slot) const { return (m_flags[slot] & changed) != 0; }
-    std::size_t changed_count() const { return m_changes.size(); }
+    std::size_t changed_count() const { return m_change_list.size() - m_free_changes.size(); }
 
     // Bytes the rows take on the heap (columns, side arrays, buffers, change records).
     std::size_t heap_bytes() const;
@@ -138,13 +138,19 @@ private:
     }
     // The change record, made (with the current values as the originals) on first use.
     Changes& track(Slot slot);
+    Changes& changes(Slot slot) { return m_change_list[m_change_of[slot]]; }
+    const Changes& changes(Slot slot) const { return m_change_list[m_change_of[slot]]; }
+    void forget_changes(Slot slot);
 
     SlotList m_buffers[3];
     std::vector<expr::TypedColumn> m_columns;
     std::vector<std::uint8_t> m_flags; // a slot
     std::size_t m_released = 0;
     std::uint64_t m_epoch = 0;
-    std::unordered_map<Slot, Changes> m_changes;
+    // The change records of the rows that have one: m_change_of[slot] indexes m_change_list.
+    std::vector<std::uint32_t> m_change_of;
+    std::vector<Changes> m_change_list;
+    std::vector<std::uint32_t> m_free_changes;
     std::vector<Engine*> m_engines;
 };
 
