@@ -375,19 +375,25 @@ bool takes_step(ReadPlan::Step step, int storage, ReadPlan::Cell& cell) {
         cell.whole = sqlite3_value_int64(cell.value);
         return cell.whole >= std::numeric_limits<std::int32_t>::min() && cell.whole <= std::numeric_limits<std::int32_t>::max();
     case Step::LongLong:
+        if (storage != SQLITE_INTEGER)
+            return false;
         cell.whole = sqlite3_value_int64(cell.value);
-        return storage == SQLITE_INTEGER;
+        return true;
     case Step::Double:
+        if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT)
+            return false;
         cell.real = sqlite3_value_double(cell.value);
-        return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+        return true;
     case Step::Decimal:
         if (storage == SQLITE_INTEGER) {
             cell.whole = sqlite3_value_int64(cell.value);
             cell.real = std::numeric_limits<double>::quiet_NaN(); // marks a whole number
             return true;
         }
+        if (storage != SQLITE_FLOAT)
+            return false;
         cell.real = sqlite3_value_double(cell.value);
-        return storage == SQLITE_FLOAT && std::isfinite(cell.real);
+        return std::isfinite(cell.real);
     }
     return false;
 }
