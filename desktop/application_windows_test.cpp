@@ -8,6 +8,8 @@
 #include "apps/scenario/workdir.h"
 #include "customer/library.h"
 #include "desktop/control_adapter.h"
+#include "desktop/datawindow_paint.h"
+#include "desktop/qpainter_painter.h"
 #include "desktop/desktop_test_fixture.h"
 #include "desktop/main_frame.h"
 #include "desktop/text.h"
@@ -21,6 +23,8 @@
 #include "runtime/controls/datawindow_control.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/text.h"
+#include "runtime/controls/datawindow_view.h"
+#include "runtime/paint/display_list.h"
 #include "runtime/paint/units.h"
 #include "runtime/object/application.h"
 #include "runtime/object/class_registry.h"
@@ -45,6 +49,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -121,6 +126,36 @@ rt::Control* named(rt::Window& window, std::string_view name) {
             return c;
     }
     return nullptr;
+}
+
+// The texts of a grid, as drawn on screen now, that do not lie whole in the room they are drawn
+// in (their own box, or the free room beside a label): each with where its line would reach.
+std::vector<std::string> cut_texts(rt::DataWindowControl& grid) {
+    rt::DisplayList drawn;
+    rt::RecordingPainter painter(drawn);
+    const int bar = grid.has_hscroll_bar() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int height = grid.height() - rt::pixels_to_units(bar, rt::Axis::Vertical);
+    desktop::draw_datawindow_view(painter, grid, rt::layout_view(grid.engine(), grid.first_row_on_page(), height),
+                                  grid.width(), height);
+    const double px = rt::units_per_pixel(rt::Axis::Horizontal);
+    std::vector<std::string> cut;
+    for (const rt::DisplayItem& item : drawn.items()) {
+        if (item.kind != rt::ItemKind::Text || item.text.empty() || item.text.find('\n') != std::string::npos)
+            continue;
+        const double width = QFontMetricsF(desktop::device_font(item.font)).horizontalAdvance(desktop::qt_text(item.text)) * px;
+        double left = item.rect.x;
+        if (item.halign == rt::HAlign::Right)
+            left = item.rect.right() - width;
+        else if (item.halign == rt::HAlign::Center)
+            left = item.rect.x + (item.rect.width - width) / 2;
+        const rt::Rect room = item.clip.value_or(item.rect);
+        // A glyph's side bearing may pass the edge by a pixel.
+        if (left < room.x - px || left + width > room.right() + px)
+            cut.push_back(item.text + " reaches " + std::to_string(static_cast<int>(left)) + ".." +
+                          std::to_string(static_cast<int>(left + width)) + ", its room " +
+                          std::to_string(static_cast<int>(room.x)) + ".." + std::to_string(static_cast<int>(room.right())));
+    }
+    return cut;
 }
 
 class ApplicationWindowsTest : public testing::Test {
@@ -1085,6 +1120,23 @@ TEST_F(StaffDayTest, ADateTypedIntoAPickerIsItsDateHoweverTheFieldWasReached) {
     key(Qt::Key_Tab);
     EXPECT_EQ(field->text(), QStringLiteral("2022-01-02"));
     EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
+// The manager's figures and their labels on screen, every figure seven digits: each text stands
+// whole in its own box and none runs into its neighbour (the labels were wider than their boxes
+// and lost their first character under the figure before them).
+TEST_F(StaffDayTest, TheManagersSevenDigitFiguresAndTheirLabelsStandWholeInTheirBoxes) {
+    rt::Window* w = open_from_menu("w_repair_other_manager_search_report");
+    ASSERT_NE(w, nullptr);
+    auto* report = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_report"));
+    ASSERT_NE(report, nullptr);
+    report->reset();
+    const long row = report->insert_row(0);
+    for (int n = 1; n <= 31; ++n)
+        report->set_item(row, "a" + std::to_string(n), rt::Value(*rt::Decimal::parse(n % 2 == 0 ? "-9876543.21" : "9876543.21")));
+    settle();
+    const std::vector<std::string> cut = cut_texts(*report);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut, the first: " << cut.front();
 }
 
 } // namespace
