@@ -10,9 +10,11 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -282,6 +284,39 @@ inline int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); 
 
 enum class Layout : std::uint8_t { Parsed, Invalid, Other };
 
+// Eight bytes against a pattern of digits ('d') and fixed characters, all at once: a byte is a
+// digit when its high half is 3 before and after adding 6 (no carry can leave a byte that passes
+// the first test).
+struct Pattern {
+    std::uint64_t digits{0}; // 0xFF where a digit stands
+    std::uint64_t fixed{0};  // the fixed characters, 0 where a digit stands
+};
+
+constexpr Pattern pattern(const char (&text)[9]) {
+    Pattern p;
+    for (int i = 0; i < 8; ++i) {
+        if (text[i] == 'd')
+            p.digits |= std::uint64_t(0xFF) << (8 * i);
+        else
+            p.fixed |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return p;
+}
+
+bool matches(const char* at, const Pattern& p) {
+    static_assert(std::endian::native == std::endian::little, "the patterns are laid out for little-endian words");
+    std::uint64_t w;
+    std::memcpy(&w, at, 8);
+    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0ull & p.digits;
+    const std::uint64_t three = 0x3030303030303030ull & p.digits;
+    return (w & ~p.digits) == p.fixed && (w & high) == three && ((w + 0x0606060606060606ull) & high) == three;
+}
+
+constexpr Pattern year_month = pattern("dddd-dd-");
+constexpr Pattern date_tail = pattern("dd-dd-dd");
+constexpr Pattern day_hour_minute = pattern("dd dd:dd");
+constexpr Pattern hour_minute_second = pattern("dd:dd:dd");
+
 // The forms the database stores and getdate() gives, read at their fixed places: 'YYYY-MM-DD',
 // 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD HH:MM:SS.f...'. Other: the text has another layout, for
 // the general reading; Invalid: it has this layout but names no moment (2023-02-29, 24:00:00).
@@ -290,13 +325,11 @@ Layout parse_canonical(std::string_view t, rt::DateTime& out) {
     if (n != 10 && n < 19)
         return Layout::Other;
     const char* p = t.data();
-    if (!is_digit(p[0]) || !is_digit(p[1]) || !is_digit(p[2]) || !is_digit(p[3]) || p[4] != '-' || !is_digit(p[5]) ||
-        !is_digit(p[6]) || p[7] != '-' || !is_digit(p[8]) || !is_digit(p[9]))
+    if (!matches(p, year_month) || !matches(p + 2, date_tail))
         return Layout::Other;
     int us = 0;
     if (n > 10) {
-        if (p[10] != ' ' || !is_digit(p[11]) || !is_digit(p[12]) || p[13] != ':' || !is_digit(p[14]) ||
-            !is_digit(p[15]) || p[16] != ':' || !is_digit(p[17]) || !is_digit(p[18]))
+        if (!matches(p + 8, day_hour_minute) || !matches(p + 11, hour_minute_second))
             return Layout::Other;
         if (n > 19) {
             if (p[19] != '.' || n == 20)
