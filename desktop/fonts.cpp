@@ -50,8 +50,17 @@ const std::array<FaceRule, 22> k_faces{{
     {"Fixedsys", Look::Mono},
 }};
 
+// The installed families by name; a family that two foundries supply is listed with the foundry
+// ("Nimbus Sans [urw]"), and is installed under its plain name too.
 const QStringList& installed_families() {
-    static const QStringList families = QFontDatabase::families();
+    static const QStringList families = [] {
+        QStringList names = QFontDatabase::families();
+        for (qsizetype i = 0, n = names.size(); i < n; ++i) {
+            if (const qsizetype foundry = names[i].indexOf(QLatin1String(" [")); foundry > 0)
+                names.push_back(names[i].left(foundry));
+        }
+        return names;
+    }();
     return families;
 }
 
@@ -69,14 +78,17 @@ QString first_installed(std::initializer_list<const char*> candidates) {
     return QString();
 }
 
+// The Latin faces map to families of their widths first (Arial's and Helvetica's widths are the
+// same, so are Times New Roman's and Times's, Courier New's and Courier's): a column or caption
+// measured for its face holds its text. The wider families come only when none of those is there.
 QString family_for(Look look) {
     switch (look) {
     case Look::Sans:
-        return first_installed({"Liberation Sans", "Arimo", "DejaVu Sans", "FreeSans"});
+        return first_installed({"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans", "FreeSans"});
     case Look::Serif:
-        return first_installed({"Liberation Serif", "Tinos", "DejaVu Serif", "FreeSerif"});
+        return first_installed({"Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif", "FreeSerif"});
     case Look::Mono:
-        return first_installed({"Liberation Mono", "Cousine", "DejaVu Sans Mono", "FreeMono"});
+        return first_installed({"Liberation Mono", "Cousine", "Nimbus Mono PS", "DejaVu Sans Mono", "FreeMono"});
     case Look::ChineseSerif:
         return first_installed({"Noto Serif CJK SC", "AR PL UMing CN", "AR PL SungtiL GB"});
     case Look::ChineseSans:

@@ -1,6 +1,6 @@
 // Faces on screen: the Chinese system faces keep their widths (a Latin letter or digit half a
-// Chinese character), which the windows' and reports' boxes were measured in; other faces keep
-// a CJK family behind them.
+// Chinese character), which the windows' and reports' boxes were measured in; the Latin faces
+// are drawn in families of their own widths; other faces keep a CJK family behind them.
 
 #include "desktop/desktop_test_fixture.h"
 #include "desktop/fonts.h"
@@ -36,6 +36,34 @@ TEST(Fonts, ChineseSystemFacesDrawLatinHalfAsWideAsAChineseCharacter) {
             EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(mixed), 27 * em / 2 + 7 * em);
             EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("i")), metrics.horizontalAdvance(QStringLiteral("W")));
         }
+    }
+}
+
+struct LatinCase {
+    const char* face;
+    const char* text;
+    double ems; // the text's width in the face's own advance widths
+};
+
+// A list's bill numbers, dates and phone numbers measured for Arial (or Times New Roman, Courier
+// New) fit their columns: the face is drawn as wide as it is, not in a wider family (a bill
+// number of a 9-point Arial column took 112 pixels for the 99 it was measured in).
+TEST(Fonts, LatinFacesAreDrawnAsWideAsTheirOwnWidths) {
+    desktop::test::application();
+    const double em = 12; // 9 points at 96 dots per inch
+    const LatinCase cases[] = {
+        {"Arial", "WX202009150002", 0.944 + 0.667 + 12 * 0.556},
+        {"Arial", "2024-03-15 13:05", 12 * 0.556 + 2 * 0.333 + 2 * 0.278},
+        {"Times New Roman", "2024-03-15", 8 * 0.5 + 2 * 0.333},
+        {"Courier New", "WX202009150002", 14 * 0.6},
+    };
+    for (const LatinCase& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + c.text);
+        desktop::FontSpec spec;
+        spec.face = QString::fromUtf8(c.face);
+        spec.points = 9;
+        const QFontMetricsF metrics(desktop::qt_font(spec));
+        EXPECT_NEAR(metrics.horizontalAdvance(QString::fromUtf8(c.text)), c.ems * em, 0.02 * c.ems * em);
     }
 }
 

@@ -17,7 +17,7 @@ packages=(
     python3
     qt6-base-dev qt6-translations-l10n
     xvfb xauth
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei fonts-urw-base35
 )
 
 missing=()
