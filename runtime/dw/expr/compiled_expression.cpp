@@ -307,7 +307,7 @@ int CompiledExpression::add(const BoundNode& node)
 
 Value CompiledExpression::evaluate(EvalContext& context, long row, bool& answered) const
 {
-    Slot s;
+    Held s;
     const int root = static_cast<int>(m_nodes.size()) - 1;
     answered = eval(root, context, row, s);
     if (!answered)
@@ -338,28 +338,60 @@ Value CompiledExpression::evaluate(EvalContext& context, long row, bool& answere
 // One function a node, chosen when it is compiled, so that each node calls its operands' functions
 // directly instead of every node going through one dispatch.
 struct CompiledExpression::Ops {
-    static bool run(const CompiledExpression& e, int index, EvalContext& context, long row, Slot& out)
+    static bool run(const CompiledExpression& e, int index, EvalContext& context, long row, Held& out)
     {
         const Node& n = e.m_nodes[static_cast<std::size_t>(index)];
         return n.fn(e, n, context, row, out);
     }
 
-    static bool constant(const CompiledExpression&, const Node& n, EvalContext&, long, Slot& out)
+    static bool constant(const CompiledExpression&, const Node& n, EvalContext&, long, Held& out)
     {
         out = n.constant;
         return true;
     }
 
-    // The cell read in place when the context holds one, else a copy of its value.
-    template <Rep R> static bool column(const CompiledExpression&, const Node& n, EvalContext& context, long row, Slot& out)
+    // The cell read in place from the context's typed column or its stored value when it holds
+    // one, else a copy of its value.
+    template <Rep R> static bool column(const CompiledExpression&, const Node& n, EvalContext& context, long row, Held& out)
     {
+        const EvalContext::StoredColumn stored = context.stored_column(n.column);
+        if (stored.cells != nullptr && row >= 1 && row <= stored.count)
+            return take_stored<R>(n, *stored.cells, stored.slot_of[row - 1], out);
         if (const Value* c = context.column_cell(n.column, row))
             return take<R>(n, *c, out);
         const Value v = context.column_value(n.column, row);
         return take<R>(n, v, out);
     }
 
-    template <Rep R> static bool take(const Node& n, const Value& c, Slot& out)
+    template <Rep R> static bool take_stored(const Node& n, const TypedColumn& cells, expr::Slot slot, Held& out)
+    {
+        if (cells.type() != n.type)
+            return false; // not the type the node was compiled for: the runtime's promotion decides
+        out.null = cells.is_null(slot);
+        if (out.null)
+            return true;
+        const bool compact = (R == Rep::Double ? cells.form() == TypedColumn::Form::Real
+                                               : R == Rep::Decimal ? cells.form() == TypedColumn::Form::Decimal
+                                                                   : cells.form() == TypedColumn::Form::Whole) &&
+                             !(cells.has_spilled() && cells.spilled(slot));
+        if (!compact) {
+            const Value v = cells.get(slot);
+            return take<R>(n, v, out);
+        }
+        if constexpr (R == Rep::Whole) {
+            out.m = cells.integer(slot);
+        } else if constexpr (R == Rep::Decimal) {
+            out.m = cells.integer(slot);
+            out.scale = cells.decimal_scale(slot);
+        } else if constexpr (R == Rep::Double) {
+            out.d = cells.real(slot);
+        } else {
+            out.m = cells.integer(slot) != 0 ? 1 : 0;
+        }
+        return true;
+    }
+
+    template <Rep R> static bool take(const Node& n, const Value& c, Held& out)
     {
         if (c.type() != n.type)
             return false; // not the type the node was compiled for: the runtime's promotion decides
@@ -380,7 +412,7 @@ struct CompiledExpression::Ops {
         return true;
     }
 
-    static bool aggregate(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool aggregate(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
         const Value v = evaluate_aggregate_node(*n.aggregate, context, e.m_expression, row);
         switch (n.rep) {
@@ -396,38 +428,43 @@ struct CompiledExpression::Ops {
         return false;
     }
 
-    static bool row_number(const CompiledExpression&, const Node&, EvalContext&, long row, Slot& out)
+    static bool row_number(const CompiledExpression&, const Node&, EvalContext&, long row, Held& out)
     {
-        out = Slot{};
+        out = Held{};
         out.m = static_cast<std::int32_t>(row);
         return true;
     }
 
-    static bool current_row(const CompiledExpression&, const Node&, EvalContext& context, long, Slot& out)
+    static bool current_row(const CompiledExpression&, const Node&, EvalContext& context, long, Held& out)
     {
-        out = Slot{};
+        out = Held{};
         out.m = static_cast<std::int32_t>(context.current_row());
         return true;
     }
 
-    static bool is_null(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool is_null(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
         bool null = false;
         if (n.column >= 0) {
-            const Value* c = context.column_cell(n.column, row);
-            null = c != nullptr ? c->is_null() : context.column_value(n.column, row).is_null();
+            const EvalContext::StoredColumn stored = context.stored_column(n.column);
+            if (stored.cells != nullptr && row >= 1 && row <= stored.count) {
+                null = stored.cells->is_null(stored.slot_of[row - 1]);
+            } else {
+                const Value* c = context.column_cell(n.column, row);
+                null = c != nullptr ? c->is_null() : context.column_value(n.column, row).is_null();
+            }
         } else {
-            Slot operand;
+            Held operand;
             if (!run(e, n.a, context, row, operand))
                 return false;
             null = operand.null;
         }
-        out = Slot{};
+        out = Held{};
         out.m = null ? 1 : 0;
         return true;
     }
 
-    static bool negate(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool negate(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
         if (!run(e, n.a, context, row, out))
             return false;
@@ -443,13 +480,13 @@ struct CompiledExpression::Ops {
     }
 
     // Arithmetic and comparisons: both operands, then the operation on two that are not null.
-    static bool binary(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool binary(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
-        Slot x;
-        Slot y;
+        Held x;
+        Held y;
         if (!run(e, n.a, context, row, x) || !run(e, n.b, context, row, y))
             return false;
-        out = Slot{};
+        out = Held{};
         if (x.null || y.null) {
             out.null = true; // null, or unknown for a comparison
             return true;
@@ -458,10 +495,10 @@ struct CompiledExpression::Ops {
     }
 
     // Decimal + and - at once, the commonest arithmetic of the grids.
-    static bool decimal_sum(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool decimal_sum(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
-        Slot x;
-        Slot y;
+        Held x;
+        Held y;
         if (!run(e, n.a, context, row, x) || !run(e, n.b, context, row, y))
             return false;
         out.null = x.null || y.null;
@@ -477,7 +514,7 @@ struct CompiledExpression::Ops {
         return below_limit(out.m);
     }
 
-    static bool logical_not(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool logical_not(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
         if (!run(e, n.a, context, row, out))
             return false;
@@ -486,14 +523,14 @@ struct CompiledExpression::Ops {
     }
 
     // and / or: the right side only when the left one does not decide.
-    static bool logical(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool logical(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
         const Int128 decides = n.op == Op::And ? 0 : 1;
         if (!run(e, n.a, context, row, out))
             return false;
         if (!out.null && out.m == decides)
             return true;
-        Slot other;
+        Held other;
         if (!run(e, n.b, context, row, other))
             return false;
         if (!other.null && other.m == decides) {
@@ -505,7 +542,7 @@ struct CompiledExpression::Ops {
         return true;
     }
 
-    static bool if_null(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool if_null(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
         const Node& column = e.m_nodes[static_cast<std::size_t>(n.b)];
         if (!column.fn(e, column, context, row, out))
@@ -516,16 +553,16 @@ struct CompiledExpression::Ops {
         return true;
     }
 
-    static bool choose(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Slot& out)
+    static bool choose(const CompiledExpression& e, const Node& n, EvalContext& context, long row, Held& out)
     {
-        Slot condition;
+        Held condition;
         if (!run(e, n.a, context, row, condition))
             return false;
         // A null condition is not true: the else branch.
         return branch(e, n, !condition.null && condition.m != 0 ? n.b : n.c, context, row, out);
     }
 
-    static bool branch(const CompiledExpression& e, const Node& n, int index, EvalContext& context, long row, Slot& out)
+    static bool branch(const CompiledExpression& e, const Node& n, int index, EvalContext& context, long row, Held& out)
     {
         if (!run(e, index, context, row, out))
             return false;
@@ -534,7 +571,7 @@ struct CompiledExpression::Ops {
     }
 
     // A branch's value in the type of its if.
-    static void in_type_of(const Node& n, const Node& from, Slot& value)
+    static void in_type_of(const Node& n, const Node& from, Held& value)
     {
         if (value.null || from.type == n.type)
             return;
@@ -605,12 +642,12 @@ int CompiledExpression::add_node(Node n)
     return static_cast<int>(m_nodes.size()) - 1;
 }
 
-bool CompiledExpression::eval(int index, EvalContext& context, long row, Slot& out) const
+bool CompiledExpression::eval(int index, EvalContext& context, long row, Held& out) const
 {
     return Ops::run(*this, index, context, row, out);
 }
 
-bool CompiledExpression::arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const
+bool CompiledExpression::arithmetic(const Node& n, const Held& x, const Held& y, Held& out) const
 {
     const Rep rx = m_nodes[static_cast<std::size_t>(n.a)].rep;
     const Rep ry = m_nodes[static_cast<std::size_t>(n.b)].rep;
@@ -686,7 +723,7 @@ bool CompiledExpression::arithmetic(const Node& n, const Slot& x, const Slot& y,
     }
 }
 
-bool CompiledExpression::compare(const Node& n, const Slot& x, const Slot& y, Slot& out) const
+bool CompiledExpression::compare(const Node& n, const Held& x, const Held& y, Held& out) const
 {
     const Rep rx = m_nodes[static_cast<std::size_t>(n.a)].rep;
     const Rep ry = m_nodes[static_cast<std::size_t>(n.b)].rep;

@@ -61,7 +61,7 @@ private:
 
     // One value: a whole number or a decimal's mantissa (or 0/1 for a truth) in `m`, a decimal's
     // places in `scale`, a double in `d`; null (for a truth: unknown).
-    struct Slot {
+    struct Held {
         Int128 m{0};
         double d{0};
         int scale{0};
@@ -70,7 +70,7 @@ private:
 
     struct Node;
     struct Ops;
-    using Fn = bool (*)(const CompiledExpression&, const Node&, EvalContext&, long, Slot&);
+    using Fn = bool (*)(const CompiledExpression&, const Node&, EvalContext&, long, Held&);
 
     struct Node {
         Fn fn{nullptr}; // what evaluates it
@@ -82,16 +82,16 @@ private:
         int b{-1};
         int c{-1};
         int column{-1};
-        Slot constant;
+        Held constant;
         const BoundAggregate* aggregate{nullptr};
     };
 
     int add(const BoundNode& node);
     int add_node(Node n);
-    bool eval(int index, EvalContext& context, long row, Slot& out) const;
+    bool eval(int index, EvalContext& context, long row, Held& out) const;
     // Two operands that are not null: the result, or false when the row goes back.
-    bool arithmetic(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
-    bool compare(const Node& n, const Slot& x, const Slot& y, Slot& out) const;
+    bool arithmetic(const Node& n, const Held& x, const Held& y, Held& out) const;
+    bool compare(const Node& n, const Held& x, const Held& y, Held& out) const;
 
     std::vector<Node> m_nodes; // the root is the last one
     std::uint64_t m_expression{0};

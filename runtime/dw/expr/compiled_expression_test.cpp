@@ -8,6 +8,7 @@
 #include "runtime/dw/expr/compiled_expression.h"
 #include "runtime/dw/expr/evaluator.h"
 #include "runtime/dw/expr/expr_fixture.h"
+#include "runtime/dw/expr/typed_column.h"
 
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -79,90 +81,92 @@ TestTable edge_table()
     return t;
 }
 
-TEST(CompiledExpression, AnswersAsTheGeneralEvaluatorOnEveryRow)
+struct Case {
+    const char* expression;
+    bool compiled;
+};
+
+const Case cases[] = {
+    // decimals: places kept as the runtime keeps them, nulls, the mantissa limit
+    {"je - cb", true},
+    {"je + cb", true},
+    {"if(isnull(je),0,je) - if(isnull(cb),0,cb)", true},
+    {"je * cb", true},
+    {"je * 2", true},
+    {"je * 1.50", true},
+    {"je * cb * je", true},
+    {"je / cb", true},
+    {"je / 3", true},
+    {"-je", true},
+    {"je - 0.005", true},
+    {"(je + 1) * (cb - 2)", true},
+    // whole numbers wrap at the width of their result
+    {"n + 1", true},
+    {"n * n", true},
+    {"-n", true},
+    {"n - b", true},
+    {"-k", true},
+    {"k + k", true},
+    {"-u", true},
+    {"u + u", true},
+    {"u * k", true},
+    {"b + 1", true},
+    {"b * 2", true},
+    {"-b", true},
+    {"n / 2", true},
+    {"n / k", true},
+    {"b / n", true},
+    // doubles
+    {"f * 2", true},
+    {"f - n", true},
+    {"f / k", true},
+    {"-f", true},
+    // comparisons across types and scales, three-valued logic, if and its branch types
+    {"je > cb", true},
+    {"je * 1 = 12.5", true},
+    {"je >= n", true},
+    {"n = k", true},
+    {"f > 1", false},
+    {"f >= f", true},
+    {"isnull(je) or je > 1", true},
+    {"not isnull(je) and je < 1", true},
+    {"je > 1 or cb > n", true},
+    {"je > n and cb > 1", true},
+    {"not (je > cb)", true},
+    {"if(je > 10, je, cb)", true},
+    {"if(n > 0, n, je)", true},
+    {"if(k > 0, k, n)", true},
+    {"if(k > 0, k, u)", true},
+    {"if(n > 0, f, n)", true},
+    {"if(isnull(s), 1, 2)", true},
+    {"if(isnull(n), 0.5, n)", true},
+    {"if(isnull(k), n, k)", true},
+    {"if(isnull(f), 0, f) * 2", true},
+    {"if(isnull(f), -1, f / 2)", true},
+    {"if(je > cb, je > 1, n = k)", true},
+    {"isnull(je / cb)", true},
+    {"getrow() * 10", true},
+    {"if(getrow() = currentrow(), 1, 0)", true},
+    {"if(getrow()=currentRow(),RGB(102,147,251) ,rgb(255,255,255))", true},
+    // outside the fast form
+    {"je + f", false},
+    {"s + 'x'", false},
+    {"round(je, 1) - cb", false},
+    {"f ^ 2", false},
+    {"je", false},
+    {"if(je > 1, s, 'x')", false},
+    {"sum(je for all) - je", true},
+    {"if(je > avg(je for all), 1, 0)", true},
+    {"je / sum(cb for all)", true},
+    {"count(je for all) * 2 + getrow()", true},
+    {"max(n for all) - n", true},
+    {"string(je) + 'x'", false},
+};
+
+// Every case on every row of `table`: the compiled form where the case has one, and the same
+// answers as the general evaluator.
+void check_cases(TestTable& table)
 {
-    TestTable table = edge_table();
-    table.set_current_row(3);
-    struct Case {
-        const char* expression;
-        bool compiled;
-    };
-    const Case cases[] = {
-        // decimals: places kept as the runtime keeps them, nulls, the mantissa limit
-        {"je - cb", true},
-        {"je + cb", true},
-        {"if(isnull(je),0,je) - if(isnull(cb),0,cb)", true},
-        {"je * cb", true},
-        {"je * 2", true},
-        {"je * 1.50", true},
-        {"je * cb * je", true},
-        {"je / cb", true},
-        {"je / 3", true},
-        {"-je", true},
-        {"je - 0.005", true},
-        {"(je + 1) * (cb - 2)", true},
-        // whole numbers wrap at the width of their result
-        {"n + 1", true},
-        {"n * n", true},
-        {"-n", true},
-        {"n - b", true},
-        {"-k", true},
-        {"k + k", true},
-        {"-u", true},
-        {"u + u", true},
-        {"u * k", true},
-        {"b + 1", true},
-        {"b * 2", true},
-        {"-b", true},
-        {"n / 2", true},
-        {"n / k", true},
-        {"b / n", true},
-        // doubles
-        {"f * 2", true},
-        {"f - n", true},
-        {"f / k", true},
-        {"-f", true},
-        // comparisons across types and scales, three-valued logic, if and its branch types
-        {"je > cb", true},
-        {"je * 1 = 12.5", true},
-        {"je >= n", true},
-        {"n = k", true},
-        {"f > 1", false},
-        {"f >= f", true},
-        {"isnull(je) or je > 1", true},
-        {"not isnull(je) and je < 1", true},
-        {"je > 1 or cb > n", true},
-        {"je > n and cb > 1", true},
-        {"not (je > cb)", true},
-        {"if(je > 10, je, cb)", true},
-        {"if(n > 0, n, je)", true},
-        {"if(k > 0, k, n)", true},
-        {"if(k > 0, k, u)", true},
-        {"if(n > 0, f, n)", true},
-        {"if(isnull(s), 1, 2)", true},
-        {"if(isnull(n), 0.5, n)", true},
-        {"if(isnull(k), n, k)", true},
-        {"if(isnull(f), 0, f) * 2", true},
-        {"if(isnull(f), -1, f / 2)", true},
-        {"if(je > cb, je > 1, n = k)", true},
-        {"isnull(je / cb)", true},
-        {"getrow() * 10", true},
-        {"if(getrow() = currentrow(), 1, 0)", true},
-        {"if(getrow()=currentRow(),RGB(102,147,251) ,rgb(255,255,255))", true},
-        // outside the fast form
-        {"je + f", false},
-        {"s + 'x'", false},
-        {"round(je, 1) - cb", false},
-        {"f ^ 2", false},
-        {"je", false},
-        {"if(je > 1, s, 'x')", false},
-        {"sum(je for all) - je", true},
-        {"if(je > avg(je for all), 1, 0)", true},
-        {"je / sum(cb for all)", true},
-        {"count(je for all) * 2 + getrow()", true},
-        {"max(n for all) - n", true},
-        {"string(je) + 'x'", false},
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
         BindResult bound = compile(c.expression, table, fixture::test_registry());
@@ -174,6 +178,68 @@ TEST(CompiledExpression, AnswersAsTheGeneralEvaluatorOnEveryRow)
             EXPECT_EQ(outcome(e, table, row, false), outcome(e, table, row, true));
         }
     }
+}
+
+TEST(CompiledExpression, AnswersAsTheGeneralEvaluatorOnEveryRow)
+{
+    TestTable table = edge_table();
+    table.set_current_row(3);
+    check_cases(table);
+}
+
+// The edge table's cells kept in typed columns, as the DataWindow keeps its rows (a decimal past
+// 64 bits held whole beside its column), read in place by the compiled form.
+class StoredTable final : public TestTable {
+public:
+    explicit StoredTable(TestTable base) : TestTable(std::move(base))
+    {
+        // Rows in the slots backwards, as after a sort: row r is slot count - r.
+        for (long r = 1; r <= row_count(); ++r)
+            m_slot_of.push_back(static_cast<Slot>(row_count() - r));
+        for (const char* name : {"je", "cb", "n", "k", "b", "u", "f", "s"}) {
+            const NameBinding b = *find_name(name);
+            TypedColumn cells(b.type);
+            cells.resize(static_cast<std::size_t>(row_count()));
+            for (long r = 1; r <= row_count(); ++r) {
+                const Value v = TestTable::column_value(b.index, r);
+                const Slot slot = m_slot_of[static_cast<std::size_t>(r - 1)];
+                if (v.is_null() || v.type() != b.type)
+                    cells.set_null(slot);
+                else
+                    cells.set(slot, v);
+            }
+            m_cells.emplace(b.index, std::move(cells));
+        }
+    }
+
+    StoredColumn stored_column(int column) override
+    {
+        auto it = m_cells.find(column);
+        if (it == m_cells.end())
+            return {};
+        return StoredColumn{&it->second, m_slot_of.data(), static_cast<long>(m_slot_of.size())};
+    }
+    const Value* column_cell(int, long) override { return nullptr; }
+    Value column_value(int column, long row) override
+    {
+        return m_cells.at(column).get(m_slot_of[static_cast<std::size_t>(row - 1)]);
+    }
+
+private:
+    std::map<int, TypedColumn> m_cells;
+    std::vector<Slot> m_slot_of;
+};
+
+TEST(CompiledExpression, ReadsTypedColumnsInPlace)
+{
+    StoredTable table(edge_table());
+    table.set_current_row(3);
+    check_cases(table);
+    // The typed cells are what the compiled form reads.
+    BoundExpr margin = compile("je - cb", table, fixture::test_registry()).take();
+    bool answered = false;
+    EXPECT_EQ(margin.compiled_expression()->evaluate(table, 1, answered), Value(Decimal::from_parts(1000, 2)));
+    EXPECT_TRUE(answered);
 }
 
 // An aggregate's argument runs in its fast form too: the total is the sum of what the general
