@@ -566,19 +566,8 @@ public:
     }
 
     Status last_identity(std::string_view table, std::string_view column, Value& out) override {
-        std::unique_ptr<rt::sql::Statement> st;
-        Status s = prepare("SELECT currval(pg_get_serial_sequence(:t, :c))", st);
-        if (!s.is_ok())
-            return s;
         const Value args[] = {Value(std::string(table)), Value(ascii_lower(column))};
-        s = st->execute(args);
-        if (!s.is_ok())
-            return s;
-        s = st->next();
-        if (s.code == rt::sql::sql_ok)
-            out = st->value(0);
-        st->close();
-        return s;
+        return rt::sql::read_first_value(*this, "SELECT currval(pg_get_serial_sequence(:t, :c))", args, out);
     }
 
 private:

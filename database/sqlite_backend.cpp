@@ -654,19 +654,10 @@ public:
     Status rollback() override { return exec("ROLLBACK"); }
 
     Status last_identity(std::string_view table, std::string_view column, Value& out) override {
-        std::string sql = "SELECT " + quote_identifier(column) + " FROM " + quote_identifier(table) + " WHERE rowid = last_insert_rowid()";
-        std::unique_ptr<rt::sql::Statement> st;
-        Status s = prepare(sql, st);
-        if (!s.is_ok())
-            return s;
-        s = st->execute({});
-        if (!s.is_ok())
-            return s;
-        s = st->next();
-        if (s.code == rt::sql::sql_ok)
-            out = st->value(0);
-        st->close();
-        return s;
+        return rt::sql::read_first_value(*this,
+                                         "SELECT " + quote_identifier(column) + " FROM " + quote_identifier(table) +
+                                             " WHERE rowid = last_insert_rowid()",
+                                         {}, out);
     }
 
 private:

@@ -44,10 +44,7 @@ protected:
 
     void SetUp() override {
         db::test::DatabaseFixture::SetUp();
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(m_file.c_str(), &raw), SQLITE_OK);
-        shopdata::fill(raw, shopdata::Options{});
-        sqlite3_close(raw);
+        fill_from_file([](sqlite3* raw) { shopdata::fill(raw, shopdata::Options{}); });
         engine.set_definition(test::parse_definition(k_assignment), "d_assignment");
         engine.set_trans_object(&sqlca);
     }

@@ -20,8 +20,12 @@ namespace {
 class IdentityInsert : public db::test::DatabaseFixture {
 protected:
     std::string_view ddl() const override {
-        // Left out of an INSERT, xh holds its default -1 until the trigger gives it the row's number;
-        // named in one, with any value, the row is refused.
+        // A database server has such columns of its own.
+        if (db::test::on_server())
+            return "CREATE TABLE t_doc (xh integer GENERATED ALWAYS AS IDENTITY, code char(10) COLLATE gbk, "
+                   "qty integer);";
+        // The embedded database has none: left out of an INSERT, xh holds its default -1 until the
+        // trigger gives it the row's number; named in one, with any value, the row is refused.
         return "CREATE TABLE t_doc (xh integer DEFAULT (-1), code char(10) COLLATE gbk, qty integer);"
                "CREATE TRIGGER t_doc_written BEFORE INSERT ON t_doc WHEN NEW.xh IS NOT -1 BEGIN "
                "SELECT RAISE(ABORT, 'an identity column takes no value'); END;"

@@ -149,6 +149,24 @@ public:
     virtual Status last_identity(std::string_view table, std::string_view identity_column, Value& out) = 0;
 };
 
+// Runs a query on `connection` and stores the first column of its first row into `out`: code 0
+// with the value, 100 (and `out` unchanged) when it gives no row, the failure otherwise.
+inline Status read_first_value(Connection& connection, std::string_view sql, std::span<const Value> args,
+                               Value& out) {
+    std::unique_ptr<Statement> st;
+    Status s = connection.prepare(sql, st);
+    if (!s.is_ok())
+        return s;
+    s = st->execute(args);
+    if (!s.is_ok())
+        return s;
+    s = st->next();
+    if (s.code == sql_ok)
+        out = st->value(0);
+    st->close();
+    return s;
+}
+
 class Backend {
 public:
     virtual ~Backend() = default;
