@@ -158,12 +158,56 @@ std::vector<std::string> cut_texts(rt::DataWindowControl& grid) {
     return cut;
 }
 
+// The values a list shows cut in their columns, among those of a fixed form (dates and times,
+// numbers, and codes of letters and digits: bill numbers, phone numbers): "column value" each,
+// at most one a column, looked for in the list's first `rows` rows.
+std::vector<std::string> cut_values(rt::DataWindowControl& grid, long rows) {
+    rt::dw::Engine& engine = grid.engine();
+    std::vector<std::string> cut;
+    if (!engine.has_definition() || engine.definition().settings().style != rt::dw::PresentationStyle::Grid)
+        return cut;
+    const double px = rt::units_per_pixel(rt::Axis::Horizontal);
+    for (const auto& object : engine.definition().objects()) {
+        const auto* column = dynamic_cast<const rt::dw::ColumnObject*>(object.get());
+        if (column == nullptr || column->band.kind != rt::dw::BandKind::Detail ||
+            grid.describe(column->name + ".Visible") == "0" ||
+            rt::lower(grid.describe(column->name + ".Edit.Style")) != "edit")
+            continue;
+        const std::string type = rt::lower(grid.describe(column->name + ".ColType"));
+        const bool typed = !type.starts_with("char") && !type.starts_with("varchar") && !type.starts_with("string");
+        rt::Font font;
+        font.face = column->font.face;
+        font.size = column->font.height;
+        font.charset = column->font.charset;
+        font.family = column->font.family;
+        font.pitch = column->font.pitch;
+        const QFontMetricsF metrics(desktop::device_font(font));
+        for (long row = 1; row <= std::min(rows, grid.row_count()); ++row) {
+            const std::string text = engine.display_text(row, column->id);
+            const bool code = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            });
+            if (!typed && !code)
+                continue;
+            // A pixel of room either side, as the cell draws its text.
+            const double width = metrics.horizontalAdvance(desktop::qt_text(text)) * px + 2 * px;
+            if (width > column->box.width + px) {
+                cut.push_back(column->name + " " + text + " (" + std::to_string(static_cast<int>(width)) + " wide in " +
+                              std::to_string(column->box.width) + ")");
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
 class ApplicationWindowsTest : public testing::Test {
 protected:
-    ApplicationWindowsTest() {
+    // With `demo`, the working directory's database holds the demo shop rather than the tiny one.
+    explicit ApplicationWindowsTest(bool demo = false) {
         rt::Clock::set_fixed(rt::DateTime(rt::Date(2024, 3, 15), rt::Time(10, 0, 0)));
         std::string error;
-        m_workdir = scenario::TemporaryWorkdir::make(false, {}, {VQ_DRIVER_FILE, VQ_ENGINE_FILE}, error);
+        m_workdir = scenario::TemporaryWorkdir::make(demo, {}, {VQ_DRIVER_FILE, VQ_ENGINE_FILE}, error);
         if (!m_workdir) {
             ADD_FAILURE() << error;
             return;
@@ -1137,6 +1181,63 @@ TEST_F(StaffDayTest, TheManagersSevenDigitFiguresAndTheirLabelsStandWholeInTheir
     settle();
     const std::vector<std::string> cut = cut_texts(*report);
     EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut, the first: " << cut.front();
+}
+
+class DemoShopWindowsTest : public ApplicationWindowsTest {
+protected:
+    DemoShopWindowsTest() : ApplicationWindowsTest(true) {}
+};
+
+// Every list of the frame's menus, with the demo shop's rows retrieved over a long period, shows
+// its dates, times, amounts, bill and phone numbers whole in their columns (dates with their time
+// and bill numbers lost their last figures).
+TEST_F(DemoShopWindowsTest, EveryListShowsItsDatesNumbersAndCodesWhole) {
+    ASSERT_TRUE(start());
+    int lists = 0;
+    for (const host::FrameGroup& group : host::frame_catalogue()) {
+        for (const host::FrameEntry& entry : group.entries) {
+            const rt::ClassInfo* info = rt::libraries().find_class(entry.window_class);
+            if (info == nullptr || !info->is_creatable() || entry.asks != host::FrameAsks::Nothing)
+                continue;
+            SCOPED_TRACE(entry.window_class);
+            QAction* action = menu_action(entry.caption);
+            ASSERT_NE(action, nullptr);
+            expect_modal(entry.window_class, [this](rt::Window& w, desktop::WindowView&) { close_window(w); });
+            action->trigger();
+            settle();
+            m_modal_handlers.clear();
+            rt::Window* sheet = rt::window_instance(entry.window_class);
+            desktop::WindowView* view = sheet != nullptr ? m_front->view(*sheet) : nullptr;
+            if (view == nullptr)
+                continue;
+            std::vector<rt::Control*> controls;
+            collect(sheet->controls(), controls);
+            // The period from long ago to today, then the window's query.
+            for (rt::Control* c : controls) {
+                if (auto* picker = dynamic_cast<rt::DatePicker*>(c)) {
+                    picker->set_value(rt::Date(2020, 1, 1));
+                    break;
+                }
+            }
+            for (QPushButton* b : view->findChildren<QPushButton*>()) {
+                if (b->text() == QStringLiteral("检索") || b->text() == QStringLiteral("查询")) {
+                    b->click();
+                    settle();
+                }
+            }
+            for (rt::Control* c : controls) {
+                auto* grid = dynamic_cast<rt::DataWindowControl*>(c);
+                if (grid == nullptr || !grid->is_effectively_visible() || grid->row_count() == 0)
+                    continue;
+                ++lists;
+                for (const std::string& cut : cut_values(*grid, 300))
+                    ADD_FAILURE() << grid->data_object() << " "
+                                  << cut << " is cut";
+            }
+            close_window(*sheet);
+        }
+    }
+    EXPECT_GT(lists, 10);
 }
 
 } // namespace
