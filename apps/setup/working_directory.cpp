@@ -439,7 +439,15 @@ bool set_up_working_directory(const fs::path& dir, const Programs& programs, std
                     "file set-up made, from a backup";
             return false;
         }
-        if (!fs::exists(database, ec)) {
+        if (!settings->database_server.empty()) {
+            // The workshop's database is on the server: a desk needs no file of its own.
+            if (options.demo_shop) {
+                error = "the settings file " + settings_file.string() +
+                        " names a database server (database_server=): no demo shop is made here; dbeng8.EXE "
+                        "--create-server --demo-shop makes one on the server";
+                return false;
+            }
+        } else if (!fs::exists(database, ec)) {
             if (!options.demo_shop) {
                 error = "the database " + database.string() +
                         " is missing; the settings file beside it shows the workshop was set up, so no new "

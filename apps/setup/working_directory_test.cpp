@@ -294,6 +294,33 @@ TEST_F(SetupTest, AMissingDatabaseIsReportedAndMadeOnlyWhenAskedFor) {
     EXPECT_EQ(fs::last_write_time(dir / "autodsn100.db"), database_time);
 }
 
+// A desk working on the server: its settings name the server, and no file of its own is needed
+// or made.
+TEST_F(SetupTest, ADeskOnTheServerNeedsNoDatabaseFile) {
+    const fs::path dir = m_root / "work";
+    std::string log, error;
+    ASSERT_TRUE(set_up(dir, log, error)) << error;
+    fs::remove(dir / "autodsn100.db");
+    {
+        std::string text = file_text(dir / "vqcare.ini");
+        const std::size_t at = text.find("database_server=\n");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.insert(at + 16, "care@db.shop:5432/workshop");
+        std::ofstream(dir / "vqcare.ini", std::ios::binary | std::ios::trunc) << text;
+    }
+    const std::string settings_before = file_text(dir / "vqcare.ini");
+
+    EXPECT_TRUE(set_up(dir, log, error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "autodsn100.db"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "win32" / "dbeng8.EXE"));
+
+    // A demo shop is made on the server, not in a file the desk would never open.
+    EXPECT_FALSE(set_up(dir, log, error, {.demo_shop = true}));
+    EXPECT_NE(error.find("--create-server --demo-shop"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "autodsn100.db"));
+    EXPECT_EQ(file_text(dir / "vqcare.ini"), settings_before);
+}
+
 TEST_F(SetupTest, WiderModesFoundAreNarrowedAndSaidOnce) {
     const fs::path dir = m_root / "work";
     std::string log, error;
