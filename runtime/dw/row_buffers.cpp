@@ -4,7 +4,6 @@
 #include "runtime/dw/row_buffers.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace rt::dw {
 
@@ -209,15 +208,6 @@ void RowStore::clear_flags(Slot slot) {
     forget_changes(slot);
     flag(slot, new_row, false);
     flag(slot, modified, false);
-}
-
-std::size_t RowStore::heap_bytes() const {
-    std::size_t bytes = m_flags.capacity();
-    for (const SlotList& list : m_buffers)
-        bytes += list.capacity() * sizeof(Slot);
-    for (const expr::TypedColumn& c : m_columns)
-        bytes += c.heap_bytes();
-    return bytes + m_change_of.capacity() * 4 + changed_count() * (64 + m_columns.size() * sizeof(Value));
 }
 
 } // namespace rt::dw

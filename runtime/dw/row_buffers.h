@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rt::dw {
@@ -121,9 +120,6 @@ public:
     // Whether the row keeps original values apart from its current ones.
     bool has_changes(Slot slot) const { return (m_flags[slot] & changed) != 0; }
     std::size_t changed_count() const { return m_change_list.size() - m_free_changes.size(); }
-
-    // Bytes the rows take on the heap (columns, side arrays, buffers, change records).
-    std::size_t heap_bytes() const;
 
 private:
     // What changed since the row was retrieved or inserted (or its flags were last reset): kept

@@ -43,6 +43,7 @@ int Engine::update(bool accept, bool reset_flags) {
 
     UpdateTarget target = update_target(m_definition.table());
     std::vector<Planned> plan;
+    plan.reserve(static_cast<std::size_t>(modified_count() + deleted_count()));
     std::string error;
     Buffer error_buffer = Buffer::Primary;
     long error_row = 0;

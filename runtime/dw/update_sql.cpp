@@ -39,7 +39,7 @@ Value written_value(const UpdateTarget::Column& column, const Value& v) {
 
 // WHERE for the row as it stood when it was read: false when no column can find it.
 bool append_where(const UpdateTarget& target, const RowStore& store, Slot row, SqlStatement& s) {
-    std::string where;
+    bool any = false;
     for (std::size_t i = 0; i < target.columns.size(); ++i) {
         const auto& c = target.columns[i];
         if (c.name.empty())
@@ -53,19 +53,18 @@ bool append_where(const UpdateTarget& target, const RowStore& store, Slot row, S
         }
         if (!use)
             continue;
-        where += where.empty() ? " WHERE " : " AND ";
-        const Value original = store.original(row, i);
+        s.sql += any ? " AND " : " WHERE ";
+        any = true;
+        s.sql += c.name;
+        Value original = store.original(row, i);
         if (original.is_null()) {
-            where += c.name + " IS NULL";
+            s.sql += " IS NULL";
         } else {
-            where += c.name + " = ?";
-            s.args.push_back(original);
+            s.sql += " = ?";
+            s.args.push_back(std::move(original));
         }
     }
-    if (where.empty())
-        return false;
-    s.sql += where;
-    return true;
+    return any;
 }
 
 std::string literal(const Value& v) {
@@ -135,18 +134,23 @@ std::optional<SqlStatement> update_statement(const UpdateTarget& target, const R
                                                std::string& error) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Update;
-    std::string set;
+    s.sql.reserve(64 + target.table.size());
+    s.sql = "UPDATE ";
+    s.sql += target.table;
+    s.args.reserve(target.columns.size() * 2);
+    bool any = false;
     for (std::size_t i = 0; i < target.columns.size(); ++i) {
         const auto& c = target.columns[i];
         if (c.name.empty() || !c.updatable || c.identity || !store.column_modified(row, i))
             continue;
-        set += set.empty() ? " SET " : ", ";
-        set += c.name + " = ?";
+        s.sql += any ? ", " : " SET ";
+        any = true;
+        s.sql += c.name;
+        s.sql += " = ?";
         s.args.push_back(written_value(c, store.value(row, i)));
     }
-    if (set.empty())
+    if (!any)
         return std::nullopt;
-    s.sql = "UPDATE " + target.table + set;
     if (!append_where(target, store, row, s)) {
         error = "没有可以确定行的关键字列";
         return std::nullopt;

@@ -173,11 +173,11 @@ template <typename Leaf> Truth CompiledCondition::walk(int index, const Leaf& le
 Truth CompiledCondition::evaluate(int index, EvalContext& context, long row) const
 {
     return walk(index, [&](int, const Node& n) {
+        if (const Value* cell = context.column_cell(n.column, row))
+            return compare(n, *cell);
         const EvalContext::StoredColumn stored = context.stored_column(n.column);
         if (stored.cells != nullptr && row >= 1 && row <= stored.count)
             return compare_stored(n, *stored.cells, stored.slot_of[row - 1]);
-        if (const Value* cell = context.column_cell(n.column, row))
-            return compare(n, *cell);
         return compare(n, context.column_value(n.column, row));
     });
 }
