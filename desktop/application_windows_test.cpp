@@ -301,6 +301,19 @@ protected:
         return nullptr;
     }
 
+    // The frame's menu entries that open a window without asking first, in menu order.
+    static std::vector<const host::FrameEntry*> entries_asking_nothing() {
+        std::vector<const host::FrameEntry*> entries;
+        for (const host::FrameGroup& group : host::frame_catalogue()) {
+            for (const host::FrameEntry& entry : group.entries) {
+                const rt::ClassInfo* info = rt::libraries().find_class(entry.window_class);
+                if (info != nullptr && info->is_creatable() && entry.asks == host::FrameAsks::Nothing)
+                    entries.push_back(&entry);
+            }
+        }
+        return entries;
+    }
+
     // The frame's menu item that opens `window_class`, chosen with the mouse: its menu's title on
     // the menu bar, then the item in the menu that drops down.
     void choose_by_mouse(std::string_view window_class) {
@@ -841,30 +854,26 @@ TEST_F(StaffDayTest, EveryWindowOpenTogetherFilledByKeyboardAndClosedInAnotherOr
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_front->frame()));
     std::vector<std::string> sheets;
     int n = 0;
-    for (const host::FrameGroup& group : host::frame_catalogue()) {
-        for (const host::FrameEntry& entry : group.entries) {
-            const rt::ClassInfo* info = rt::libraries().find_class(entry.window_class);
-            if (info == nullptr || !info->is_creatable() || entry.asks != host::FrameAsks::Nothing)
-                continue;
-            SCOPED_TRACE(entry.window_class);
-            // A response window runs modally inside the menu command: Esc closes it.
-            bool modal = false;
-            expect_modal(entry.window_class, [&modal](rt::Window& w, desktop::WindowView& view) {
-                modal = true;
-                (void)w;
-                QTest::keyClick(view.outer()->windowHandle(), Qt::Key_Escape);
-            });
-            choose_by_mouse(entry.window_class);
-            m_modal_handlers.erase(entry.window_class);
-            ASSERT_FALSE(m_front->is_unwinding());
-            if (modal)
-                continue;
-            rt::Window* w = rt::window_instance(entry.window_class);
-            ASSERT_NE(w, nullptr);
-            EXPECT_EQ(rt::ui_state().active_window(), w);
-            fill(*w, ++n);
-            sheets.push_back(entry.window_class);
-        }
+    for (const host::FrameEntry* listed : entries_asking_nothing()) {
+        const host::FrameEntry& entry = *listed;
+        SCOPED_TRACE(entry.window_class);
+        // A response window runs modally inside the menu command: Esc closes it.
+        bool modal = false;
+        expect_modal(entry.window_class, [&modal](rt::Window& w, desktop::WindowView& view) {
+            modal = true;
+            (void)w;
+            QTest::keyClick(view.outer()->windowHandle(), Qt::Key_Escape);
+        });
+        choose_by_mouse(entry.window_class);
+        m_modal_handlers.erase(entry.window_class);
+        ASSERT_FALSE(m_front->is_unwinding());
+        if (modal)
+            continue;
+        rt::Window* w = rt::window_instance(entry.window_class);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(rt::ui_state().active_window(), w);
+        fill(*w, ++n);
+        sheets.push_back(entry.window_class);
     }
     ASSERT_GE(sheets.size(), 10u);
     EXPECT_EQ(m_front->frame().mdi_area()->subWindowList().size(), static_cast<qsizetype>(sheets.size()));
@@ -1194,48 +1203,43 @@ protected:
 TEST_F(DemoShopWindowsTest, EveryListShowsItsDatesNumbersAndCodesWhole) {
     ASSERT_TRUE(start());
     int lists = 0;
-    for (const host::FrameGroup& group : host::frame_catalogue()) {
-        for (const host::FrameEntry& entry : group.entries) {
-            const rt::ClassInfo* info = rt::libraries().find_class(entry.window_class);
-            if (info == nullptr || !info->is_creatable() || entry.asks != host::FrameAsks::Nothing)
-                continue;
-            SCOPED_TRACE(entry.window_class);
-            QAction* action = menu_action(entry.caption);
-            ASSERT_NE(action, nullptr);
-            expect_modal(entry.window_class, [this](rt::Window& w, desktop::WindowView&) { close_window(w); });
-            action->trigger();
-            settle();
-            m_modal_handlers.clear();
-            rt::Window* sheet = rt::window_instance(entry.window_class);
-            desktop::WindowView* view = sheet != nullptr ? m_front->view(*sheet) : nullptr;
-            if (view == nullptr)
-                continue;
-            std::vector<rt::Control*> controls;
-            collect(sheet->controls(), controls);
-            // The period from long ago to today, then the window's query.
-            for (rt::Control* c : controls) {
-                if (auto* picker = dynamic_cast<rt::DatePicker*>(c)) {
-                    picker->set_value(rt::Date(2020, 1, 1));
-                    break;
-                }
+    for (const host::FrameEntry* listed : entries_asking_nothing()) {
+        const host::FrameEntry& entry = *listed;
+        SCOPED_TRACE(entry.window_class);
+        QAction* action = menu_action(entry.caption);
+        ASSERT_NE(action, nullptr);
+        expect_modal(entry.window_class, [this](rt::Window& w, desktop::WindowView&) { close_window(w); });
+        action->trigger();
+        settle();
+        m_modal_handlers.clear();
+        rt::Window* sheet = rt::window_instance(entry.window_class);
+        desktop::WindowView* view = sheet != nullptr ? m_front->view(*sheet) : nullptr;
+        if (view == nullptr)
+            continue;
+        std::vector<rt::Control*> controls;
+        collect(sheet->controls(), controls);
+        // The period from long ago to today, then the window's query.
+        for (rt::Control* c : controls) {
+            if (auto* picker = dynamic_cast<rt::DatePicker*>(c)) {
+                picker->set_value(rt::Date(2020, 1, 1));
+                break;
             }
-            for (QPushButton* b : view->findChildren<QPushButton*>()) {
-                if (b->text() == QStringLiteral("检索") || b->text() == QStringLiteral("查询")) {
-                    b->click();
-                    settle();
-                }
-            }
-            for (rt::Control* c : controls) {
-                auto* grid = dynamic_cast<rt::DataWindowControl*>(c);
-                if (grid == nullptr || !grid->is_effectively_visible() || grid->row_count() == 0)
-                    continue;
-                ++lists;
-                for (const std::string& cut : cut_values(*grid, 300))
-                    ADD_FAILURE() << grid->data_object() << " "
-                                  << cut << " is cut";
-            }
-            close_window(*sheet);
         }
+        for (QPushButton* b : view->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("检索") || b->text() == QStringLiteral("查询")) {
+                b->click();
+                settle();
+            }
+        }
+        for (rt::Control* c : controls) {
+            auto* grid = dynamic_cast<rt::DataWindowControl*>(c);
+            if (grid == nullptr || !grid->is_effectively_visible() || grid->row_count() == 0)
+                continue;
+            ++lists;
+            for (const std::string& cut : cut_values(*grid, 300))
+                ADD_FAILURE() << grid->data_object() << " " << cut << " is cut";
+        }
+        close_window(*sheet);
     }
     EXPECT_GT(lists, 10);
 }
