@@ -635,6 +635,68 @@ TEST_F(CustomerWindows, LapsedCustomersFormOneRowPerOwnerAndLoseThePlateAsAWhole
     EXPECT_EQ(column(*w.dw_report, "cp"), (std::vector<std::string>{"P2"}));
 }
 
+// The contact shown, and the number the SMS action hands on, are those of the owner's last visit up
+// to the cut-off, taken together from that one order: not the greatest text among all the visits
+// (a one-off number, or one contact's name beside another contact's number).
+TEST_F(CustomerWindows, LapsedCustomersShowTheContactOfTheLastVisit) {
+    const rt::FixedClock clock(DateTime(Date(2024, 3, 31), Time(11, 0, 0)));
+    const char* insert =
+        "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cz, yw_date, xszt, lxr, lxdh ) values ( :c, :p, :o, :d, :x, :r, :t )";
+    struct Visit {
+        const char* code;
+        const char* plate;
+        const char* owner; // nullptr: no owner recorded
+        const char* when;
+        int valid;
+        const char* contact;
+        const char* phone;
+    };
+    const Visit visits[] = {
+        // A one-off number that is the greatest text, then the usual one again.
+        {"1", "P1", "钱梓", "2024-01-10 09:00:00", 1, "钱梓", "13400000001"},
+        {"2", "P1", "钱梓", "2024-01-20 09:00:00", 1, "钱梓", "18900000009"},
+        {"3", "P1", "钱梓", "2024-02-20 09:00:00", 1, "钱梓", "13400000001"},
+        // Someone else brought the car last: his name with his number, not the owner's number.
+        {"4", "P2", "周敏", "2024-01-10 09:00:00", 1, "周敏", "15900000002"},
+        {"5", "P2", "周敏", "2024-02-10 09:00:00", 1, "陶军", "15500000005"},
+        // A visit after the cut-off (not valid, so the plate stays listed) does not count.
+        {"6", "P3", nullptr, "2024-01-10 09:00:00", 1, "甲", "13700000003"},
+        {"7", "P3", nullptr, "2024-02-01 09:00:00", 1, "甲", "13700000007"},
+        {"8", "P3", nullptr, "2024-03-15 09:00:00", 0, "乙", "19900000008"},
+        // Two visits at the same moment: one order gives both texts.
+        {"9", "P4", "孙", "2024-01-05 10:00:00", 1, "孙", "13600000009"},
+        {"10", "P4", "孙", "2024-01-05 10:00:00", 1, "钱", "13600000010"},
+    };
+    for (const Visit& v : visits)
+        run(insert, {Value(v.code), Value(v.plate), v.owner ? Value(v.owner) : Value::null(rt::ValueType::String),
+                     Value(v.when), Value(std::int32_t{v.valid}), Value(v.contact), Value(v.phone)});
+    // A last visit without a number: the contact and number of the last visit that has one.
+    run(insert, {Value("11"), Value("P5"), Value("吴"), Value("2024-01-05 10:00:00"), Value(std::int32_t{1}), Value("吴"),
+                 Value("13300000011")});
+    run(insert, {Value("12"), Value("P5"), Value("吴"), Value("2024-01-06 10:00:00"), Value(std::int32_t{1}), Value("郑"),
+                 Value("")});
+    // No visit with a number: the contact of the last visit, and no number.
+    run(insert, {Value("13"), Value("P6"), Value("王"), Value("2024-01-05 10:00:00"), Value(std::int32_t{1}), Value("王"),
+                 Value::null(rt::ValueType::String)});
+    run(insert, {Value("14"), Value("P6"), Value("王"), Value("2024-01-06 10:00:00"), Value(std::int32_t{1}),
+                 Value::null(rt::ValueType::String), Value::null(rt::ValueType::String)});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_lost_serach>("w_car_crm_khcar_lost_serach");
+    driver.click(*w.cb_1);
+    std::vector<std::string> rows;
+    for (long r = 1; r <= w.dw_report->row_count(); ++r)
+        rows.push_back(rt::string_of(w.dw_report->item(r, "cp")) + "/" + rt::string_of(w.dw_report->item(r, "lxr")) + "/" +
+                       rt::string_of(w.dw_report->item(r, "lxdh")) + "/" +
+                       std::to_string(rt::to_long(w.dw_report->item(r, "compute_0010"))));
+    EXPECT_EQ(rows, (std::vector<std::string>{"P1/钱梓/13400000001/3", "P2/陶军/15500000005/2", "P3/甲/13700000007/2",
+                                              "P4/孙/13600000009/2", "P5/吴/13300000011/2", "P6///2"}));
+    run("delete from VQ_kvrp_wtd_repair_main where cp = 'P6'");
+    commit();
+    driver.click(*w.cb_1);
+    press(*w.dw_button, "发送短信");
+    EXPECT_EQ(global_text("is_电话号码"), "13400000001;15500000005;13700000007;13600000009;13300000011;");
+}
+
 // ---- the appointment search ----
 
 TEST_F(CustomerWindows, AppointmentSearchToolbarAndListPrint) {
