@@ -20,16 +20,21 @@ struct Kind {
     std::string_view code;
     const char* text;
     bool income;
+    bool repair; // a repair settlement: its item names the plate before the party
 };
 
-// The settlement kinds, compared as whole texts in this order.
-const std::array<Kind, 5>& kinds() {
-    static const std::array<Kind, 5> table{{
-        {"jsd", "维修结算", true},
-        {"jh", "散件入库", false},
-        {"xsth", "零售退货", false},
-        {"xs", "零售", true},
-        {"jhth", "进货退货", true},
+// The settlement kinds, compared as whole texts in this order. "bx" and "sp" are repair
+// settlements too (the management summary counts them with "jsd"): the money received on them is
+// booked as a repair settlement's.
+const std::array<Kind, 7>& kinds() {
+    static const std::array<Kind, 7> table{{
+        {"jsd", "维修结算", true, true},
+        {"jh", "散件入库", false, false},
+        {"xsth", "零售退货", false, false},
+        {"xs", "零售", true, false},
+        {"jhth", "进货退货", true, false},
+        {"bx", "维修结算", true, true},
+        {"sp", "维修结算", true, true},
     }};
     return table;
 }
@@ -94,7 +99,7 @@ std::int32_t w_repair_other_money_checkout_search::cb_1_clicked() {
             continue; // a kind of settlement the journal knows no column for: its date only
         dw_report->set_item(row, "lb", rt::Value(kind->text));
         rt::Value item = dw_2->item_string(r, "kh");
-        if (kind->code == "jsd") {
+        if (kind->repair) {
             const rt::Value plate = dw_2->item_string(r, "cp");
             const std::string prefix = plate.is_null() ? std::string() : plate.as_string() + " - ";
             if (!item.is_null())

@@ -770,7 +770,7 @@ TEST_F(CashJournal, BooksEachMovementIntoItsColumn) {
 TEST_F(CashJournal, ZeroAmountsAndUnknownKinds) {
     settlement(Date(2026, 3, 5), "零", nullptr, "xs", "1", dec("0"));       // nothing moved: no row
     settlement(Date(2026, 3, 6), "冲红", nullptr, "xs", "1", dec("-15"));   // money paid back: booked
-    settlement(Date(2026, 3, 7), "保险", nullptr, "bx", "1", dec("80"));    // a kind without a column
+    settlement(Date(2026, 3, 7), "其他", nullptr, "qt", "1", dec("80"));    // a kind without a column
     commit();
     auto& w = open_window<sundry::w_repair_other_money_checkout_search>("w_repair_other_money_checkout_search");
     driver.pick(*w.uo_1, Date(2026, 3, 1));
@@ -780,6 +780,30 @@ TEST_F(CashJournal, ZeroAmountsAndUnknownKinds) {
     EXPECT_EQ(column(*w.dw_report, "sr"), (Strings{"-15", "<null>"}));
     EXPECT_EQ(column(*w.dw_report, "lb"), (Strings{"零售", "<null>"}));
     EXPECT_EQ(rt::to_date(w.dw_report->item(2, "yw_date")), Date(2026, 3, 7));
+}
+
+// Repair settlements of the kinds "bx" and "sp" are money received as "jsd" is: booked into the
+// income columns with the plate before the party, and counted in the totals and balances.
+TEST_F(CashJournal, EveryKindOfRepairSettlementIsBookedAsIncome) {
+    settlement(Date(2026, 3, 5), "张三", "京A1", "jsd", "1", dec("300"));
+    settlement(Date(2026, 3, 6), "保险公司", "京A2", "bx", "1", dec("1033.50"));
+    settlement(Date(2026, 3, 7), "保险公司", nullptr, "bx", "0", dec("415.30"));
+    settlement(Date(2026, 3, 8), "厂家", "京A4", "sp", "1", dec("79.10"));
+    settlement(Date(2026, 3, 9), nullptr, "京A5", "sp", "0", dec("20"));
+    settlement(Date(2026, 3, 10), "供货商", nullptr, "jh", "1", dec("100"));
+    commit();
+    auto& w = open_window<sundry::w_repair_other_money_checkout_search>("w_repair_other_money_checkout_search");
+    driver.pick(*w.uo_1, Date(2026, 3, 1));
+    driver.pick(*w.uo_2, Date(2026, 3, 31));
+    driver.click(*w.cb_1);
+    EXPECT_EQ(column(*w.dw_report, "lb"), (Strings{"维修结算", "维修结算", "维修结算", "维修结算", "维修结算", "散件入库"}));
+    EXPECT_EQ(column(*w.dw_report, "xm"), (Strings{"京A1 - 张三", "京A2 - 保险公司", "保险公司", "京A4 - 厂家", "<null>", "供货商"}));
+    EXPECT_EQ(column(*w.dw_report, "sr"), (Strings{"300", "1033.5", "<null>", "79.1", "<null>", "<null>"}));
+    EXPECT_EQ(column(*w.dw_report, "zpsr"), (Strings{"<null>", "<null>", "415.3", "<null>", "20", "<null>"}));
+    // Cash 300 + 1033.50 + 79.10 - 100; cheque 415.30 + 20.
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_12', 1)"), "1312.6");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_13', 1)"), "435.3");
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_11', 1)"), "1747.9");
 }
 
 // ---------------------------------------------------------------- the management summary
