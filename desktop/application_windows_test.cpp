@@ -1172,7 +1172,54 @@ TEST_F(StaffDayTest, ADateTypedIntoAPickerIsItsDateHoweverTheFieldWasReached) {
     EXPECT_EQ(from->value(), rt::Date(2022, 1, 2)) << "the 30th of February was picked";
     key(Qt::Key_Tab);
     EXPECT_EQ(field->text(), QStringLiteral("2022-01-02"));
+    ASSERT_EQ(m_boxes.size(), 1u) << "the day that does not exist went without a word";
+    EXPECT_NE(m_boxes.front().find("2023-02-30"), std::string::npos) << m_boxes.front();
+}
+
+// 售后服务's 出厂日期 clicked into with the mouse: the cursor stands inside the date, and the
+// digits typed overwrite it there, the dashes stepped over (they were inserted, the date lost its
+// shape and Tab put the old date back without a word); a day that does not exist is refused with
+// a message when the person leaves, the date staying as it was.
+TEST_F(StaffDayTest, ADateTypedIntoAPickerClickedIntoOverwritesItAtTheCursor) {
+    rt::Window* w = open_from_menu("w_car_crm_shouhou_list");
+    ASSERT_NE(w, nullptr);
+    auto* from = dynamic_cast<rt::DatePicker*>(named(*w, "uo_1"));
+    ASSERT_NE(from, nullptr);
+    m_front->deliver("set", [&] { from->set_value(rt::Date(2024, 3, 15)); });
+    auto* field = qobject_cast<QLineEdit*>(m_front->view(*w)->adapter(*from)->focus_widget());
+    ASSERT_NE(field, nullptr);
+    const auto click_at_start = [&] {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, field->height() / 2));
+        settle();
+    };
+
+    click_at_start();
+    ASSERT_EQ(focused_on_both(*w), from);
+    ASSERT_EQ(field->text(), QStringLiteral("2024-03-15"));
+    ASSERT_FALSE(field->hasSelectedText());
+    type(QStringLiteral("2023"));
+    EXPECT_EQ(from->value(), rt::Date(2023, 3, 15)) << field->text().toStdString();
+    type(QStringLiteral("-06"));
+    EXPECT_EQ(from->value(), rt::Date(2023, 6, 15));
+    type(QStringLiteral("2"));
+    EXPECT_EQ(from->value(), rt::Date(2023, 6, 25));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(from->value(), rt::Date(2023, 6, 25));
     EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+
+    click_at_start();
+    ASSERT_EQ(focused_on_both(*w), from);
+    key(Qt::Key_End);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    type(QStringLiteral("31"));
+    EXPECT_EQ(field->text(), QStringLiteral("2023-06-31"));
+    EXPECT_EQ(from->value(), rt::Date(2023, 6, 25));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(m_boxes.size(), 1u) << "the day that does not exist went without a word";
+    EXPECT_NE(m_boxes.front().find("2023-06-31"), std::string::npos) << m_boxes.front();
+    EXPECT_EQ(from->value(), rt::Date(2023, 6, 25));
+    EXPECT_EQ(field->text(), QStringLiteral("2023-06-25"));
 }
 
 // The manager's figures and their labels on screen, every figure seven digits: each text stands

@@ -753,6 +753,17 @@ private:
                 m_mask = edit.kind == dw::EditStyleKind::EditMask ? qt_text(edit.mask) : QString();
                 m_own_calendar = edit.kind == dw::EditStyleKind::EditMask;
             }
+            // A date typed inside a date cell's text overwrites it in the cell's mask.
+            if (date_cell || (column != nullptr && column->type.kind == dw::ColumnTypeKind::Time)) {
+                QString typing_mask;
+                if (edit.kind == dw::EditStyleKind::EditMask)
+                    typing_mask = qt_text(edit.mask);
+                else if (m_calendar_action != nullptr)
+                    typing_mask = column->type.kind == dw::ColumnTypeKind::Date ? QStringLiteral("yyyy-mm-dd")
+                                                                                : QStringLiteral("yyyy-mm-dd hh:mm:ss");
+                if (!typing_mask.isEmpty())
+                    type_over_mask(*line, [typing_mask] { return typing_mask; });
+            }
             editor = line;
         }
         editor->setFont(column_font(object.font));

@@ -413,6 +413,67 @@ TEST_F(DataWindowViewTest, APasteIntoACellIsTheGridsPasteWhicheverWayItIsMade) {
     }
 }
 
+// Text dropped by the mouse into a cell's editor is the grid's paste where it is dropped: over
+// the column's limit refused whole with a message, else taken and accepted when the person moves on.
+TEST_F(DataWindowViewTest, TextDroppedIntoACellIsTheGridsPaste) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "");
+    desktop::test::BoxAnswerer boxes;
+    click("cp", 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const QPoint start(2, editor->height() / 2), end(editor->width() - 3, editor->height() / 2);
+    // 2 + 9 bytes for a column of 10: refused, nothing changes.
+    desktop::test::drop_into(*editor, end, QString::fromUtf8("粤B123456"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts.back().find("没有粘贴"), std::string::npos) << boxes.texts.back();
+    EXPECT_EQ(w->dw_1->engine().text(), "A1");
+    EXPECT_EQ(editor->text(), QStringLiteral("A1"));
+    // In front of what stands there, within the limit.
+    desktop::test::drop_into(*editor, start, QString::fromUtf8("粤B"));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(editor->text(), QString::fromUtf8("粤BA1"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(utf8(rt::string_of(w->dw_1->item(1, "cp"))), "粤BA1");
+}
+
+// A date typed inside a date cell's text overwrites it digit by digit, stepping over the dashes,
+// as a masked field does (it was inserted, the date lost its shape and was refused); a day that
+// does not exist is refused with the grid's message when the person moves on, and the cell keeps
+// the text typed.
+TEST_F(DataWindowViewTest, ADateTypedInsideADateCellOverwritesItAndADayThatDoesNotExistIsRefused) {
+    ASSERT_NE(view, nullptr);
+    add_row("A1", "");
+    w->dw_1->set_item(1, "rq", rt::Value(rt::Date(2024, 3, 15)));
+    desktop::test::BoxAnswerer boxes;
+    click("rq", 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), QStringLiteral("2024-03-15"));
+    key(Qt::Key_Home);
+    keys(QStringLiteral("2023x02")); // the x is refused; the dash is stepped over
+    EXPECT_EQ(editor->text(), QStringLiteral("2023-02-15"));
+    EXPECT_EQ(w->dw_1->engine().text(), "2023-02-15");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(w->dw_1->item(1, "rq"), rt::Value(rt::Date(2023, 2, 15)));
+    EXPECT_TRUE(boxes.texts.empty());
+
+    click("rq", 1);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    key(Qt::Key_End);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    keys(QStringLiteral("30"));
+    EXPECT_EQ(editor->text(), QStringLiteral("2023-02-30"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts.back().find("2023-02-30"), std::string::npos) << boxes.texts.back();
+    EXPECT_EQ(w->dw_1->item(1, "rq"), rt::Value(rt::Date(2023, 2, 15)));
+    EXPECT_EQ(w->dw_1->engine().current_column_name(), "rq");
+    EXPECT_EQ(w->dw_1->engine().text(), "2023-02-30");
+}
+
 TEST_F(DataWindowViewTest, AHeaderClickRaisesClickedOnTheHeaderAndACheckBoxToggles) {
     ASSERT_NE(view, nullptr);
     add_row("A1", "一");

@@ -2,7 +2,7 @@
 // check box in front when the control may hold no date. What the person types goes to the picker
 // as typing (the dashes come by themselves, a whole date is the pick); while the field has the
 // keyboard it shows the date in the form it is typed in, and the keyboard's focus selects it
-// whole, so the first key typed replaces it. A day of the calendar (its arrow, Alt+Down or F4)
+// whole, so the first key typed replaces it; typed inside the date, the digits overwrite it. A day of the calendar (its arrow, Alt+Down or F4)
 // and the cleared check box are picks too.
 
 #include "desktop/control_adapter.h"
@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace desktop {
@@ -86,6 +87,7 @@ public:
         m_edit->on_drop_down = [this] { drop_down(); };
         m_edit->on_focus = [this](bool) { show_value(); };
         QObject::connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) { typed(text); });
+        type_over_mask(*m_edit, [] { return qt_text(rt::DatePicker::typing_mask); });
         QObject::connect(m_none, &QCheckBox::clicked, this, [this](bool checked) {
             const auto* c = static_cast<rt::DatePicker*>(this->control());
             if (c != nullptr)
@@ -151,8 +153,13 @@ private:
         }
         const QString shown = qt_text(*taken);
         if (m_edit->text() != shown) {
+            // Typing at the end stays at the end (after the dashes put in); inside, in its place.
+            const int at = m_edit->cursorPosition();
+            const bool at_end = at >= text.size();
             Syncing syncing(*this);
             m_edit->setText(shown);
+            if (!at_end)
+                m_edit->setCursorPosition(std::min(at, static_cast<int>(shown.size())));
         }
     }
 

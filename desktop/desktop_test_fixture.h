@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -104,6 +106,23 @@ inline void paste_into(QWidget& edit, PasteBy way) {
     const QPoint at(target->width() / 2, target->height() / 2);
     QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
     QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+}
+
+// Text dragged from another program and dropped by the mouse at `at` (in the widget's pixels; a
+// scroll area's viewport takes it), as the window system hands a drag over.
+inline void drop_into(QWidget& edit, QPoint at, const QString& text) {
+    QWidget* target = &edit;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&edit))
+        target = area->viewport();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
     QCoreApplication::processEvents();
 }
 

@@ -1,5 +1,5 @@
 // Edit masks: a spin box whose line edit takes the person's typing, filtered by the control's
-// mask, and whose arrows (shown with spin) step the control by its increment within its range.
+// mask (typed inside a date or time, the digits overwrite it), and whose arrows (shown with spin) step the control by its increment within its range.
 
 #include "desktop/control_adapter.h"
 #include "desktop/text.h"
@@ -55,6 +55,13 @@ public:
         route_paste(*m_box->edit(), [this](const QString& text) {
             deliver("paste", [&](rt::Control& c) { static_cast<rt::EditControl&>(c).user_paste(gbk_text(text)); });
             sync("text");
+        });
+        type_over_mask(*m_box->edit(), [this] {
+            const auto* c = static_cast<rt::EditMask*>(this->control());
+            const bool dated = c != nullptr && (c->mask_kind() == rt::MaskKind::Date ||
+                                                c->mask_kind() == rt::MaskKind::DateTime ||
+                                                c->mask_kind() == rt::MaskKind::Time);
+            return dated ? qt_text(c->mask()) : QString();
         });
         set_widget(m_box, true);
         watch(m_box->edit(), true);

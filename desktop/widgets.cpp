@@ -9,8 +9,11 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -132,6 +135,14 @@ protected:
                 paste_selection_at(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;
         }
+        // Text dropped by the mouse is pasted where it is dropped.
+        if (type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasText())
+                return false;
+            drop_at(*drop);
+            return true;
+        }
         return false;
     }
 
@@ -171,6 +182,35 @@ private:
             start = m_edit.cursorForPosition(at).position();
         }
         paste_over(QGuiApplication::clipboard()->text(QClipboard::Selection), text, start, 0);
+    }
+
+    // A drop at the place under the mouse; text dragged within the edit itself moves there (or is
+    // copied with Ctrl), so the source's selection is taken out of the text first.
+    void drop_at(QDropEvent& drop) {
+        const QPoint at = drop.position().toPoint();
+        QString text = content();
+        qsizetype start = 0;
+        if constexpr (std::is_same_v<Edit, QLineEdit>)
+            start = m_edit.cursorPositionAt(at);
+        else
+            start = m_edit.cursorForPosition(at).position();
+        const bool own = drop.source() == &m_edit || (m_outer != nullptr && drop.source() == m_outer);
+        const Qt::DropAction action = own && drop.proposedAction() == Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
+        if (own && action == Qt::MoveAction) {
+            const auto [whole, from, length] = selection();
+            if (length > 0) {
+                if (start >= from && start <= from + length) {
+                    drop.ignore();
+                    return; // dropped onto itself
+                }
+                text = whole.left(from) + whole.mid(from + length);
+                if (start > from)
+                    start -= length;
+            }
+        }
+        drop.setDropAction(action);
+        drop.accept();
+        paste_over(drop.mimeData()->text(), text, start, 0);
     }
 
     // The text after `clip` replaces `length` characters from `start` goes to the runtime.
@@ -231,6 +271,64 @@ void route_paste(QLineEdit& edit, std::function<void(const QString&)> paste) {
 
 void route_paste(QPlainTextEdit& edit, std::function<void(const QString&)> paste) {
     new PasteRouter<QPlainTextEdit>(edit, std::move(paste));
+}
+
+namespace {
+
+// Overwrites the characters of a date or time mask at the cursor with the digits typed, skipping
+// the mask's own characters; a character the place at the cursor cannot take is refused with a
+// beep. Typing at the end, over a selection or into a text not of the mask's length is left to
+// the edit.
+class MaskOverwriter final : public QObject {
+public:
+    MaskOverwriter(QLineEdit& edit, std::function<QString()> mask)
+        : QObject(&edit), m_edit(edit), m_mask(std::move(mask)) {
+        edit.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_edit || event->type() != QEvent::KeyPress || m_edit.isReadOnly() ||
+            m_edit.hasSelectedText())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().size() != 1 || !key->text()[0].isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+            return false;
+        const QString mask = m_mask();
+        const QString text = m_edit.text();
+        qsizetype at = m_edit.cursorPosition();
+        if (mask.isEmpty() || text.size() != mask.size() || at >= text.size())
+            return false;
+        const QChar typed = key->text()[0];
+        // The mask's own character typed where it stands: the cursor steps over it.
+        if (at < mask.size() && !is_place(mask[at]) && typed == mask[at]) {
+            m_edit.setCursorPosition(static_cast<int>(at + 1));
+            return true;
+        }
+        while (at < mask.size() && at < text.size() && !is_place(mask[at]))
+            ++at;
+        if (at >= mask.size() || at >= text.size() || !typed.isDigit() || typed.unicode() > 0x7f) {
+            QApplication::beep();
+            return true;
+        }
+        m_edit.setSelection(static_cast<int>(at), 1);
+        return false; // the edit types the digit over the character selected
+    }
+
+private:
+    static bool is_place(QChar c) {
+        return QStringLiteral("yYmMdDhHsSfF").contains(c);
+    }
+
+    QLineEdit& m_edit;
+    std::function<QString()> m_mask;
+};
+
+} // namespace
+
+void type_over_mask(QLineEdit& edit, std::function<QString()> mask) {
+    new MaskOverwriter(edit, std::move(mask));
 }
 
 void drop_down_calendar(QWidget& below, const QDate& shown, std::function<void(const QDate&)> picked) {

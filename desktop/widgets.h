@@ -47,7 +47,7 @@ Qt::Alignment edit_alignment(int alignment);
 void set_caption(QAbstractButton& button, const QString& caption);
 
 // The person's paste into an edit (Ctrl+V, Shift+Insert, the context menu's paste, X11's middle
-// button with the selection) goes to
+// button with the selection, text dropped by the mouse) goes to
 // `paste` with the whole text the edit would hold after it, in place of Qt's own paste: the
 // runtime takes the text or refuses it whole (over the limit), and the edit shows what the
 // runtime holds afterwards. The cursor stands after the pasted text when it was taken.
@@ -55,6 +55,12 @@ void route_paste(QLineEdit& edit, std::function<void(const QString&)> paste);
 void route_paste(QPlainTextEdit& edit, std::function<void(const QString&)> paste);
 // Whether an entry of an edit's standard context menu is its paste.
 bool is_paste_action(const QAction& action);
+
+// Typing into a date or time mask ("yyyy-mm-dd"; `mask` gives the mask of the moment, "" for
+// none) overwrites the digit at the cursor, as a masked field does, stepping over the mask's own
+// characters; a key the place cannot take is refused with a beep. Typing at the end of the text,
+// over a selection or into a text not of the mask's length is the edit's own.
+void type_over_mask(QLineEdit& edit, std::function<QString()> mask);
 
 // A month calendar dropped down under `below`, showing `shown` (when valid); the day the person
 // clicks, or picks with Enter, goes to `picked` and the calendar closes. Esc closes it with no

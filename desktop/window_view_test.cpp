@@ -350,6 +350,37 @@ protected:
         return a != nullptr ? qobject_cast<W*>(a->widget()) : nullptr;
     }
 
+    // The limits the paste tests meet: 5 bytes for the name, 4 for the editable list's edit.
+    void limit_for_pasting() {
+        w->sle_name->set_limit(5);
+        w->ddlb_kind->set_allow_edit(true);
+        w->ddlb_kind->set_limit(4);
+    }
+    // The line edit the person types into for a control (an edit mask's or an editable list's
+    // own), or null for a multi-line edit.
+    QLineEdit* typed_line(rt::Control& control) const {
+        QWidget* shown = view->adapter(control)->focus_widget();
+        auto* line = qobject_cast<QLineEdit*>(shown);
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(shown))
+            line = box->findChild<QLineEdit*>();
+        if (auto* list = qobject_cast<QComboBox*>(shown))
+            line = list->lineEdit();
+        return line;
+    }
+
+    // After a paste: the runtime holds `after`, the edit shows it, and a refusal was told (a
+    // message about the paste, beyond the `before` boxes already shown).
+    static void expect_kept(rt::EditControl& control, QLineEdit* line, QPlainTextEdit* lines, const char* after,
+                            const std::vector<std::string>& boxes, std::size_t before, bool refused) {
+        EXPECT_EQ(utf8(control.text()), after);
+        const QString on_screen = line != nullptr ? line->text() : lines->toPlainText();
+        EXPECT_EQ(on_screen, desktop::qt_lines(control.text()));
+        EXPECT_EQ(boxes.size(), before + (refused ? 1 : 0));
+        if (refused && boxes.size() > before) {
+            EXPECT_NE(boxes.back().find("没有粘贴"), std::string::npos) << boxes.back();
+        }
+    }
+
     w_customer* w{nullptr};
     desktop::WindowView* view{nullptr};
 };
@@ -512,9 +543,7 @@ TEST_F(WindowViewTest, TheRuntimeRefusesWhatItRefusesOnScreenToo) {
 // shows what the runtime kept. Without the routing Qt pasted and the typing cut the text.
 TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
     ASSERT_NE(view, nullptr);
-    w->sle_name->set_limit(5);
-    w->ddlb_kind->set_allow_edit(true);
-    w->ddlb_kind->set_limit(4);
+    limit_for_pasting();
     desktop::test::BoxAnswerer boxes;
     struct Case {
         rt::EditControl* control;
@@ -540,13 +569,8 @@ TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
         w->ddlb_kind->set_text("");
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(desktop::test::paste_name(way)) + " into " + c.control->name() + ": " + c.clip);
-            QWidget* shown = view->adapter(*c.control)->focus_widget();
-            auto* line = qobject_cast<QLineEdit*>(shown);
-            if (auto* box = qobject_cast<QAbstractSpinBox*>(shown))
-                line = box->findChild<QLineEdit*>();
-            if (auto* list = qobject_cast<QComboBox*>(shown))
-                line = list->lineEdit();
-            auto* lines = qobject_cast<QPlainTextEdit*>(shown);
+            auto* line = typed_line(*c.control);
+            auto* lines = qobject_cast<QPlainTextEdit*>(view->adapter(*c.control)->focus_widget());
             ASSERT_TRUE(line != nullptr || lines != nullptr);
             front.deliver("focus", [&] { c.control->user_focus(); });
             if (c.before != nullptr) {
@@ -561,14 +585,46 @@ TEST_F(WindowViewTest, APasteOnScreenIsTheRuntimesPasteWhicheverWayItIsMade) {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
             const std::size_t boxes_before = boxes.texts.size();
             desktop::test::paste_into(line != nullptr ? static_cast<QWidget&>(*line) : *lines, way);
-            EXPECT_EQ(utf8(c.control->text()), c.after);
-            const QString on_screen = line != nullptr ? line->text() : lines->toPlainText();
-            EXPECT_EQ(on_screen, desktop::qt_lines(c.control->text()));
-            EXPECT_EQ(boxes.texts.size(), boxes_before + (c.refused ? 1 : 0));
-            if (c.refused && boxes.texts.size() > boxes_before) {
-                EXPECT_NE(boxes.texts.back().find("没有粘贴"), std::string::npos) << boxes.texts.back();
-            }
+            expect_kept(*c.control, line, lines, c.after, boxes.texts, boxes_before, c.refused);
         }
+    }
+}
+
+// Text dropped by the mouse into an edit is the runtime's paste at the place it is dropped:
+// refused whole with a message over the limit (Qt inserted it and the typing cut it with a
+// beep), the edit showing what the runtime kept.
+TEST_F(WindowViewTest, TextDroppedIntoAnEditIsTheRuntimesPasteWhereItIsDropped) {
+    ASSERT_NE(view, nullptr);
+    limit_for_pasting();
+    desktop::test::BoxAnswerer boxes;
+    struct Case {
+        rt::EditControl* control;
+        const char* before; // the text standing there (UTF-8)
+        bool at_start;      // dropped in front of it, else after it
+        const char* dropped;
+        const char* after;  // the runtime's text afterwards
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {w->sle_name, "", false, "李四", "李四", false},
+        {w->sle_name, "李四", true, "W", "W李四", false},
+        {w->sle_name, "李四", false, "王", "李四", true}, // 6 bytes with what stands there
+        {w->sle_name, "", true, "张三丰", "", true},      // 6 bytes alone
+        {w->mle_note, "x", false, "a\nb", "xa\r\nb", false},
+        {w->ddlb_kind, "轿车", false, "车", "轿车", true},
+        {w->ddlb_kind, "车", true, "客", "客车", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->name() + ": " + c.dropped);
+        auto* line = typed_line(*c.control);
+        auto* lines = qobject_cast<QPlainTextEdit*>(view->adapter(*c.control)->focus_widget());
+        ASSERT_TRUE(line != nullptr || lines != nullptr);
+        front.deliver("set", [&] { c.control->set_text(gbk(c.before)); });
+        QWidget& target = line != nullptr ? static_cast<QWidget&>(*line) : *lines->viewport();
+        const QPoint at = c.at_start ? QPoint(2, target.height() / 2) : QPoint(target.width() - 3, target.height() - 3);
+        const std::size_t boxes_before = boxes.texts.size();
+        desktop::test::drop_into(target, at, QString::fromUtf8(c.dropped));
+        expect_kept(*c.control, line, lines, c.after, boxes.texts, boxes_before, c.refused);
     }
 }
 

@@ -167,4 +167,40 @@ TEST_F(ControlsTest, DatePickerTakesATypedDateThroughItsMask) {
     EXPECT_EQ(w->dp_1->value(), rt::Date(2022, 1, 2));
 }
 
+// Typing that is not a date when the person leaves the picker is not dropped without a word: a
+// message says the date stays as it was. A whole date typed, or one the script sets, leaves
+// nothing to tell.
+TEST_F(ControlsTest, DatePickerLeftWithATextThatIsNoDateSaysSo) {
+    struct Case {
+        const char* typed;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {"2023-02-30", true}, {"2023", true}, {"", true}, {"20230506", false}, {"2023-02-3020240101", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        front.clear();
+        rt::event_loop().run("set", [&] { w->dp_1->set_value(rt::Date(2022, 1, 2)); });
+        rt::event_loop().run("focus", [&] { w->dp_1->user_focus(); });
+        rt::event_loop().run("type", [&] { w->dp_1->user_type(c.typed); });
+        const std::optional<rt::Date> held = w->dp_1->value();
+        if (c.told)
+            front.answer(rt::ScriptedAnswer{1, std::string("提示"), std::nullopt});
+        rt::event_loop().run("leave", [&] { w->cbx_1->user_focus(); });
+        ASSERT_EQ(front.boxes().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(front.boxes()[0].request.text.find("2022-01-02"), std::string::npos);
+            EXPECT_EQ(w->dp_1->value(), held);
+        }
+    }
+    // The script's date replaces what was typed: nothing is left to tell.
+    front.clear();
+    rt::event_loop().run("focus", [&] { w->dp_1->user_focus(); });
+    rt::event_loop().run("type", [&] { w->dp_1->user_type("2023"); });
+    rt::event_loop().run("set", [&] { w->dp_1->set_value(rt::Date(2021, 5, 5)); });
+    rt::event_loop().run("leave", [&] { w->cbx_1->user_focus(); });
+    EXPECT_TRUE(front.boxes().empty());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "runtime/core/clock.h"
 #include "runtime/core/convert.h"
+#include "runtime/object/message_box.h"
 #include "runtime/ui/edit_mask.h"
 
 namespace rt {
@@ -14,6 +15,7 @@ DatePicker::DatePicker() : m_value(Clock::today()) {
 bool DatePicker::set_value(std::optional<Date> date) {
     if (!date && !m_allow_no_date)
         return false;
+    m_unfinished.reset();
     if (date != m_value) {
         m_value = date;
         changed("value");
@@ -58,20 +60,32 @@ std::optional<std::string> DatePicker::user_type(std::string_view text) {
     if (!accepts_input())
         return std::nullopt;
     std::string taken = type_through_date_mask(typing_mask, text);
+    m_unfinished = taken;
     if (taken.size() == typing_mask.size()) {
         if (const std::optional<Date> date = parse_date(taken)) {
+            m_unfinished.reset();
             ObjectRef self = ref();
             user_pick(*date);
             if (!self.is_valid())
                 return std::nullopt;
         }
-    } else if (!has_focus()) {
+    }
+    if (!has_focus()) {
         ObjectRef self = ref();
         user_focus();
         if (!self.is_valid() || !accepts_input())
             return std::nullopt;
     }
     return taken;
+}
+
+void DatePicker::leaving_focus() {
+    if (!m_unfinished)
+        return;
+    const std::string typed = *m_unfinished;
+    m_unfinished.reset();
+    const std::string held = m_value ? m_value->to_iso() : std::string("空");
+    message_box("提示", "'" + typed + "' 不是一个有效的日期，没有取用，日期仍为 " + held + "。", Icon::Exclamation);
 }
 
 const PropertyTable& DatePicker::class_properties() {

@@ -7,6 +7,7 @@
 #include "runtime/ui/control.h"
 
 #include <optional>
+#include <string>
 
 namespace rt {
 
@@ -35,7 +36,8 @@ public:
     bool user_pick(std::optional<Date> date);
     // The person types `text` over the field: taken as the mask "yyyy-mm-dd" takes typing (digits
     // in the date's places, the dashes put in), and once it holds a whole date that date is the
-    // person's pick; a day that does not exist is no pick. The text as taken (what the field shows
+    // person's pick; a day that does not exist is no pick, and when the focus leaves with such a
+    // text (or one cut short) the person is told that the date stays as it was. The text as taken (what the field shows
     // while the person types), or nothing when the picker takes no input.
     std::optional<std::string> user_type(std::string_view text);
     // The form in which the field is typed into.
@@ -44,8 +46,13 @@ public:
     static const PropertyTable& class_properties();
     const PropertyTable& properties() const override { return class_properties(); }
 
+protected:
+    void leaving_focus() override;
+
 private:
     std::optional<Date> m_value;
+    // What the person typed that is not yet a date (no pick), until the focus leaves.
+    std::optional<std::string> m_unfinished;
     bool m_allow_no_date{false};
     DateFormat m_format{DateFormat::ShortDate};
 };
