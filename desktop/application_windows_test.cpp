@@ -1291,4 +1291,20 @@ TEST_F(DemoShopWindowsTest, EveryListShowsItsDatesNumbersAndCodesWhole) {
     EXPECT_GT(lists, 10);
 }
 
+// The questionnaire's captions under their group's caption (索赔/免费, 电话错误, 拒绝回访, ...) are
+// wider than their columns and go on over the second line their boxes have room for; none is cut
+// or runs into the next.
+TEST_F(StaffDayTest, TheQuestionnairesCaptionsStandWholeOverTheLinesOfTheirBoxes) {
+    rt::Window* w = open_from_menu("w_car_crm_shouhou_genzong_search");
+    ASSERT_NE(w, nullptr);
+    auto* report = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_report"));
+    ASSERT_NE(report, nullptr);
+    report->reset();
+    // Wide enough for every column, so that only the captions' own boxes limit them.
+    report->resize(12000, report->height());
+    settle();
+    const std::vector<std::string> cut = cut_texts(*report);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut, the first: " << cut.front();
+}
+
 } // namespace

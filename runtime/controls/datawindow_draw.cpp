@@ -132,6 +132,36 @@ void draw_lines(Painter& painter, const Rect& box, std::string_view text, HAlign
     }
 }
 
+// The text broken into lines of at most `width` (in the font), as a box taller than one line
+// shows it: a Chinese character may end a line anywhere, a run of Latin letters or digits only at
+// a blank (or, wider than a whole line, where it no longer fits); the lines joined by "\r\n".
+std::string wrapped(std::string_view text, const Font& font, double width, const ObjectDrawing& drawing) {
+    std::string out;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // The next piece: one double-byte character, a blank, or a run of other single bytes.
+        std::size_t end = at + 1;
+        if (static_cast<unsigned char>(text[at]) >= 0x81 && at + 1 < text.size())
+            end = at + 2;
+        else if (text[at] != ' ')
+            while (end < text.size() && text[end] != ' ' && static_cast<unsigned char>(text[end]) < 0x81)
+                ++end;
+        const std::string_view piece = text.substr(at, end - at);
+        const std::string longer = line + std::string(piece);
+        if (!line.empty() && piece != " " && drawing.text_width(font, longer) > width) {
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            out += line + "\r\n";
+            line.clear();
+        }
+        if (!(line.empty() && piece == " "))
+            line += piece;
+        at = end;
+    }
+    return out + line;
+}
+
 // The free room on a label's line: from the right edge of the nearest object on its left to the
 // left edge of the nearest one on its right.
 struct FreeSpan {
@@ -148,6 +178,7 @@ struct TextLook {
     int alignment;
     bool overflows = false; // a label outside a grid: its line reaches into the free room beside it
     FreeSpan free;
+    bool wraps = false; // a text: a line too wide goes on over the lines its box has room for
 };
 
 // The box a label's line is drawn in: the object's own, or, when the line is wider, one reaching
@@ -225,12 +256,18 @@ void draw_text_object(Painter& painter, dw::Engine& engine, const Rect& box, lon
         return;
     }
     const Rect room = look.overflows ? text_room(box, text, font, align, drawing, look.free) : box;
+    // A line wider than its room in a box with room for more lines goes on over them.
+    std::string lines;
+    if (look.wraps && drawing.text_width != nullptr && text.find('\n') == std::string_view::npos &&
+        room.height >= 2 * points_to_units(font.point_size() * 1.25, Axis::Vertical) &&
+        drawing.text_width(font, text) + 2 * px_x() > room.width)
+        lines = wrapped(text, font, room.width - 2 * px_x(), drawing);
     painter.save();
     painter.clip(room);
     painter.set_font(font);
     painter.set_text_color(property_number(engine, *look.color, row));
     painter.set_text_background(color::Transparent);
-    draw_lines(painter, room, text, align, VAlign::Top);
+    draw_lines(painter, room, lines.empty() ? text : std::string_view(lines), align, VAlign::Top);
     painter.restore();
 }
 
@@ -467,7 +504,7 @@ void draw_band_object(Painter& painter, dw::Engine& engine, const dw::Object& ob
         const bool in_grid = engine.definition().settings().style == dw::PresentationStyle::Grid;
         const FreeSpan free = in_grid || drawing.text_width == nullptr ? FreeSpan{} : free_span(engine, object, box, row);
         draw_text_object(painter, engine, box, row, text_of(engine, object, row, text, computed),
-                         TextLook{&o.font, &o.color, &o.background, &o.border, o.alignment, !in_grid, free}, drawing);
+                         TextLook{&o.font, &o.color, &o.background, &o.border, o.alignment, !in_grid, free, true}, drawing);
         break;
     }
     case ObjectKind::Line: {
