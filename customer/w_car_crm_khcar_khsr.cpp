@@ -13,10 +13,22 @@
 namespace customer {
 namespace {
 
-constexpr int k_base_year = 2000; // a leap year: 29 February has its place in every window
+// The day a birthday falls on in `year`: in a year without 29 February, a birthday on 29
+// February falls on 28 February.
+rt::Date birthday_in(int year, const rt::Date& birthday) {
+    if (rt::Date::is_valid(year, birthday.month(), birthday.day()))
+        return rt::Date(year, birthday.month(), birthday.day());
+    return rt::Date(year, 2, 28);
+}
 
-bool within(const rt::DateTime& start, const rt::DateTime& end, const rt::DateTime& moment) {
-    return !(moment < start) && !(end < moment);
+// Whether the birthday falls on one of the days from `first` to `last`, both included.
+bool falls_within(const rt::Date& birthday, const rt::Date& first, const rt::Date& last) {
+    for (int year = first.year(); year <= last.year(); ++year) {
+        const rt::Date day = birthday_in(year, birthday);
+        if (!(day < first) && !(last < day))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -51,26 +63,19 @@ void w_car_crm_khcar_khsr::open() {
     rt::DateTime server;
     trans.select_into("select getdate ( ) from sysobjects", {}, {server});
 
-    const rt::Date start_day(k_base_year, server.date().month(), server.date().day());
-    const rt::DateTime start(start_day, rt::Time(0, 0, 0));
+    // The days of the window are the calendar's own, from the server's date to N days after it:
+    // a birthday counts by its month and day on one of them.
+    const rt::Date first = server.date();
     const bool have_days = !days.is_null();
-    const rt::DateTime end =
-        have_days ? rt::DateTime(rt::relative_date(start_day, rt::to_integer(days)), rt::Time(23, 59, 0)) : start;
-    const bool past_year_end = have_days && rt::Date(k_base_year, 12, 31) < end.date();
+    const rt::Date last = have_days ? rt::relative_date(first, rt::to_integer(days)) : first;
 
     dw_report->set_trans_object(&trans);
     const long rows = dw_report->retrieve();
     for (long row = 1; row <= rows; ++row) {
         bool listed = false;
         const rt::Value birthday = dw_report->item_datetime(row, "birthday");
-        if (have_days && !birthday.is_null()) {
-            const rt::Date b = rt::to_date(birthday);
-            if (rt::Date::is_valid(k_base_year, b.month(), b.day()))
-                listed = within(start, end, rt::DateTime(rt::Date(k_base_year, b.month(), b.day()), rt::Time(10, 0, 0)));
-            if (!listed && past_year_end && rt::Date::is_valid(k_base_year + 1, b.month(), b.day()))
-                listed = within(start, end,
-                                rt::DateTime(rt::Date(k_base_year + 1, b.month(), b.day()), rt::Time(10, 0, 0)));
-        }
+        if (have_days && !birthday.is_null())
+            listed = falls_within(rt::to_date(birthday), first, last);
         // The stored remark is no marker: a row outside the window never keeps a "y".
         if (listed)
             dw_report->set_item(row, "bz", rt::Value(std::string("y")));

@@ -521,12 +521,44 @@ TEST_F(BirthdayReminder, WindowCountsMonthAndDayAcrossTheYearEndAnd29February) {
     EXPECT_EQ(march.first, (std::vector<std::string>{"MAR10", "MAR17"}));
     EXPECT_EQ(march.second, "以下客户将在7天内过生日");
     EXPECT_EQ(listed(Date(2023, 12, 28)).first, (std::vector<std::string>{"DEC28", "JAN04"}));
-    setting(Value("t"), Value(std::int32_t{1}));
-    EXPECT_EQ(listed(Date(2023, 2, 28)).first, (std::vector<std::string>{"FEB28", "FEB29"}));
-    setting(Value("t"), Value(std::int32_t{4}));
-    EXPECT_EQ(listed(Date(2023, 2, 25)).first, (std::vector<std::string>{"FEB28", "FEB29"}));
     setting(Value("t"), Value(std::int32_t{0}));
     EXPECT_EQ(listed(Date(2024, 3, 10)).first, (std::vector<std::string>{"MAR10"}));
+}
+
+// The window holds the calendar's own days from the server's date on: in a year without 29
+// February it does not lose the last day after February's end, and a birthday on 29 February
+// falls on 28 February there.
+TEST_F(BirthdayReminder, TheWindowRunsOverTheCalendarsOwnDays) {
+    birthday("FEB27", Value("1988-02-27 08:00:00"));
+    birthday("FEB28", Value("1988-02-28 08:00:00"));
+    birthday("FEB29", Value("1988-02-29 08:00:00"));
+    birthday("MAR01", Value("1988-03-01 08:00:00"));
+    birthday("MAR04", Value("1988-03-04 08:00:00"));
+    birthday("DEC31", Value("1988-12-31 08:00:00"));
+    birthday("JAN01", Value("1988-01-01 08:00:00"));
+    using Ids = std::vector<std::string>;
+    struct Case {
+        Date server;
+        int days;
+        Ids ids;
+    };
+    for (const Case& c : {
+             Case{Date(2027, 2, 28), 1, Ids{"FEB28", "FEB29", "MAR01"}}, // tomorrow is 1 March
+             Case{Date(2027, 2, 25), 7, Ids{"FEB27", "FEB28", "FEB29", "MAR01", "MAR04"}},
+             Case{Date(2027, 3, 1), 0, Ids{"MAR01"}},
+             Case{Date(2027, 2, 28), 0, Ids{"FEB28", "FEB29"}},
+             Case{Date(2028, 2, 28), 1, Ids{"FEB28", "FEB29"}}, // a leap year: 29 February is its own day
+             Case{Date(2028, 2, 29), 1, Ids{"FEB29", "MAR01"}},
+             Case{Date(2028, 2, 25), 7, Ids{"FEB27", "FEB28", "FEB29", "MAR01"}},
+             Case{Date(2026, 12, 31), 1, Ids{"DEC31", "JAN01"}},
+             Case{Date(2026, 12, 31), 0, Ids{"DEC31"}},
+             Case{Date(2027, 1, 1), 365, Ids{"DEC31", "FEB27", "FEB28", "FEB29", "JAN01", "MAR01", "MAR04"}},
+             Case{Date(2027, 3, 5), -3, Ids{}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.server.year() << "-" << c.server.month() << "-" << c.server.day() << " + " << c.days);
+        setting(Value("t"), Value(std::int32_t{c.days}));
+        EXPECT_EQ(listed(c.server).first, c.ids);
+    }
 }
 
 TEST_F(BirthdayReminder, ReminderFlagDecidesWhetherAnythingIsListed) {
