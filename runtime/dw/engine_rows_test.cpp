@@ -229,6 +229,36 @@ TEST_F(EngineRowsTest, ItemAccessByNameNumberBufferAndOriginal) {
     EXPECT_CONSISTENT(engine);
 }
 
+TEST_F(EngineRowsTest, RowsCopiedWithinTheSameRowsKeepEveryCell) {
+    // Copies into the buffers they come from: the text of each copy is read from the very store
+    // it is written to, while that store grows.
+    for (int i = 1; i <= 40; ++i) {
+        long row = engine.insert_row(0);
+        engine.set_item(row, "code", Value("编码" + std::to_string(i)));
+        engine.set_item(row, "price", Value(*Decimal::parse(std::to_string(i) + ".25")));
+    }
+    // Rows discarded leave their text behind, so the store lays its text out anew during the
+    // first copy.
+    for (int i = 0; i < 300; ++i)
+        engine.set_item(engine.insert_row(0), "code", Value(std::string(20, static_cast<char>('a' + i % 26))));
+    engine.reset_update();
+    ASSERT_EQ(engine.rows_discard(41, 340, Buffer::Primary), 1);
+    EXPECT_EQ(engine.rows_copy(1, 40, Buffer::Primary, engine, 0, Buffer::Primary), 1);
+    EXPECT_EQ(engine.rows_copy(1, 80, Buffer::Primary, engine, 1, Buffer::Filter), 1);
+    ASSERT_EQ(engine.row_count(), 80);
+    ASSERT_EQ(engine.filtered_count(), 80);
+    for (long r = 1; r <= 80; ++r) {
+        const long i = (r - 1) % 40 + 1;
+        EXPECT_EQ(engine.item(r, "code"), Value("编码" + std::to_string(i))) << r;
+        EXPECT_EQ(engine.item(r, "price"), Value(*Decimal::parse(std::to_string(i) + ".25"))) << r;
+        EXPECT_EQ(engine.item(r, "code", Buffer::Filter), engine.item(r, "code")) << r;
+    }
+    EXPECT_EQ(engine.item_status(41, 0), ItemStatus::NewModified);
+    EXPECT_EQ(engine.item_status(41, "code"), ItemStatus::DataModified);
+    EXPECT_EQ(engine.item_status(1, 0), ItemStatus::NotModified);
+    EXPECT_CONSISTENT(engine);
+}
+
 TEST_F(EngineRowsTest, RowsCopyInsertsTheBlockAsNewRows) {
     add_saved_rows(3);
     Engine target;

@@ -152,6 +152,23 @@ TEST_F(RetrieveUpdateTest, RowsReadWholeAndRowsReadCellByCellHoldTheSameCells) {
     EXPECT_EQ(engine.item(6, "xh").type(), ValueType::Long);
 }
 
+TEST_F(RetrieveUpdateTest, ARetrieveOnEitherSideOfAShareReplacesTheRowsBothShow) {
+    Engine secondary;
+    secondary.set_definition(test::parse_definition(item_definition()), "d_item_view");
+    secondary.set_trans_object(&sqlca);
+    ASSERT_EQ(engine.share_data(secondary), 1);
+    ASSERT_EQ(retrieve_all(), 4);
+    EXPECT_THAT(column_texts(secondary, "code"), ElementsAre("c1", "c2", "c3", "c4"));
+    EXPECT_EQ(secondary.current_row(), 1);
+    engine.set_item(2, "name", Value("改过"));
+    ASSERT_EQ(secondary.retrieve({Value(Date(2024, 5, 2))}), 1);
+    EXPECT_THAT(column_texts(engine, "code"), ElementsAre("c4"));
+    EXPECT_EQ(engine.modified_count(), 0) << "the change went with the rows it was made to";
+    EXPECT_TRUE(engine.is_shared());
+    EXPECT_CONSISTENT(engine);
+    EXPECT_CONSISTENT(secondary);
+}
+
 TEST_F(RetrieveUpdateTest, RetrieveStartCanCancelOrAppend) {
     ASSERT_EQ(retrieve_all(), 4);
     engine.set_item(1, "name", Value("changed"));
