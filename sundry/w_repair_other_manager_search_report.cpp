@@ -1,6 +1,8 @@
 // The management summary: one row of money figures for a period, each read by one aggregate
 // statement on sqlca or derived from such figures. No document row is fetched and nothing is
-// written.
+// written. A period runs from 00:00 of its first day up to the end of its last day: every dated
+// statement counts what lies before the day after the last day, so a document of that next day
+// (a date, or midnight of a time) belongs to the next period alone.
 
 #include "sundry/windows.h"
 
@@ -26,7 +28,7 @@ constexpr std::string_view k_unposted = " in ( '未入账' , '未入帐' ) ";
 // The repair orders that count as income: not quotations, valid, settled or completed.
 constexpr std::string_view k_repair_orders =
     " from VQ_kvrp_wtd_repair_main where ( xllb <> '报价' or xllb is null or xllb = '' ) and xszt = 1 "
-    "and djzt <> '未结算' and gjwg_date >= :dates and gjwg_date <= :datee";
+    "and djzt <> '未结算' and gjwg_date >= :dates and gjwg_date < :datee";
 
 } // namespace
 
@@ -134,28 +136,28 @@ void w_repair_other_manager_search_report::ue_other() {
         put("a3", rt::subtract(rt::subtract(rt::subtract(rt::subtract(zje, wxcb), clcb), fjfcb), yj));
     }
     one("a25", "select sum ( by_3 ) from VQ_kvrp_repair_jiesuan_main where ( zt = 'jsd' or zt = 'bx' or zt = 'sp' ) "
-               "and yw_date >= :dates and yw_date <= :datee");
+               "and yw_date >= :dates and yw_date < :datee");
     two("a4", "a5",
         "select isnull ( sum ( d.je ) , 0 ) , isnull ( sum ( d.sl * d.cb ) , 0 ) from VQ_kvrp_qipei_XS_outstore_detail d "
-        "join VQ_kvrp_qipei_XS_outstore_main m on m.yw_code = d.yw_code where d.xszt = 1 and m.rq >= :dates and m.rq <= :datee");
+        "join VQ_kvrp_qipei_XS_outstore_main m on m.yw_code = d.yw_code where d.xszt = 1 and m.rq >= :dates and m.rq < :datee");
     put("a6", rt::subtract(get("a4"), get("a5")));
-    one("a26", "select sum ( by_3 ) from VQ_kvrp_repair_jiesuan_main where zt = 'xs' and yw_date >= :dates and yw_date <= :datee");
+    one("a26", "select sum ( by_3 ) from VQ_kvrp_repair_jiesuan_main where zt = 'xs' and yw_date >= :dates and yw_date < :datee");
     one("a7", "select isnull ( sum ( d.je ) , 0 ) from VQ_kvrp_qipei_JH_Stock_detail d join VQ_kvrp_qipei_JH_Stock_main m "
-              "on m.yw_code = d.yw_code where d.xszt = 1 and m.zd_date >= :dates and m.zd_date <= :datee");
+              "on m.yw_code = d.yw_code where d.xszt = 1 and m.zd_date >= :dates and m.zd_date < :datee");
     one("a8", "select isnull ( sum ( d.je ) , 0 ) from VQ_kvrp_qipei_JH_Stock_detail d join VQ_kvrp_qipei_JH_Stock_main m "
-              "on m.yw_code = d.yw_code where d.xszt = 2 and m.zd_date >= :dates and m.zd_date <= :datee");
+              "on m.yw_code = d.yw_code where d.xszt = 2 and m.zd_date >= :dates and m.zd_date < :datee");
     two("a9", "a16",
         "select isnull ( sum ( d.je ) , 0 ) , isnull ( sum ( d.cb * d.sl ) , 0 ) from VQ_kvrp_qipei_XS_outstore_detail d "
-        "join VQ_kvrp_qipei_XS_outstore_main m on m.yw_code = d.yw_code where d.xszt = 2 and m.rq >= :dates and m.rq <= :datee");
+        "join VQ_kvrp_qipei_XS_outstore_main m on m.yw_code = d.yw_code where d.xszt = 2 and m.rq >= :dates and m.rq < :datee");
     put("a21", rt::subtract(get("a9"), get("a16")));
     two("a10", "a11",
         "select isnull ( sum ( pz_sr ) , 0 ) , isnull ( sum ( pz_zc ) , 0 ) from vq_kvrp_pzgl_detail "
-        "where pz_date >= :dates and pz_date <= :datee");
+        "where pz_date >= :dates and pz_date < :datee");
     put("a23", rt::subtract(get("a10"), get("a11")));
     two("a12", "a17",
         "select isnull ( sum ( d.je ) , 0 ) , isnull ( sum ( d.sl * d.cb ) , 0 ) from VQ_kvrp_repair_lingliao_detail d "
         "join VQ_kvrp_repair_lingliao_main m on m.yw_code = d.yw_code join VQ_kvrp_wtd_repair_main w on w.yw_code = m.yw_code "
-        "where ( w.xllb <> '报价' or w.xllb is null or w.xllb = '' ) and m.rq >= :dates and m.rq <= :datee");
+        "where ( w.xllb <> '报价' or w.xllb is null or w.xllb = '' ) and m.rq >= :dates and m.rq < :datee");
     put("a22", rt::subtract(get("a12"), get("a17")));
     {
         rt::Value stock = zero();
@@ -165,38 +167,38 @@ void w_repair_other_manager_search_report::ue_other() {
         put("a13", stock);
     }
     one("a27", "select isnull ( sum ( bcye ) , 0 ) from VQ_kvrp_repair_ruzhang_main where zt = '挂账' "
-               "and yw_date >= :dates and yw_date <= :datee");
+               "and yw_date >= :dates and yw_date < :datee");
     {
         rt::Value receipts = zero(), returns = zero();
         trans.select_into("select isnull ( sum ( zje ) , 0 ) from VQ_kvrp_qipei_JH_Stock_main where zt" +
-                              std::string(k_unposted) + "and zd_date >= :dates and zd_date <= :datee",
+                              std::string(k_unposted) + "and zd_date >= :dates and zd_date < :datee",
                           {d1, d2}, {receipts});
         trans.select_into("select isnull ( sum ( zje ) , 0 ) from VQ_kvrp_qipei_JH_Cancel_main where zt" +
-                              std::string(k_unposted) + "and zd_date >= :dates and zd_date <= :datee",
+                              std::string(k_unposted) + "and zd_date >= :dates and zd_date < :datee",
                           {d1, d2}, {returns});
         put("a28", rt::add(receipts, returns));
     }
     one("a29", "select isnull ( sum ( bcye ) , 0 ) from VQ_kvrp_repair_ruzhang_main where zt = '已付部分款' "
-               "and yw_date >= :dates and yw_date <= :datee");
+               "and yw_date >= :dates and yw_date < :datee");
     one("a30", "select isnull ( sum ( bcye ) , 0 ) from VQ_kvrp_repair_jiesuan_main where by_1 = '挂账' "
-               "and yw_date >= :dates and yw_date <= :datee");
+               "and yw_date >= :dates and yw_date < :datee");
     {
         rt::Value orders = zero(), sales = zero(), returns = zero();
         trans.select_into("select isnull ( sum ( zje ) , 0 ) from VQ_kvrp_wtd_repair_main where djzt = '完工未结算' "
-                          "and yw_date >= :dates and yw_date <= :datee",
+                          "and yw_date >= :dates and yw_date < :datee",
                           {d1, d2}, {orders});
         trans.select_into("select isnull ( sum ( zje ) , 0 ) from VQ_kvrp_qipei_XS_outstore_main where zt" +
-                              std::string(k_unposted) + "and rq >= :dates and rq <= :datee",
+                              std::string(k_unposted) + "and rq >= :dates and rq < :datee",
                           {d1, d2}, {sales});
         trans.select_into("select isnull ( sum ( zje ) , 0 ) from VQ_kvrp_qipei_XS_tuihuo_main where zt" +
-                              std::string(k_unposted) + "and rq >= :dates and rq <= :datee",
+                              std::string(k_unposted) + "and rq >= :dates and rq < :datee",
                           {d1, d2}, {returns});
         put("a31", rt::add(rt::add(orders, sales), returns));
     }
     one("a15", "select isnull ( sum ( d.sl * d.cb ) , 0 ) from VQ_kvrp_qipei_XS_tuihuo_detail d join VQ_kvrp_qipei_XS_tuihuo_main m "
-               "on m.yw_code = d.yw_code where d.xszt = 1 and m.rq >= :dates and m.rq <= :datee");
+               "on m.yw_code = d.yw_code where d.xszt = 1 and m.rq >= :dates and m.rq < :datee");
     one("a14", "select isnull ( sum ( d.je ) , 0 ) from VQ_kvrp_qipei_JH_Cancel_detail d join VQ_kvrp_qipei_JH_Cancel_main m "
-               "on m.yw_code = d.yw_code where d.xszt = 1 and m.zd_date >= :dates and m.zd_date <= :datee");
+               "on m.yw_code = d.yw_code where d.xszt = 1 and m.zd_date >= :dates and m.zd_date < :datee");
 
     const long current = dw_report->current_row();
     const long target = current > 0 ? current : row;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -856,10 +857,10 @@ TEST_F(ManagementSummary, RepairOrdersPurchasesAndTheUnpostedStateInBothSpelling
             {Value(code), xllb ? Value(xllb) : Value::null(rt::ValueType::String), Value(djzt), Value(done), Value(made)});
     };
     order("W1", "小修", "完工已结算", "2026-03-10 10:00:00", "2026-03-09 10:00:00");
-    order("W2", nullptr, "完工未结算", "2026-04-01 00:00:00", "2026-03-20 10:00:00"); // the day after: counted
+    order("W2", nullptr, "完工未结算", "2026-03-31 23:59:59", "2026-03-20 10:00:00"); // the last second: counted
     order("W3", "报价", "完工已结算", "2026-03-10 10:00:00", "2026-03-09 10:00:00");
     order("W4", "小修", "未结算", "2026-03-10 10:00:00", "2026-03-09 10:00:00");
-    order("W5", "小修", "完工已结算", "2026-04-01 00:00:01", "2026-03-09 10:00:00"); // a second later
+    order("W5", "小修", "完工已结算", "2026-04-01 00:00:00", "2026-03-09 10:00:00"); // the next day: not
     run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zje, zt ) values ( 'GJ1', '2026-03-02', 30, '未入帐' )");
     run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zje, zt ) values ( 'JH1', '2026-03-03', 50, '未入账' )");
     run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zje, zt ) values ( 'JH2', '2026-03-03', 70, '已入帐' )");
@@ -882,6 +883,105 @@ TEST_F(ManagementSummary, RepairOrdersPurchasesAndTheUnpostedStateInBothSpelling
     EXPECT_EQ(figure(w, "a19"), "200");
     EXPECT_EQ(figure(w, "a20"), "150");
     EXPECT_EQ(figure(w, "a24"), "50");
+}
+
+// Every dated figure counts the period's days whole, from its first day to its last, and nothing
+// of the day before or the day after: the documents of a day that ends one period belong to it
+// alone, not to the next period's figures too. One document a day at the four edges, each with
+// an amount of its own bit, so a figure tells which days it took in.
+TEST_F(ManagementSummary, EveryDatedFigureCountsThePeriodsDaysAndNoOther) {
+    using Insert = std::function<void(const Value& code, const Value& day, const Value& amount)>;
+    struct Case {
+        const char* figure;
+        Insert insert;
+    };
+    const std::vector<Case> cases{
+        {"a1",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_wtd_repair_main ( yw_code, xllb, xszt, djzt, gjwg_date, zje, wxcb, clcb, fjfcb, yj ) "
+                 "values ( :c, '小修', 1, '完工已结算', :d, :a, 0, 0, 0, 0 )",
+                 {c, d, a});
+         }},
+        {"a4",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_qipei_XS_outstore_main ( yw_code, rq, zt, zje ) values ( :c, :d, '已入账', 0 )", {c, d});
+             run("insert into VQ_kvrp_qipei_XS_outstore_detail ( yw_code, sl, cb, je, xszt ) values ( :c, 1, 0, :a, 1 )",
+                 {c, a});
+         }},
+        {"a7",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zt, zje ) values ( :c, :d, '已入帐', 0 )", {c, d});
+             run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, je ) values ( :c, 1, :a )", {c, a});
+         }},
+        {"a10",
+         [&](const Value&, const Value& d, const Value& a) {
+             run("insert into vq_kvrp_pzgl_detail ( pz_date, pz_sr, pz_zc ) values ( :d, :a, 0 )", {d, a});
+         }},
+        {"a12",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_wtd_repair_main ( yw_code, xllb, xszt, djzt ) values ( :c, '小修', 0, '未结算' )", {c});
+             run("insert into VQ_kvrp_repair_lingliao_main ( yw_code, rq ) values ( :c, :d )", {c, d});
+             run("insert into VQ_kvrp_repair_lingliao_detail ( yw_code, sl, cb, je ) values ( :c, 1, 0, :a )", {c, a});
+         }},
+        {"a14",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_qipei_JH_Cancel_main ( yw_code, zd_date, zt, zje ) values ( :c, :d, '已入账', 0 )", {c, d});
+             run("insert into VQ_kvrp_qipei_JH_Cancel_detail ( yw_code, je, xszt ) values ( :c, :a, 1 )", {c, a});
+         }},
+        {"a15",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_qipei_XS_tuihuo_main ( yw_code, rq, zt, zje ) values ( :c, :d, '已入账', 0 )", {c, d});
+             run("insert into VQ_kvrp_qipei_XS_tuihuo_detail ( yw_code, sl, cb, xszt ) values ( :c, 1, :a, 1 )", {c, a});
+         }},
+        {"a25",
+         [&](const Value&, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, zt, by_3, xszt ) values ( :d, 'sp', :a, 1 )", {d, a});
+         }},
+        {"a27",
+         [&](const Value&, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_repair_ruzhang_main ( yw_date, zt, bcye ) values ( :d, '挂账', :a )", {d, a});
+         }},
+        {"a28",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_qipei_JH_Cancel_main ( yw_code, zd_date, zt, zje ) values ( :c, :d, '未入账', :a )",
+                 {c, d, a});
+         }},
+        {"a30",
+         [&](const Value&, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_repair_jiesuan_main ( yw_date, zt, by_1, bcye, xszt ) values ( :d, 'jsd', '挂账', :a, 1 )",
+                 {d, a});
+         }},
+        {"a31",
+         [&](const Value& c, const Value& d, const Value& a) {
+             run("insert into VQ_kvrp_qipei_XS_outstore_main ( yw_code, rq, zt, zje ) values ( :c, :d, '未入账', :a )",
+                 {c, d, a});
+         }},
+    };
+    // The day before the period, its first and last day, the day after.
+    const std::vector<std::pair<Date, int>> days{
+        {Date(2026, 2, 28), 8}, {Date(2026, 3, 1), 1}, {Date(2026, 3, 31), 2}, {Date(2026, 4, 1), 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        for (const auto& [day, amount] : days)
+            c.insert(Value(std::string(c.figure) + "-" + std::to_string(amount)), Value(day), Value(Decimal(amount)));
+        commit();
+        auto& w = query(Date(2026, 3, 1), Date(2026, 3, 31));
+        EXPECT_EQ(figure(w, c.figure), "3");
+        rt::close(w);
+        for (const char* table : {"VQ_kvrp_wtd_repair_main", "VQ_kvrp_qipei_XS_outstore_main", "VQ_kvrp_qipei_XS_outstore_detail",
+                                  "VQ_kvrp_qipei_JH_Stock_main", "VQ_kvrp_qipei_JH_Stock_detail", "vq_kvrp_pzgl_detail",
+                                  "VQ_kvrp_repair_lingliao_main", "VQ_kvrp_repair_lingliao_detail", "VQ_kvrp_qipei_JH_Cancel_main",
+                                  "VQ_kvrp_qipei_JH_Cancel_detail", "VQ_kvrp_qipei_XS_tuihuo_main", "VQ_kvrp_qipei_XS_tuihuo_detail",
+                                  "VQ_kvrp_repair_jiesuan_main", "VQ_kvrp_repair_ruzhang_main"})
+            EXPECT_GE(sqlca().execute(std::string("delete from ") + table, {}), 0) << sqlca().sql_err_text();
+        commit();
+    }
+    // A time of day on the last day is in, up to its last second.
+    run("insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, zt, zje ) values ( 'T1', :d, '已入帐', 0 )",
+        {Value(DateTime(Date(2026, 3, 31), Time(23, 59, 59)))});
+    run("insert into VQ_kvrp_qipei_JH_Stock_detail ( yw_code, xszt, je ) values ( 'T1', 2, 6 )");
+    commit();
+    EXPECT_EQ(figure(query(Date(2026, 3, 1), Date(2026, 3, 31)), "a8"), "6");
 }
 
 TEST_F(ManagementSummary, TheFormulaToggleSwapsReportAndLegend) {
@@ -1162,15 +1262,15 @@ TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
         rt::close(w);
     }
 
-    // The management summary counts to the day after the last, that day's dates included: the
-    // tool purchases (a datetime column) and the vouchers (a date column).
+    // The management summary counts the last day whole and nothing of the day after: the tool
+    // purchases (a datetime column) and the vouchers (a date column).
     auto& summary =
         open_window<sundry::w_repair_other_manager_search_report>("w_repair_other_manager_search_report");
     driver.pick(*summary.uo_1, Date(2026, 3, 1));
     driver.pick(*summary.uo_2, Date(2026, 3, 31));
     driver.click(*summary.cb_1);
-    EXPECT_EQ(rt::string_of(summary.dw_report->item(1, "a8")), "7");  // F + L + A
-    EXPECT_EQ(rt::string_of(summary.dw_report->item(1, "a10")), "7"); // F + L + A
+    EXPECT_EQ(rt::string_of(summary.dw_report->item(1, "a8")), "3");  // F + L
+    EXPECT_EQ(rt::string_of(summary.dw_report->item(1, "a10")), "3"); // F + L
     rt::close(summary);
 
     // The non-operating list: both days whole, on the workstation.
