@@ -7,6 +7,7 @@
 #include "runtime/core/convert.h"
 #include "runtime/core/error.h"
 #include "runtime/core/format.h"
+#include "runtime/paint/text_metrics.h"
 #include "runtime/paint/units.h"
 
 #include <algorithm>
@@ -236,6 +237,17 @@ FreeSpan free_span(dw::Engine& engine, const dw::Object& object, const Rect& box
     return span;
 }
 
+// The lines a text is drawn in when its line is wider than `room` and the room has space for more
+// lines than one; "" when it is drawn as it stands.
+std::string lines_for(const Rect& room, std::string_view text, const Font& font, const TextLook& look,
+                      const ObjectDrawing& drawing) {
+    if (!look.wraps || drawing.text_width == nullptr || text.find('\n') != std::string_view::npos ||
+        room.height < 2 * points_to_units(font.point_size() * 1.25, Axis::Vertical) ||
+        drawing.text_width(font, text) + 2 * px_x() <= room.width)
+        return std::string();
+    return wrapped(text, font, room.width - 2 * px_x(), drawing);
+}
+
 void draw_text_object(Painter& painter, dw::Engine& engine, const Rect& box, long row, std::string_view text,
                       const TextLook& look, const ObjectDrawing& drawing) {
     draw_background(painter, engine, *look.background, box, row);
@@ -245,23 +257,23 @@ void draw_text_object(Painter& painter, dw::Engine& engine, const Rect& box, lon
     const Font font = font_of(engine, *look.font, row);
     const HAlign align = align_of(look.alignment);
     if (!drawing.text_in_box) {
-        // One line, cut at its own box: a figure never prints over its neighbour.
+        // One line, cut at its own box: a figure never prints over its neighbour; a caption
+        // goes on over the lines its box has room for.
+        const std::string lines = lines_for(box, text, font, look, drawing);
         painter.save();
         painter.clip(box);
         painter.set_font(font);
         painter.set_text_color(property_number(engine, *look.color, row));
         painter.set_text_background(color::Transparent);
-        painter.draw_text(box, text, align, VAlign::Top);
+        if (lines.empty())
+            painter.draw_text(box, text, align, VAlign::Top);
+        else
+            draw_lines(painter, box, lines, align, VAlign::Top);
         painter.restore();
         return;
     }
     const Rect room = look.overflows ? text_room(box, text, font, align, drawing, look.free) : box;
-    // A line wider than its room in a box with room for more lines goes on over them.
-    std::string lines;
-    if (look.wraps && drawing.text_width != nullptr && text.find('\n') == std::string_view::npos &&
-        room.height >= 2 * points_to_units(font.point_size() * 1.25, Axis::Vertical) &&
-        drawing.text_width(font, text) + 2 * px_x() > room.width)
-        lines = wrapped(text, font, room.width - 2 * px_x(), drawing);
+    const std::string lines = lines_for(room, text, font, look, drawing);
     painter.save();
     painter.clip(room);
     painter.set_font(font);
@@ -418,6 +430,8 @@ ObjectDrawing paper_drawing() {
     paper.text_in_box = false;
     paper.group_frame = color::Black;
     paper.caption_on_background = false;
+    // Measured in the runtime's own widths: the paper's face is not the screen's.
+    paper.text_width = [](const Font& font, std::string_view text) { return text_width_units(font, text); };
     return paper;
 }
 

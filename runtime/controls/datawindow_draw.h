@@ -37,7 +37,8 @@ struct ObjectDrawing {
     bool caption_on_background = true;
     // The width of one line of text in the font, in layout units. Given, a text object outside a
     // grid whose line is wider than its box reaches past the edge it is not aligned to (both when
-    // centred) into the free room there, up to the nearest object on its line.
+    // centred) into the free room there, up to the nearest object on its line (text in its box
+    // only); and a text whose line is still too wide goes on over the lines its box has room for.
     double (*text_width)(const Font& font, std::string_view text) = nullptr;
 };
 

@@ -263,6 +263,48 @@ column(band=detail id=1 border="0" color="0" x="9" y="4" height="64" width="300"
     EXPECT_THAT(page.texts(), Contains("Zero"));
 }
 
+// A grid's captions on paper: one too wide for its column, in a box two lines tall, prints on both
+// lines inside its box; one in a box one line tall, or one that fits, prints as it stands.
+TEST(DataWindowPrintCaptions, ACaptionTooWideForItsColumnGoesOnOverTheLinesOfItsBox) {
+    dw::Engine engine;
+    {
+        Runtime runtime;
+        rt::dw::add_object(rt::libraries().add("controls_print_captions", {}), "d_ctl_captions", from_u8(u8R"dw(release 9;
+datawindow(units=0 color=16777215 processing=1 )
+header(height=240 color="536870912" )
+detail(height=72 color="536870912" )
+table(column=(type=long name=a dbname="a" )
+ column=(type=long name=b dbname="b" ) )
+text(band=header alignment="2" text="无法联系" border="0" color="0" x="9" y="0" height="120" width="330" name=t_group font.face="宋体" font.height="-9" font.charset="134" background.mode="1" )
+text(band=header alignment="2" text="电话错误" border="0" color="0" x="9" y="120" height="120" width="160" name=a_t font.face="宋体" font.height="-9" font.charset="134" background.mode="1" )
+text(band=header alignment="2" text="拒绝回访" border="0" color="0" x="179" y="120" height="60" width="160" name=b_t font.face="宋体" font.height="-9" font.charset="134" background.mode="1" )
+column(band=detail id=1 border="0" color="0" x="9" y="4" height="64" width="160" name=a background.mode="1" )
+column(band=detail id=2 border="0" color="0" x="179" y="4" height="64" width="160" name=b background.mode="1" )
+)dw"));
+        ASSERT_EQ(engine.set_data_object("d_ctl_captions"), 1);
+    }
+    engine.insert_row(0);
+    RecordingPrintSink sink;
+    PrintSpooler spooler(sink);
+    ASSERT_EQ(print_datawindow(engine, spooler), 1);
+    ASSERT_EQ(sink.jobs().size(), 1u);
+    std::map<std::string, Rect> drawn;
+    for (const DisplayItem& item : sink.jobs().back().pages.at(0).items()) {
+        if (item.kind == ItemKind::Text)
+            drawn[item.text] = item.rect;
+    }
+    // Two lines, the second below the first, each inside the caption's box.
+    ASSERT_EQ(drawn.count("电话"), 1u);
+    ASSERT_EQ(drawn.count("错误"), 1u);
+    EXPECT_EQ(drawn.count("电话错误"), 0u);
+    EXPECT_GT(drawn["错误"].y, drawn["电话"].y);
+    EXPECT_EQ(drawn["错误"].x, drawn["电话"].x);
+    EXPECT_LE(drawn["错误"].bottom(), drawn["电话"].y + 120 + 0.5);
+    // One line tall: cut at its box as before; the group caption fits.
+    EXPECT_EQ(drawn.count("拒绝回访"), 1u);
+    EXPECT_EQ(drawn.count("无法联系"), 1u);
+}
+
 TEST_F(DataWindowPrintTest, AnEmptyDataWindowPrintsItsBandsOnOnePage) {
     engine.reset();
     const PrintedJob& job = print();
