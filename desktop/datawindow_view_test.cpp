@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -981,6 +982,26 @@ TEST_F(DateCellTest, TheDropDownCalendarIsDrawnPicksADayAndEscClosesIt) {
     EXPECT_EQ(desktop::test::event_log(), (std::vector<std::string>{"dropdown", "pick 2024-03-20"}));
     EXPECT_EQ(w->calendar.get(), nullptr);
     EXPECT_EQ(w->dw_1->engine().display_text(1, "cl_date"), "2024-03-20");
+}
+
+// The calendar shows every week of the month whole inside the size its object gives it, on an
+// X server as off screen (its last week ran under the object's lower edge).
+TEST_F(DateCellTest, TheCalendarShowsEveryWeekWholeInItsObject) {
+    ASSERT_NE(view, nullptr);
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(calendar(), nullptr);
+    QCalendarWidget* shown = calendar();
+    EXPECT_EQ(shown->height(), rt::units_to_pixels(static_cast<rt::Control*>(w->calendar.get())->height(),
+                                                   rt::Axis::Vertical));
+    auto* days = shown->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    const int last = days->model()->rowCount() - 1;
+    ASSERT_GE(last, 6); // the day names and six weeks
+    EXPECT_LE(days->rowViewportPosition(last) + days->rowHeight(last), days->viewport()->height());
+    EXPECT_LE(days->mapTo(shown, QPoint(0, days->viewport()->height())).y(), shown->height());
+    EXPECT_GE(days->rowHeight(last), days->fontMetrics().height());
+    if (const char* folder = std::getenv("VQ_DESKTOP_SHOTS"))
+        shown->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calendar.png")));
 }
 
 } // namespace

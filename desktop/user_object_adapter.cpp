@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 
 #include <QFrame>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace desktop {
 
@@ -49,6 +51,10 @@ public:
         m_calendar->setGridVisible(true);
         m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         m_calendar->setAutoFillBackground(true);
+        // The week rows share the height the object gives them, down to a line of the font: the
+        // rows' own minimum is taller, and the last week fell below the object's edge.
+        if (auto* days = m_calendar->findChild<QTableView*>())
+            days->verticalHeader()->setMinimumSectionSize(days->fontMetrics().height());
         QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { pick(day); });
         QObject::connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate day) { pick(day); });
         set_widget(m_calendar, true);
