@@ -9,6 +9,7 @@
 #include "desktop/main_frame.h"
 #include "desktop/window_view.h"
 #include "runtime/core/value.h"
+#include "runtime/object/message_box.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/single_line_edit.h"
 #include "runtime/ui/window.h"
@@ -20,7 +21,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <span>
@@ -144,6 +149,19 @@ protected:
         QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() / 2, s->widget()->y() / 2));
         settle();
     }
+    // The middle of sheet n's close box, in the frame's pixels.
+    QPoint close_box(int n) const {
+        QMdiSubWindow* s = sub(n);
+        QStyleOptionTitleBar bar;
+        bar.initFrom(s);
+        bar.rect = QRect(0, 0, s->width(), s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, s));
+        bar.titleBarFlags = s->windowFlags();
+        bar.titleBarState = static_cast<int>(s->windowState());
+        bar.subControls = QStyle::SC_All;
+        bar.state |= QStyle::State_Active;
+        const QRect box = s->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, s);
+        return s->mapTo(frame, box.center());
+    }
     // Keys as the window system hands them to the frame.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(frame->windowHandle(), k, mods);
@@ -221,6 +239,44 @@ TEST_F(SheetsTest, TheRuntimesOwnSwitchIsShownWithoutComingBack) {
     EXPECT_EQ(sheet(1)->focused(), sheet(1)->sle_2);
     EXPECT_EQ(desktop::test::event_log(),
               (std::vector<std::string>{"w_note_2.deactivate", "w_note_1.activate"}));
+}
+
+// A message box of the sheet's is answered with Return while the pointer has gone over to the
+// sheet's close box (the sheet saw none of that move under the box); the one click there then
+// closes the sheet (as does a click after a move there, which shows the place is the close box).
+TEST_F(SheetsTest, TheFirstClickOnTheCloseBoxAfterABoxIsTaken) {
+    enum class Then { ClickAtOnce, ClickAfterMovingThere };
+    for (Then then : {Then::ClickAtOnce, Then::ClickAfterMovingThere}) {
+        SCOPED_TRACE(then == Then::ClickAtOnce ? "at once" : "after a move");
+        open_by_menu(1);
+        ASSERT_NE(sub(1), nullptr);
+        sub(1)->move(20, 20);
+        settle();
+        const QPoint at = close_box(1);
+        QWindow* screen_frame = frame->windowHandle();
+        QTest::mouseMove(screen_frame, QPoint(at.x() - 200, at.y() + 150));
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            QTest::mouseMove(screen_frame, at);
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            answered = true;
+        });
+        front.deliver("script", [] { rt::message_box(gbk("便笺"), gbk("已保存")); });
+        ASSERT_TRUE(answered);
+        settle();
+        if (then == Then::ClickAfterMovingThere)
+            QTest::mouseMove(screen_frame, at + QPoint(1, 0));
+        QTest::mouseClick(screen_frame, Qt::LeftButton, {}, then == Then::ClickAtOnce ? at : at + QPoint(1, 0));
+        settle();
+        EXPECT_EQ(sheet(1), nullptr) << "the click on the close box was not taken";
+        if (sheet(1) != nullptr) {
+            sub(1)->close();
+            settle();
+        }
+    }
 }
 
 TEST_F(SheetsTest, ManySheetsSwitchedByClickAndKeyboardAndClosedInAnotherOrder) {

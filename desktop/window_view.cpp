@@ -16,10 +16,12 @@
 #include "runtime/ui/window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -515,6 +517,16 @@ void WindowView::person_activated() {
     });
 }
 
+// A sheet's frame knows which of its title-bar buttons a press is on from the pointer's last move
+// over it. While a modal box was up the frame saw no moves, so a pointer brought to the close box
+// then pressed there at once (the box dismissed with Return) was taken for a press on nothing and
+// the click was lost: the frame sees the pointer where the press is before it takes the press.
+void WindowView::track_pointer_before_press(const QMouseEvent& press) {
+    QMouseEvent move(QEvent::MouseMove, press.position(), press.scenePosition(), press.globalPosition(),
+                     Qt::NoButton, press.buttons() & ~press.button(), press.modifiers());
+    QCoreApplication::sendEvent(outer(), &move);
+}
+
 bool WindowView::outer_event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Close: {
@@ -535,6 +547,10 @@ bool WindowView::outer_event(QEvent* event) {
     case QEvent::WindowActivate:
         if (m_placement != Placement::Sheet)
             person_activated();
+        return false;
+    case QEvent::MouseButtonPress:
+        if (m_placement == Placement::Sheet)
+            track_pointer_before_press(*static_cast<QMouseEvent*>(event));
         return false;
     default:
         return false;

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <unordered_map>
 
+class QMouseEvent;
 class QVBoxLayout;
 
 namespace rt {
@@ -121,6 +122,7 @@ private:
     void outer_moved();
     // The close box, moves and activation of the window on screen; true when the event is taken.
     bool outer_event(QEvent* event);
+    void track_pointer_before_press(const QMouseEvent& press);
     void add_adapters(rt::Object& holder);
 
     rt::ObjectRef m_window;
