@@ -4,6 +4,7 @@
 
 #include "sundry/windows.h"
 
+#include "host/dialogs/w_dw_export.h"
 #include "host/print/win_report_bz.h"
 #include "host/print/win_report_retrieve.h"
 #include "host/structures.h"
@@ -17,12 +18,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +142,15 @@ protected:
     // An event as the toolbar or a key raises it, with the posted events after it.
     Value dispatch(rt::Object& target, const char* event, std::initializer_list<Value> args = {}) {
         return rt::event_loop().dispatch(target, event, args);
+    }
+
+    // A report window opened by name and queried for the period.
+    host::w_report_class& query_report(const char* window, const Date& from, const Date& to) {
+        auto& w = open_window<host::w_report_class>(window);
+        driver.pick(*w.uo_1, from);
+        driver.pick(*w.uo_2, to);
+        driver.click(*w.cb_1);
+        return w;
     }
 
     // The values of a column, row by row, as text ("<null>" for null).
@@ -1073,6 +1091,106 @@ TEST_F(SundryWindows, SundryFeesFollowTheOrdersDate) {
     EXPECT_EQ(w.dw_report->row_count(), 0);
 }
 
+// A report written to a file holds what its grid shows: every column under the heading that
+// stands over it (the headings of 业务单号 and of the tool issue report's columns are named after
+// other columns), the margin computed in each row, as text in the CSV and as a number in the
+// workbook, its dates as dates.
+TEST_F(SundryWindows, AnExportedReportHoldsItsHeadingsAndComputedMargins) {
+    run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date ) values ( 'W1', '2026-03-10 08:00:00' )");
+    run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je, cb, bz ) values "
+        "( 'W1', '2026-03-10', '拖车', 50, 12.5, '夜间' )");
+    run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je, cb ) values ( 'W1', '2026-03-11', '洗车', 30, NULL )");
+    run("insert into VQ_kvrp_qipei_GJ_outstore_main ( yw_code, rq, lyr ) values ( 'GL1', '2026-03-12 09:30:00', '王师傅' )");
+    run("insert into VQ_kvrp_qipei_GJ_outstore_detail ( yw_code, pjbm, pjmc, sl, dj, je, ck, bz ) values "
+        "( 'GL1', 'T01', '扳手', 2, 15, 30, '工具仓库', '用后归还' )");
+    commit();
+    // A field of the CSV as the spreadsheet takes it: a number by its value, a date by its digits
+    // (the display formats are the grid's), a text as it stands.
+    const auto field = [](const std::string& text) {
+        const bool date = text.size() == 10 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                          (text[4] == '-' || text[4] == '/');
+        if (date) {
+            std::string digits;
+            for (char ch : text)
+                if (ch != '-' && ch != '/')
+                    digits += ch;
+            return "d" + digits;
+        }
+        const std::optional<Decimal> number = Decimal::parse(text);
+        return number ? "n" + rt::string_of(Value(*number)) : "t" + text;
+    };
+    const auto fields = [&](const std::string& csv) {
+        std::vector<Strings> lines;
+        std::size_t at = 0;
+        for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            Strings line;
+            const std::string text = csv.substr(at, end - at);
+            for (std::size_t from = 0;;) {
+                const std::size_t comma = text.find(',', from);
+                line.push_back(field(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+                if (comma == std::string::npos)
+                    break;
+                from = comma + 1;
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    };
+    struct Case {
+        const char* window;
+        std::vector<Strings> csv; // GBK, as the office's spreadsheet reads it
+        const char* sheet;        // the second row of the workbook: each cell's kind; the margin's value
+    };
+    const std::vector<Case> cases{
+        {"w_repair_other_free_search_report",
+         {{"t业务单号", "t日期", "t费用名称", "t金额", "t成本", "t毛利", "t备注"},
+          {"tW1", "d20260310", "t拖车", "n50", "n12.5", "n37.5", "t夜间"},
+          {"tW1", "d20260311", "t洗车", "n30", "t", "n30", "t"}},
+         "A2 s|B2 n|C2 s|D2 n|E2 n|F2 n 37.5|G2 s"},
+        {"w_repair_tool_lingyong_mingxi_report",
+         {{"t日期", "t单号", "t编码", "t名称", "t数量", "t(销售)单价", "t金额", "t备注"},
+          {"d20260312", "tGL1", "tT01", "t扳手", "n2", "n15", "n30", "t用后归还"}},
+         "A2 n|B2 s|C2 s|D2 s|E2 n|F2 n 15|G2 n|H2 s"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vq_report_export_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto& w = query_report(c.window, Date(2026, 3, 1), Date(2026, 3, 31));
+        const std::string csv = (dir / "report.csv").string();
+        ASSERT_EQ(host::write_export(*w.dw_report, host::ExportKind::CsvGbk, csv), host::ExportResult::Written);
+        std::ifstream in(csv, std::ios::binary);
+        EXPECT_EQ(fields(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())), c.csv);
+
+        const std::string book = (dir / "report.xlsx").string();
+        ASSERT_EQ(host::write_export(*w.dw_report, host::ExportKind::Xlsx, book), host::ExportResult::Written);
+        const std::filesystem::path script = dir / "read.py";
+        std::ofstream(script) << R"(import sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+sheet = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml'))
+out = []
+for c in sheet.iter('{%s}c' % ns['m']):
+    if c.get('r')[1:] != '2': continue
+    cell = c.get('r') + ' ' + c.get('t', 'n')
+    if c.get('r') == 'F2' and c.get('t', 'n') == 'n': cell += ' ' + c.find('m:v', ns).text
+    out.append(cell)
+print('|'.join(out))
+)";
+        std::string read;
+        if (FILE* pipe = ::popen(("python3 " + script.string() + " " + book + " 2>&1").c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+                read += buffer;
+            ::pclose(pipe);
+        }
+        EXPECT_EQ(read, std::string(c.sheet) + "\n");
+        rt::close(w);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SundryWindows, PeriodRowOfTheSundryFeeAndToolReports) {
     struct Place {
         std::int32_t x, y, width, height;
@@ -1252,10 +1370,7 @@ TEST_F(SundryWindows, EveryReportsPeriodAtBothEnds) {
     };
     for (const Report& r : reports) {
         SCOPED_TRACE(r.window);
-        auto& w = open_window<host::w_report_class>(r.window);
-        driver.pick(*w.uo_1, Date(2026, 3, 1));
-        driver.pick(*w.uo_2, Date(2026, 3, 31));
-        driver.click(*w.cb_1);
+        auto& w = query_report(r.window, Date(2026, 3, 1), Date(2026, 3, 31));
         EXPECT_EQ(sorted(column(*w.dw_report, r.column)), r.listed);
         EXPECT_EQ(w.dw_report->describe(std::string("Evaluate('") + r.first + "', 1)"), r.first_shown);
         EXPECT_EQ(w.dw_report->describe(std::string("Evaluate('") + r.last + "', 1)"), r.last_shown);

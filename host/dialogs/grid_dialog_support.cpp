@@ -26,11 +26,25 @@ detail(height=68 color="536870912" )
 
 } // namespace
 
-std::string header_text(const rt::dw::Definition& definition, std::string_view column) {
-    const rt::dw::Object* object = definition.find_object(std::string(column) + "_t");
-    if (object != nullptr && object->kind() == rt::dw::ObjectKind::Text)
-        return static_cast<const rt::dw::TextObject&>(*object).text;
-    return std::string(column);
+std::string header_text(const rt::dw::Definition& definition, std::string_view name, const rt::dw::Box& box) {
+    const rt::dw::Object* named = definition.find_object(std::string(name) + "_t");
+    if (named != nullptr && named->kind() == rt::dw::ObjectKind::Text)
+        return static_cast<const rt::dw::TextObject&>(*named).text;
+    // A heading named otherwise: the header text standing over the column (at least half of the
+    // text over it, so a title across the page or a label over several columns is none), the one
+    // nearest the rows when texts stand above each other.
+    const rt::dw::TextObject* over = nullptr;
+    for (const auto& object : definition.objects()) {
+        if (object->kind() != rt::dw::ObjectKind::Text || object->band.kind != rt::dw::BandKind::Header)
+            continue;
+        const auto& text = static_cast<const rt::dw::TextObject&>(*object);
+        const int overlap = std::min(text.box.x + text.box.width, box.x + box.width) - std::max(text.box.x, box.x);
+        if (text.text.empty() || text.visible.value == "0" || text.box.width <= 0 || overlap * 2 < text.box.width)
+            continue;
+        if (over == nullptr || text.box.y > over->box.y)
+            over = &text;
+    }
+    return over != nullptr ? over->text : std::string(name);
 }
 
 bool is_numeric(rt::dw::ColumnTypeKind kind) {
@@ -64,7 +78,7 @@ std::vector<GridColumn> grid_columns(rt::DataWindowControl& grid, bool visible_o
         GridColumn column;
         column.id = column_object.id;
         column.name = table_column->name;
-        column.header = header_text(definition, table_column->name);
+        column.header = header_text(definition, table_column->name, column_object.box);
         column.visible = column_object.visible.value != "0";
         column.kind = table_column->type.kind;
         using E = rt::dw::EditStyleKind;

@@ -24,6 +24,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <tuple>
@@ -55,8 +57,9 @@ std::string csv_text(const ExportTable& table) {
 
 // What the workbook needs of one column: the cell format of its values.
 struct SheetColumn {
-    enum class Kind { Text, Number, Date } kind{Kind::Text};
+    enum class Kind { Text, Number, Date, Computed } kind{Kind::Text};
     lxw_format* format{nullptr};
+    lxw_format* date_format{nullptr}; // a computed field's dates
 };
 
 bool is_date_kind(rt::dw::ColumnTypeKind kind) {
@@ -89,6 +92,23 @@ double sheet_width(int units) {
     return std::clamp((pixels - 5) / 7.0, 4.0, 80.0);
 }
 
+// The text a cell of the table's column `c` shows in `row`.
+std::string cell_text(rt::DataWindowControl& grid, const ExportTable& table, std::size_t c, long row) {
+    if (const rt::dw::ComputeObject* compute = table.computes[c])
+        return grid.engine().object_text(*compute, row);
+    return grid.engine().display_text(row, table.columns[c]);
+}
+
+// The value a computed field gives in `row`; null when it cannot be evaluated.
+rt::Value compute_value(rt::DataWindowControl& grid, const rt::dw::ComputeObject& compute, long row) {
+    try {
+        return grid.engine().evaluate(compute.expression, row);
+    } catch (const std::exception&) {
+        return rt::Value();
+    }
+}
+
+
 // The workbook of the grid's rows (the table gives the columns), written beside `path` and put in
 // place when complete.
 ExportResult write_workbook(rt::DataWindowControl& grid, const ExportTable& table, const std::string& path,
@@ -105,7 +125,15 @@ ExportResult write_workbook(rt::DataWindowControl& grid, const ExportTable& tabl
     std::vector<SheetColumn> columns(table.columns.size());
     for (std::size_t c = 0; ok && c < table.columns.size(); ++c) {
         SheetColumn& column = columns[c];
-        if (!table.looked_up[c] && table.numeric[c])
+        if (table.computes[c] != nullptr) {
+            // Typed by each row's value: a number or a date in the field's own format.
+            const std::string own = sheet_number_format(rt::dw::ColumnTypeKind::Char, table.formats[c], 0);
+            column.kind = SheetColumn::Kind::Computed;
+            column.format = workbook_add_format(workbook);
+            format_set_num_format(column.format, own.empty() ? "General" : own.c_str());
+            column.date_format = workbook_add_format(workbook);
+            format_set_num_format(column.date_format, own.empty() ? "yyyy-mm-dd" : own.c_str());
+        } else if (!table.looked_up[c] && table.numeric[c])
             column.kind = SheetColumn::Kind::Number;
         else if (!table.looked_up[c] && is_date_kind(table.kinds[c]))
             column.kind = SheetColumn::Kind::Date;
@@ -132,7 +160,19 @@ ExportResult write_workbook(rt::DataWindowControl& grid, const ExportTable& tabl
         for (std::size_t c = 0; ok && c < table.columns.size(); ++c) {
             const auto sheet_col = static_cast<lxw_col_t>(c);
             const SheetColumn& column = columns[c];
-            if (column.kind != SheetColumn::Kind::Text) {
+            if (column.kind == SheetColumn::Kind::Computed) {
+                const rt::Value value = compute_value(grid, *table.computes[c], r + 1);
+                if (!value.is_null() && value.is_numeric()) {
+                    ok = worksheet_write_number(sheet, sheet_row, sheet_col, rt::to_double(value), column.format) ==
+                         LXW_NO_ERROR;
+                    continue;
+                }
+                if (std::optional<lxw_datetime> when = sheet_datetime(value)) {
+                    ok = worksheet_write_datetime(sheet, sheet_row, sheet_col, &*when, column.date_format) ==
+                         LXW_NO_ERROR;
+                    continue;
+                }
+            } else if (column.kind != SheetColumn::Kind::Text) {
                 const rt::Value value = grid.item(r + 1, table.columns[c]);
                 if (value.is_null())
                     continue;
@@ -146,7 +186,7 @@ ExportResult write_workbook(rt::DataWindowControl& grid, const ExportTable& tabl
                     continue;
                 }
             }
-            const std::string text = grid.engine().display_text(r + 1, table.columns[c]);
+            const std::string text = cell_text(grid, table, c, r + 1);
             if (!text.empty())
                 ok = worksheet_write_string(sheet, sheet_row, sheet_col, rt::gbk_to_utf8(text).c_str(),
                                             column.kind == SheetColumn::Kind::Text ? column.format : nullptr) ==
@@ -198,13 +238,58 @@ std::string document_title(rt::DataWindowControl& grid) {
     return grid.data_object();
 }
 
+namespace {
+
+// A computed field of the rows that shows: a row number (getrow()) is none.
+bool is_exported_compute(const rt::dw::Object& object) {
+    if (object.kind() != rt::dw::ObjectKind::Compute || object.band.kind != rt::dw::BandKind::Detail ||
+        object.visible.value == "0")
+        return false;
+    std::string expression;
+    for (const char c : static_cast<const rt::dw::ComputeObject&>(object).expression)
+        if (c != ' ' && c != '\t')
+            expression += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return expression != "getrow()";
+}
+
+} // namespace
+
 ExportTable export_table(rt::DataWindowControl& grid, bool with_rows, rt::LongWork* work) {
     ExportTable table;
     const rt::dw::Definition& definition = grid.engine().definition();
-    for (const dialogs::GridColumn& column : dialogs::grid_columns(grid, true)) {
+    // The columns and the computed fields, left to right as the grid shows them.
+    struct Placed {
+        const dialogs::GridColumn* column;
+        const rt::dw::ComputeObject* compute;
+        int x;
+    };
+    const std::vector<dialogs::GridColumn> columns = dialogs::grid_columns(grid, true);
+    std::vector<Placed> placed;
+    for (const dialogs::GridColumn& column : columns)
+        placed.push_back({&column, nullptr, grid.display_box(*definition.column_object(column.id)).x});
+    for (const auto& object : definition.objects())
+        if (is_exported_compute(*object))
+            placed.push_back({nullptr, static_cast<const rt::dw::ComputeObject*>(object.get()),
+                              grid.display_box(*object).x});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    for (const Placed& p : placed) {
+        if (p.compute != nullptr) {
+            table.headers.push_back(dialogs::header_text(definition, p.compute->name, p.compute->box));
+            table.numeric.push_back(false);
+            table.columns.push_back(0);
+            table.computes.push_back(p.compute);
+            table.kinds.push_back(rt::dw::ColumnTypeKind::Char);
+            table.looked_up.push_back(false);
+            table.formats.push_back(p.compute->format.value_or(std::string()));
+            table.widths.push_back(p.compute->box.width);
+            table.decimals.push_back(0);
+            continue;
+        }
+        const dialogs::GridColumn& column = *p.column;
         table.headers.push_back(column.header);
         table.numeric.push_back(dialogs::is_numeric(column.kind) && !column.looked_up);
         table.columns.push_back(column.id);
+        table.computes.push_back(nullptr);
         table.kinds.push_back(column.kind);
         table.looked_up.push_back(column.looked_up);
         const rt::dw::ColumnObject* object = definition.column_object(column.id);
@@ -218,8 +303,8 @@ ExportTable export_table(rt::DataWindowControl& grid, bool with_rows, rt::LongWo
         if (work != nullptr && !work->step(row - 1, rows))
             break;
         std::vector<std::string> line;
-        for (int column : table.columns)
-            line.push_back(grid.engine().display_text(row, column));
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            line.push_back(cell_text(grid, table, c, row));
         table.rows.push_back(std::move(line));
     }
     return table;

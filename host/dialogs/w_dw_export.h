@@ -2,7 +2,8 @@
 // w_dw_export: writes a grid to a file as the person sees it. Opened with the grid as its object
 // parameter; the person picks a format (CSV in UTF-8 with a byte-order mark, CSV in GBK, or an
 // Excel workbook) and presses 导出, which asks for the file through the front end's file chooser.
-// Written are the visible columns in display order, their header texts as the first line, then
+// Written are the visible columns and computed fields of the rows in display order (a row number
+// is none: the spreadsheet numbers its rows), their header texts as the first line, then
 // every row of the primary buffer in its current filter and order with the texts the cells show
 // (display formats, code-table texts). In CSV a field with a comma, quote or line break is
 // quoted and its quotes doubled; in the workbook a numeric column's cells are numbers, all others
@@ -31,11 +32,13 @@ enum class ExportKind { CsvUtf8, CsvGbk, Xlsx };
 
 // The grid as shown: the header texts, then (when asked) one line of display texts per primary
 // row; and for each column what a spreadsheet needs to show it alike: whether it holds numbers or
-// dates (a column shown through a code table is text), its display format and its width.
+// dates (a column shown through a code table is text), its display format and its width. A
+// computed field is numeric or a date by the value it gives in each row.
 struct ExportTable {
     std::vector<std::string> headers;
     std::vector<bool> numeric;
-    std::vector<int> columns;
+    std::vector<int> columns; // the column's number; 0 for a computed field
+    std::vector<const rt::dw::ComputeObject*> computes; // the computed field, or null for a column
     std::vector<rt::dw::ColumnTypeKind> kinds;
     std::vector<bool> looked_up;
     std::vector<std::string> formats; // the column's display format, "" for none
