@@ -25,6 +25,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <regex>
+#include <set>
 #include <vector>
 
 void register_dw_objects_vq_othertool(rt::Library& library);
@@ -390,6 +393,43 @@ TEST_F(SundryDataObjectsOnShop, ToolPurchaseOrderSavesHeaderAndLinesAndProtectsA
     EXPECT_EQ(header->item(1, "ismodify"), Value(std::int32_t{0}));
     EXPECT_EQ(text(*header, warehouse_rule, 1), "1") << "a saved order's warehouse is protected";
     EXPECT_EQ(rt::string_of(header->item(1, "gys")), "甲供应商");
+}
+
+// Every amount a report or bill of tools and finance shows is money: thousands separated, two
+// places ("10162" and "744.8" stood beside "1,092.00" in the cash journal); quantities and the
+// exchange rate keep their own forms.
+TEST_F(SundryDataObjectsOnShop, EveryAmountShowsAsMoneyBesideItsNeighbours) {
+    const std::set<std::string> not_money = {"sl", "hl", "compute_sl", "compute_6", "vq_kvrp_qipei_jh_stock_detail_sl",
+                                             "vq_kvrp_qipei_gj_outstore_detail_sl"};
+    const std::regex figure_text(R"(-?[\d,]+(\.\d+)?)");
+    const std::regex money(R"(-?\d{1,3}(,\d{3})+\.\d\d)");
+    int amounts = 0;
+    for (const Sample& sample : samples()) {
+        SCOPED_TRACE(sample.name);
+        auto e = engine(sample.name);
+        const long row = e->insert_row(0);
+        for (const rt::dw::TableColumn& column : e->definition().table().columns) {
+            if (column.type.kind == rt::dw::ColumnTypeKind::Decimal || column.type.kind == rt::dw::ColumnTypeKind::Number)
+                e->set_item(row, column.name, Value(*rt::Decimal::parse("12345.6")));
+        }
+        for (const auto& object : e->definition().objects()) {
+            const bool figure = object->kind() == rt::dw::ObjectKind::Column || object->kind() == rt::dw::ObjectKind::Compute;
+            if (!figure || object->band.kind == rt::dw::BandKind::Header ||
+                not_money.contains(object->name))
+                continue;
+            const std::string shown = e->object_text(*object, row);
+            // Only figures of a thousand and more: row numbers, pages and flags stay small.
+            if (!std::regex_match(shown, figure_text))
+                continue;
+            std::string bare = shown;
+            std::erase(bare, ',');
+            if (std::abs(std::stod(bare)) < 1000)
+                continue;
+            ++amounts;
+            EXPECT_TRUE(std::regex_match(shown, money)) << object->name << " shows " << shown;
+        }
+    }
+    EXPECT_GT(amounts, 40);
 }
 
 } // namespace
