@@ -1094,7 +1094,7 @@ TEST_F(SundryWindows, SundryFeesFollowTheOrdersDate) {
 // A report written to a file holds what its grid shows: every column under the heading that
 // stands over it (the headings of 业务单号 and of the tool issue report's columns are named after
 // other columns), the margin computed in each row, as text in the CSV and as a number in the
-// workbook, its dates as dates.
+// workbook, its dates as dates; a form's fields in reading order under their labels.
 TEST_F(SundryWindows, AnExportedReportHoldsItsHeadingsAndComputedMargins) {
     run("insert into VQ_kvrp_wtd_repair_main ( yw_code, yw_date ) values ( 'W1', '2026-03-10 08:00:00' )");
     run("insert into VQ_kvrp_wtd_repair_otherfree ( yw_code, qt_date, fymc, je, cb, bz ) values "
@@ -1151,6 +1151,18 @@ TEST_F(SundryWindows, AnExportedReportHoldsItsHeadingsAndComputedMargins) {
          {{"t日期", "t单号", "t编码", "t名称", "t数量", "t(销售)单价", "t金额", "t备注"},
           {"d20260312", "tGL1", "tT01", "t扳手", "n2", "n15", "n30", "t用后归还"}},
          "A2 n|B2 s|C2 s|D2 s|E2 n|F2 n 15|G2 n|H2 s"},
+        // A form: its fields line by line, each under its label.
+        {"w_repair_other_manager_search_report",
+         {{"t时间从:", "t至:", "t维修收入总金额:", "t维修总成本:", "t维修总毛利:", "t优惠:", "t维修领料总金额:",
+           "t维修领料总成本:", "t维修领料总毛利:", "t零售收入总金额:", "t零售总成本:", "t零售总毛利:", "t优惠:",
+           "t采购退货总金额:", "t散件入库总金额:", "t零售退回总金额:", "t工具入库总金额:", "t营业外总收入:",
+           "t营业外总支出:", "t营业外总毛利:", "t库存总金额:", "t应付挂账总金额:", "t应付未入账总金额;",
+           "t应付未付总金额:", "t应收挂账总金额", "t应收未入账总金额:", "t应收未收总金额:", "t收入总金额:",
+           "t支出总金额:", "t总毛利:"},
+          {"d20260301", "d20260331", "n0", "t", "t", "t", "n0", "n0", "n0", "n0", "n0", "n0", "t", "n0", "n0",
+           "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0", "n0"}},
+         "A2 n|B2 n|C2 n|G2 n|H2 n|I2 n|J2 n|K2 n|L2 n|N2 n|O2 n|P2 n|Q2 n|R2 n|S2 n|T2 n|U2 n|V2 n|W2 n|X2 n|Y2 n|"
+         "Z2 n"},
     };
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vq_report_export_" + std::to_string(::getpid()));

@@ -24,27 +24,51 @@ footer(height=0 color="536870912" )
 detail(height=68 color="536870912" )
 )";
 
+// The shown text of `band` that `fits` takes; of several, the one `prefer` puts first. Null when none.
+template <class Fits, class Prefer>
+const rt::dw::TextObject* pick_text(const rt::dw::Definition& definition, rt::dw::BandKind band, Fits fits,
+                                    Prefer prefer) {
+    const rt::dw::TextObject* best = nullptr;
+    for (const auto& object : definition.objects()) {
+        if (object->kind() != rt::dw::ObjectKind::Text || object->band.kind != band)
+            continue;
+        const auto& text = static_cast<const rt::dw::TextObject&>(*object);
+        if (text.text.empty() || text.visible.value == "0" || !fits(text.box))
+            continue;
+        if (best == nullptr || prefer(text.box, best->box))
+            best = &text;
+    }
+    return best;
+}
+
 } // namespace
 
 std::string header_text(const rt::dw::Definition& definition, std::string_view name, const rt::dw::Box& box) {
     const rt::dw::Object* named = definition.find_object(std::string(name) + "_t");
     if (named != nullptr && named->kind() == rt::dw::ObjectKind::Text)
         return static_cast<const rt::dw::TextObject&>(*named).text;
+    using rt::dw::Box;
     // A heading named otherwise: the header text standing over the column (at least half of the
     // text over it, so a title across the page or a label over several columns is none), the one
     // nearest the rows when texts stand above each other.
-    const rt::dw::TextObject* over = nullptr;
-    for (const auto& object : definition.objects()) {
-        if (object->kind() != rt::dw::ObjectKind::Text || object->band.kind != rt::dw::BandKind::Header)
-            continue;
-        const auto& text = static_cast<const rt::dw::TextObject&>(*object);
-        const int overlap = std::min(text.box.x + text.box.width, box.x + box.width) - std::max(text.box.x, box.x);
-        if (text.text.empty() || text.visible.value == "0" || text.box.width <= 0 || overlap * 2 < text.box.width)
-            continue;
-        if (over == nullptr || text.box.y > over->box.y)
-            over = &text;
-    }
-    return over != nullptr ? over->text : std::string(name);
+    const rt::dw::TextObject* over = pick_text(
+        definition, rt::dw::BandKind::Header,
+        [&](const Box& t) {
+            const int overlap = std::min(t.x + t.width, box.x + box.width) - std::max(t.x, box.x);
+            return t.width > 0 && overlap * 2 >= t.width;
+        },
+        [](const Box& a, const Box& b) { return a.y > b.y; });
+    if (over != nullptr)
+        return over->text;
+    // A form's label: the text of the detail band on the field's line, nearest left of it.
+    const rt::dw::TextObject* label = pick_text(
+        definition, rt::dw::BandKind::Detail,
+        [&](const Box& t) {
+            const int shared = std::min(t.y + t.height, box.y + box.height) - std::max(t.y, box.y);
+            return shared * 2 >= std::min(t.height, box.height) && t.x + t.width <= box.x + box.width / 2;
+        },
+        [](const Box& a, const Box& b) { return a.x + a.width > b.x + b.width; });
+    return label != nullptr ? label->text : std::string(name);
 }
 
 bool is_numeric(rt::dw::ColumnTypeKind kind) {

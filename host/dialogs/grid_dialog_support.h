@@ -25,7 +25,7 @@ namespace host::dialogs {
 struct GridColumn {
     int id{0};          // the column's number in the table
     std::string name;   // as the definition names it
-    std::string header; // the header text object "<name>_t", else the header text over it, else the name
+    std::string header; // "<name>_t", else the header text over it or its label on a form, else the name
     bool visible{true}; // the column object is not hidden ("0")
     rt::dw::ColumnTypeKind kind{rt::dw::ColumnTypeKind::Char};
     bool looked_up{false}; // shows its values through a code table or a drop-down DataWindow
@@ -36,7 +36,8 @@ struct GridColumn {
 std::vector<GridColumn> grid_columns(rt::DataWindowControl& grid, bool visible_only);
 
 // The header text of a detail-band object at `box` (a column or a computed field): the text of
-// the grid's "<name>_t" object, else the header text standing over it, else the name.
+// the grid's "<name>_t" object, else the header text standing over it, else (on a form) the label
+// left of it on its line, else the name.
 std::string header_text(const rt::dw::Definition& definition, std::string_view name, const rt::dw::Box& box);
 
 bool is_numeric(rt::dw::ColumnTypeKind kind);

@@ -257,21 +257,38 @@ bool is_exported_compute(const rt::dw::Object& object) {
 ExportTable export_table(rt::DataWindowControl& grid, bool with_rows, rt::LongWork* work) {
     ExportTable table;
     const rt::dw::Definition& definition = grid.engine().definition();
-    // The columns and the computed fields, left to right as the grid shows them.
+    // The columns and the computed fields as the grid shows them: left to right, and on a form
+    // line by line (a field whose top is below the upper half of the line's first field starts
+    // the next line).
     struct Placed {
         const dialogs::GridColumn* column;
         const rt::dw::ComputeObject* compute;
-        int x;
+        rt::dw::Box box;
+        int line;
     };
     const std::vector<dialogs::GridColumn> columns = dialogs::grid_columns(grid, true);
     std::vector<Placed> placed;
     for (const dialogs::GridColumn& column : columns)
-        placed.push_back({&column, nullptr, grid.display_box(*definition.column_object(column.id)).x});
+        placed.push_back({&column, nullptr, grid.display_box(*definition.column_object(column.id)), 0});
     for (const auto& object : definition.objects())
         if (is_exported_compute(*object))
             placed.push_back({nullptr, static_cast<const rt::dw::ComputeObject*>(object.get()),
-                              grid.display_box(*object).x});
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+                              grid.display_box(*object), 0});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.box.y < b.box.y; });
+    int lines = -1;
+    int line_top = 0;
+    int line_height = 0;
+    for (Placed& p : placed) {
+        if (lines < 0 || p.box.y >= line_top + line_height / 2) {
+            ++lines;
+            line_top = p.box.y;
+            line_height = p.box.height;
+        }
+        p.line = lines;
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.line != b.line ? a.line < b.line : a.box.x < b.box.x;
+    });
     for (const Placed& p : placed) {
         if (p.compute != nullptr) {
             table.headers.push_back(dialogs::header_text(definition, p.compute->name, p.compute->box));
