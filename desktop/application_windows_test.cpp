@@ -1023,6 +1023,45 @@ TEST_F(StaffDayTest, NonOperatingListIsGoneThroughByTab) {
     EXPECT_EQ(back->name(), "dw_1");
 }
 
+// The complaint reception by keyboard: Tab goes through the card's fields in their order into the
+// summary lines; a line typed and left with Tab has a blank line after it, which Tab goes on into
+// (the person types line after line); Tab from the blank line leaves the lines for the window's
+// next control in its tab order, the card (where its cursor was).
+TEST_F(StaffDayTest, ComplaintLinesAreTypedOneAfterAnotherByTab) {
+    rt::Window* w = open_from_menu("w_car_crm_shouhou_khts");
+    ASSERT_NE(w, nullptr);
+    auto* card = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_1"));
+    auto* lines = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_2"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(focused_on_both(*w), card);
+    EXPECT_EQ(card->current_column_name(), "ts_name");
+    type("ZS");
+    const std::vector<std::string> fields{"ts_phone", "jdr", "ts_lx", "ts_date", "fzr", "yzx", "yxj"};
+    for (const std::string& field : fields) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(card->current_column_name(), field);
+    }
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused_on_both(*w), lines);
+    for (long row = 1; row <= 3; ++row) {
+        SCOPED_TRACE("line " + std::to_string(row));
+        EXPECT_EQ(lines->current_row(), row);
+        EXPECT_EQ(lines->current_column_name(), "zy");
+        type(QStringLiteral("L%1").arg(row));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused_on_both(*w), lines) << "Tab left the lines after a line was typed";
+    }
+    EXPECT_EQ(lines->row_count(), 4);
+    EXPECT_EQ(lines->current_row(), 4);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused_on_both(*w), card);
+    EXPECT_EQ(lines->row_count(), 4);
+    for (long row = 1; row <= 3; ++row)
+        EXPECT_EQ(lines->engine().item_string(row, "zy").as<std::string>(), "L" + std::to_string(row));
+    EXPECT_EQ(card->engine().item_string(1, "ts_name").as<std::string>(), "ZS");
+}
+
 // The first login on screen: the password typed before the confirm field came up stays, and the
 // same password typed into the confirm field logs in.
 TEST_F(StaffDayTest, TheFirstPasswordTypedOnScreenIsKeptWhenTheConfirmFieldComesUp) {

@@ -769,9 +769,9 @@ bool DataWindowControl::accept_for_move() {
     return m_engine.accept_text() == 1 || m_refusal_lets_focus_move;
 }
 
-std::optional<DataWindowControl::Cell> DataWindowControl::tab_target(bool backwards) const {
-    const long row = m_engine.current_row();
-    if (row < 1 || !m_engine.has_definition())
+std::optional<DataWindowControl::Cell> DataWindowControl::tab_target(Cell from, bool backwards) const {
+    const long row = from.row;
+    if (row < 1 || row > m_engine.row_count() || !m_engine.has_definition())
         return std::nullopt;
     std::vector<const dw::ColumnObject*> columns;
     for (const auto& object : m_engine.definition().objects()) {
@@ -785,8 +785,7 @@ std::optional<DataWindowControl::Cell> DataWindowControl::tab_target(bool backwa
         return std::nullopt;
     std::stable_sort(columns.begin(), columns.end(),
                      [](const auto* a, const auto* b) { return a->tab_sequence < b->tab_sequence; });
-    auto at = std::find_if(columns.begin(), columns.end(),
-                           [&](const auto* c) { return c->id == m_engine.current_column(); });
+    auto at = std::find_if(columns.begin(), columns.end(), [&](const auto* c) { return c->id == from.column; });
     if (at == columns.end())
         return Cell{row, backwards ? columns.back()->id : columns.front()->id};
     if (!backwards && at + 1 != columns.end())
@@ -800,15 +799,21 @@ std::optional<DataWindowControl::Cell> DataWindowControl::tab_target(bool backwa
     return std::nullopt;
 }
 
-void DataWindowControl::tab_within(bool backwards) {
-    if (!accept_for_move())
-        return;
-    const std::optional<Cell> to = tab_target(backwards);
+DataWindowControl::TabMove DataWindowControl::tab_within(bool backwards) {
+    const Cell from{m_engine.current_row(), m_engine.current_column()};
+    ObjectRef self = ref();
+    if (!accept_for_move() || !self.is_valid())
+        return TabMove::Stayed;
+    // A script of the accept that put the cursor elsewhere has the last word.
+    if (m_engine.current_row() != from.row || m_engine.current_column() != from.column)
+        return TabMove::Moved;
+    const std::optional<Cell> to = tab_target(from, backwards);
     if (!to)
-        return;
+        return TabMove::PastTheEnd;
     if (to->row != m_engine.current_row() && m_engine.set_row(to->row) != 1)
-        return;
+        return TabMove::Stayed;
     m_engine.set_column(to->column);
+    return TabMove::Moved;
 }
 
 void DataWindowControl::send_tab() {
@@ -826,14 +831,10 @@ bool DataWindowControl::handles_key(Key key, Modifiers modifiers) const {
 }
 
 void DataWindowControl::own_key(Key, Modifiers modifiers) {
-    if (tab_target(modifiers.shift)) {
-        tab_within(modifiers.shift);
-        return;
-    }
-    // Past the last cell (before the first), and in a grid without a cell to go to: the edit
-    // accepted, the window's next (previous) control.
+    // Past the last cell (before the first), and in a grid without a cell to go to: the window's
+    // next (previous) control.
     ObjectRef self = ref();
-    if (accept_for_move() && self.is_valid())
+    if (tab_within(modifiers.shift) == TabMove::PastTheEnd && self.is_valid())
         if (Window* w = window())
             w->focus_next(this, modifiers.shift);
 }

@@ -249,11 +249,15 @@ private:
         long row;
         int column;
     };
-    // Where Tab (backwards: Shift+Tab) goes inside the grid: the next (previous) editable column,
-    // the next row's first (the row before's last); none past the last cell, before the first,
-    // or without a current row or an editable column.
-    std::optional<Cell> tab_target(bool backwards) const;
-    void tab_within(bool backwards);
+    // Where Tab (backwards: Shift+Tab) pressed in `from` goes inside the grid: the next
+    // (previous) editable column, the next row's first (the row before's last); none past the
+    // last cell, before the first, or without a row or an editable column.
+    std::optional<Cell> tab_target(Cell from, bool backwards) const;
+    enum class TabMove { Moved, Stayed, PastTheEnd };
+    // The edit accepted, then on to the cell after the one the Tab was pressed in, among the rows
+    // as the accept left them (an itemchanged script that adds a blank last line has the Tab go
+    // on into it rather than out of the grid); where such a script put the cursor, it stays.
+    TabMove tab_within(bool backwards);
     // Brings the current row into view after it moved.
     void show_row(long row);
     void clamp_first_row();

@@ -70,6 +70,12 @@ public:
     }
     std::int32_t dw_1_itemchanged(std::int32_t row, rt::DwObject* dwo, std::string data) {
         note("itemchanged " + std::to_string(row) + " " + dwo->name() + " " + rt::test::utf8(data));
+        // A list that keeps a blank line to type into at its end.
+        if (blank_line != BlankLine::None && dw_1->current_row() == dw_1->row_count()) {
+            const long added = dw_1->insert_row(0);
+            if (blank_line == BlankLine::AddedAndCurrent)
+                dw_1->scroll_to_row(added);
+        }
         return script().answer("itemchanged");
     }
     std::int32_t dw_1_itemerror(std::int32_t row, rt::DwObject* dwo, std::string data) {
@@ -99,6 +105,8 @@ public:
 
     rt::DataWindowControl* dw_1;
     rt::SingleLineEdit* sle_1;
+    enum class BlankLine { None, Added, AddedAndCurrent };
+    BlankLine blank_line{BlankLine::None};
 };
 
 class DataWindowControlTest : public rt::test::ControlsTest {
@@ -337,6 +345,40 @@ TEST_F(DataWindowControlTest, TabAndShiftTabGoThroughTheGridsCellsThenOnToTheNex
     driver.press_in(*dw, rt::Key::Tab, {.shift = true});
     EXPECT_TRUE(w->sle_1->has_focus());
     EXPECT_EQ(dw->item_string(1, "cp").as<std::string>(), "P9");
+}
+
+// The change of the last cell adds a blank last line: Tab from that cell goes on into the new
+// line (where the script makes the line current, the cursor stays where the script put it), and
+// on from its last cell, left unchanged, to the next control.
+TEST_F(DataWindowControlTest, TabFromTheLastCellGoesIntoTheLineItsChangeAdded) {
+    struct Case {
+        w_grid::BlankLine blank;
+        const char* lands_in;
+        int tabs_to_leave;
+    };
+    const Case cases[] = {{w_grid::BlankLine::Added, "cp", 2}, {w_grid::BlankLine::AddedAndCurrent, "cz", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blank == w_grid::BlankLine::Added ? "added" : "added and made current");
+        while (dw->row_count() > 0)
+            dw->delete_row(1);
+        fill(1);
+        dw->modify("je.TabSequence=0 xz.TabSequence=0");
+        w->blank_line = c.blank;
+        driver.click_object(*dw, "cz", 1);
+        driver.type_cell(*dw, "Z1");
+        driver.press_in(*dw, rt::Key::Tab);
+        EXPECT_TRUE(dw->has_focus());
+        ASSERT_EQ(dw->row_count(), 2);
+        EXPECT_EQ(dw->current_row(), 2);
+        EXPECT_EQ(dw->current_column_name(), c.lands_in);
+        for (int i = 0; i < c.tabs_to_leave; ++i)
+            driver.press_in(*dw, rt::Key::Tab);
+        EXPECT_TRUE(w->sle_1->has_focus());
+        EXPECT_EQ(dw->row_count(), 2) << "an unchanged cell adds no line";
+        EXPECT_EQ(dw->item_string(1, "cz").as<std::string>(), "Z1");
+        w->blank_line = w_grid::BlankLine::None;
+        driver.focus(*dw);
+    }
 }
 
 TEST_F(DataWindowControlTest, TabPassesThroughAGridWithoutACellToGoTo) {
