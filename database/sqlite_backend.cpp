@@ -472,7 +472,7 @@ public:
         if (m_core) {
             m_core->live.erase(this);
             if (m_prepared) {
-                sqlite3_reset(m_prepared->stmt);
+                reset();
                 m_core->give_back(std::move(m_prepared));
             }
         }
@@ -499,7 +499,7 @@ public:
         if (!m_prepared)
             return closed();
         sqlite3_stmt* stmt = m_prepared->stmt;
-        sqlite3_reset(stmt);
+        reset();
         m_pending_row = false;
         m_done = true;
         if (args.size() != m_prepared->parameters.size())
@@ -510,6 +510,7 @@ public:
             if (!s.is_ok())
                 return s;
         }
+        m_reset = false;
         int rc = sqlite3_step(stmt);
         if (returns_rows()) {
             if (rc == SQLITE_ROW) {
@@ -518,7 +519,7 @@ public:
                 return Status::ok();
             }
             if (rc == SQLITE_DONE) {
-                sqlite3_reset(stmt);
+                reset();
                 return Status::ok();
             }
             return failure(rc);
@@ -528,7 +529,7 @@ public:
         if (rc != SQLITE_DONE)
             return failure(rc);
         int changed = sqlite3_changes(sqlite3_db_handle(stmt));
-        sqlite3_reset(stmt);
+        reset();
         return Status::ok(changed);
     }
 
@@ -541,12 +542,13 @@ public:
         }
         if (m_done)
             return Status::not_found();
+        m_reset = false;
         int rc = sqlite3_step(m_prepared->stmt);
         if (rc == SQLITE_ROW)
             return Status::ok(1);
         m_done = true;
         if (rc == SQLITE_DONE) {
-            sqlite3_reset(m_prepared->stmt);
+            reset();
             return Status::not_found();
         }
         return failure(rc);
@@ -580,7 +582,7 @@ public:
 
     void close() override {
         if (m_prepared)
-            sqlite3_reset(m_prepared->stmt);
+            reset();
         m_pending_row = false;
         m_done = true;
     }
@@ -592,14 +594,23 @@ private:
         // The error of a step is reported by reset as well; take the text first.
         Status s = sqlite_failure(sqlite3_db_handle(m_prepared->stmt), rc);
         sqlite3_reset(m_prepared->stmt);
+        m_reset = true;
         m_done = true;
         return s;
+    }
+
+    // A statement not stepped since its last reset needs none (it comes reset from the cache).
+    void reset() {
+        if (!m_reset)
+            sqlite3_reset(m_prepared->stmt);
+        m_reset = true;
     }
 
     Core* m_core;
     std::unique_ptr<Prepared> m_prepared;
     bool m_pending_row{false};
     bool m_done{true};
+    bool m_reset{true};
 };
 
 void Core::give_back(std::unique_ptr<Prepared> p) {

@@ -58,14 +58,15 @@ int Engine::update(bool accept, bool reset_flags) {
         } else if (store.status(row) != ItemStatus::DataModified && store.status(row) != ItemStatus::NewModified) {
             return;
         }
+        const SqlStatement* alike = plan.empty() ? nullptr : &plan.back().statement;
         if (target.table.empty()) {
             error = "数据窗口没有可以更新的表";
         } else if (buffer == Buffer::Delete) {
-            s = delete_statement(target, store, row, error);
+            s = delete_statement(target, store, row, error, alike);
         } else if (store.is_new(row)) {
-            s = insert_statement(target, store, row, error);
+            s = insert_statement(target, store, row, error, alike);
         } else {
-            s = update_statement(target, store, row, error);
+            s = update_statement(target, store, row, error, alike);
         }
         if (!error.empty()) {
             error_buffer = buffer;
@@ -93,9 +94,10 @@ int Engine::update(bool accept, bool reset_flags) {
     std::unique_ptr<sql::Statement> statement;
     const std::string* prepared_sql = nullptr;
     for (Planned& p : plan) {
-        if (!statement || *prepared_sql != p.statement.sql) {
-            statement = m_transaction->prepare(p.statement.sql);
-            prepared_sql = &p.statement.sql;
+        const std::string& sql = p.statement.text();
+        if (!statement || (prepared_sql != &sql && *prepared_sql != sql)) {
+            statement = m_transaction->prepare(sql);
+            prepared_sql = &sql;
         }
         if (!statement)
             return fail_database(m_transaction->sql_db_code(), m_transaction->sql_err_text(),

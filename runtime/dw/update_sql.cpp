@@ -37,8 +37,14 @@ Value written_value(const UpdateTarget::Column& column, const Value& v) {
     return v;
 }
 
-// WHERE for the row as it stood when it was read: false when no column can find it.
-bool append_where(const UpdateTarget& target, const RowStore& store, Slot row, SqlStatement& s) {
+// What a statement says of each column besides its values; the text follows from these marks.
+constexpr char set_mark = 1;        // in SET
+constexpr char where_mark = 2;      // in WHERE, compared with its original value
+constexpr char where_null_mark = 4; // in WHERE, with IS NULL
+
+// The WHERE columns of the row as it stood when it was read, marked in `s.shape`, with their
+// original values as arguments: false when no column can find the row.
+bool mark_where(const UpdateTarget& target, const RowStore& store, Slot row, SqlStatement& s) {
     bool any = false;
     for (std::size_t i = 0; i < target.columns.size(); ++i) {
         const auto& c = target.columns[i];
@@ -53,18 +59,51 @@ bool append_where(const UpdateTarget& target, const RowStore& store, Slot row, S
         }
         if (!use)
             continue;
-        s.sql += any ? " AND " : " WHERE ";
         any = true;
-        s.sql += c.name;
         Value original = store.original(row, i);
         if (original.is_null()) {
-            s.sql += " IS NULL";
+            s.shape[i] |= where_null_mark;
         } else {
-            s.sql += " = ?";
+            s.shape[i] |= where_mark;
             s.args.push_back(std::move(original));
         }
     }
     return any;
+}
+
+// The text of `s` from its marks: the SET list (UPDATE) and the WHERE clause.
+std::string text_of(const UpdateTarget& target, const SqlStatement& s) {
+    std::string sql;
+    sql.reserve(64 + target.table.size() + 16 * target.columns.size());
+    sql = s.kind == SqlStatement::Kind::Delete ? "DELETE FROM " : "UPDATE ";
+    sql += target.table;
+    bool any = false;
+    for (std::size_t i = 0; i < target.columns.size(); ++i) {
+        if (!(s.shape[i] & set_mark))
+            continue;
+        sql += any ? ", " : " SET ";
+        any = true;
+        sql += target.columns[i].name;
+        sql += " = ?";
+    }
+    any = false;
+    for (std::size_t i = 0; i < target.columns.size(); ++i) {
+        if (!(s.shape[i] & (where_mark | where_null_mark)))
+            continue;
+        sql += any ? " AND " : " WHERE ";
+        any = true;
+        sql += target.columns[i].name;
+        sql += s.shape[i] & where_null_mark ? " IS NULL" : " = ?";
+    }
+    return sql;
+}
+
+// Rows changed alike share one text: `s` takes that of `alike` when it says the same.
+void give_text(const UpdateTarget& target, SqlStatement& s, const SqlStatement* alike) {
+    if (alike && alike->sql && alike->kind == s.kind && alike->shape == s.shape)
+        s.sql = alike->sql;
+    else
+        s.sql = std::make_shared<const std::string>(text_of(target, s));
 }
 
 std::string literal(const Value& v) {
@@ -119,47 +158,45 @@ UpdateTarget update_target(const Table& table) {
 }
 
 std::optional<SqlStatement> delete_statement(const UpdateTarget& target, const RowStore& store, Slot row,
-                                               std::string& error) {
+                                               std::string& error, const SqlStatement* alike) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Delete;
-    s.sql = "DELETE FROM " + target.table;
-    if (!append_where(target, store, row, s)) {
+    s.shape.assign(target.columns.size(), '\0');
+    if (!mark_where(target, store, row, s)) {
         error = "没有可以确定行的关键字列";
         return std::nullopt;
     }
+    give_text(target, s, alike);
     return s;
 }
 
 std::optional<SqlStatement> update_statement(const UpdateTarget& target, const RowStore& store, Slot row,
-                                               std::string& error) {
+                                               std::string& error, const SqlStatement* alike) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Update;
-    s.sql.reserve(64 + target.table.size());
-    s.sql = "UPDATE ";
-    s.sql += target.table;
+    s.shape.assign(target.columns.size(), '\0');
     s.args.reserve(target.columns.size() * 2);
     bool any = false;
     for (std::size_t i = 0; i < target.columns.size(); ++i) {
         const auto& c = target.columns[i];
         if (c.name.empty() || !c.updatable || c.identity || !store.column_modified(row, i))
             continue;
-        s.sql += any ? ", " : " SET ";
         any = true;
-        s.sql += c.name;
-        s.sql += " = ?";
+        s.shape[i] |= set_mark;
         s.args.push_back(written_value(c, store.value(row, i)));
     }
     if (!any)
         return std::nullopt;
-    if (!append_where(target, store, row, s)) {
+    if (!mark_where(target, store, row, s)) {
         error = "没有可以确定行的关键字列";
         return std::nullopt;
     }
+    give_text(target, s, alike);
     return s;
 }
 
 std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const RowStore& store, Slot row,
-                                               std::string& error) {
+                                               std::string& error, const SqlStatement* alike) {
     SqlStatement s;
     s.kind = SqlStatement::Kind::Insert;
     std::string names;
@@ -168,26 +205,31 @@ std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const R
         const auto& c = target.columns[i];
         if (c.name.empty() || !c.updatable || c.identity)
             continue;
+        s.args.push_back(written_value(c, store.value(row, i)));
+        if (alike && alike->kind == SqlStatement::Kind::Insert && alike->sql)
+            continue; // every INSERT of the table names the same columns
         if (!names.empty()) {
             names += ", ";
             marks += ", ";
         }
         names += c.name;
         marks += "?";
-        s.args.push_back(written_value(c, store.value(row, i)));
     }
-    if (names.empty()) {
+    if (s.args.empty()) {
         error = "数据窗口没有可以插入的列";
         return std::nullopt;
     }
-    s.sql = "INSERT INTO " + target.table + " (" + names + ") VALUES (" + marks + ")";
+    if (alike && alike->kind == SqlStatement::Kind::Insert && alike->sql)
+        s.sql = alike->sql;
+    else
+        s.sql = std::make_shared<const std::string>("INSERT INTO " + target.table + " (" + names + ") VALUES (" + marks + ")");
     return s;
 }
 
 std::string statement_preview(const SqlStatement& statement) {
     std::string out;
     std::size_t arg = 0;
-    for (char c : statement.sql) {
+    for (char c : statement.text()) {
         if (c == '?' && arg < statement.args.size())
             out += literal(statement.args[arg++]);
         else

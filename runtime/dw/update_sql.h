@@ -22,6 +22,7 @@
 
 #include "runtime/core/value.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,14 @@ namespace rt::dw {
 struct SqlStatement {
     enum class Kind { Delete, Update, Insert };
     Kind kind = Kind::Update;
-    std::string sql;         // with ? for each argument
-    std::vector<Value> args; // in order of the ?
+    std::shared_ptr<const std::string> sql; // with ? for each argument; shared by rows changed alike
+    std::vector<Value> args;                 // in order of the ?
+    std::string shape;                       // what the text says of each column (DELETE, UPDATE)
+
+    const std::string& text() const {
+        static const std::string none;
+        return sql ? *sql : none;
+    }
 };
 
 // The update table and, for each column of the definition, its part in the statements.
@@ -56,13 +63,15 @@ struct UpdateTarget {
 UpdateTarget update_target(const Table& table);
 
 // The statement for the row in its store, or nothing: `error` says why when the statement cannot be made (no
-// column to find the row by), and stays empty for an UPDATE that has nothing to write.
+// column to find the row by), and stays empty for an UPDATE that has nothing to write. `alike`, the
+// statement of the row before, lends its text when this row's says the same, so rows changed alike
+// make their text once.
 std::optional<SqlStatement> delete_statement(const UpdateTarget& target, const RowStore& store, Slot row,
-                                             std::string& error);
+                                             std::string& error, const SqlStatement* alike = nullptr);
 std::optional<SqlStatement> update_statement(const UpdateTarget& target, const RowStore& store, Slot row,
-                                             std::string& error);
+                                             std::string& error, const SqlStatement* alike = nullptr);
 std::optional<SqlStatement> insert_statement(const UpdateTarget& target, const RowStore& store, Slot row,
-                                             std::string& error);
+                                             std::string& error, const SqlStatement* alike = nullptr);
 
 // The statement with its arguments written in as literals, as a database-error report shows it.
 std::string statement_preview(const SqlStatement& statement);

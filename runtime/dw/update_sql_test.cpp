@@ -55,7 +55,7 @@ Statement make(const UpdateTarget& target, const StoredRow& row, SqlStatement::K
                                     : kind == SqlStatement::Kind::Update
                                         ? update_statement(target, row.store, row.slot, error)
                                         : insert_statement(target, row.store, row.slot, error);
-    return s ? Statement{s->sql, statement_preview(*s)} : Statement{};
+    return s ? Statement{s->text(), statement_preview(*s)} : Statement{};
 }
 
 TEST(UpdateSql, WhereClauseChoices) {
@@ -138,9 +138,55 @@ TEST(UpdateSql, KeysIdentityAndColumnsThatAreNotWritten) {
     EXPECT_NE(error, "");
 }
 
+// Rows made one after the other, each lent the statement of the row before: a row changed alike
+// shares that text, one changed otherwise (other columns set, a null original, another kind of
+// statement) has its own, and every statement reads as it does made alone.
+TEST(UpdateSql, RowsChangedAlikeShareTheirTextAndNoOtherRowDoes) {
+    Definition definition = test::parse_definition(k_service);
+    definition.table().update_where = WhereClause::KeyAndModified;
+    UpdateTarget target = update_target(definition.table());
+    struct Step {
+        SqlStatement::Kind kind;
+        std::vector<std::pair<std::size_t, Value>> changes;
+        bool shares; // the text of the row before
+    };
+    const Step steps[] = {
+        {SqlStatement::Kind::Update, {{3, Value("甲")}}, false},
+        {SqlStatement::Kind::Update, {{3, Value("乙")}}, true},
+        {SqlStatement::Kind::Update, {{4, Value(*Decimal::parse("2.5"))}}, false},
+        {SqlStatement::Kind::Update, {{3, Value("丙")}, {4, Value(*Decimal::parse("1"))}}, false},
+        {SqlStatement::Kind::Update, {{4, Value(*Decimal::parse("7"))}, {3, Value("丁")}}, true},
+        {SqlStatement::Kind::Delete, {}, false},
+        {SqlStatement::Kind::Delete, {}, true},
+        {SqlStatement::Kind::Update, {{1, Value("WX09")}}, false},
+        {SqlStatement::Kind::Insert, {}, false},
+        {SqlStatement::Kind::Insert, {{3, Value("戊")}}, true},
+    };
+    std::vector<StoredRow> rows(std::size(steps));
+    std::optional<SqlStatement> before;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        StoredRow& row = rows[i];
+        for (const auto& [column, value] : step.changes)
+            row.set_value(column, value);
+        std::string error;
+        const SqlStatement* alike = before ? &*before : nullptr;
+        std::optional<SqlStatement> s =
+            step.kind == SqlStatement::Kind::Delete   ? delete_statement(target, row.store, row.slot, error, alike)
+            : step.kind == SqlStatement::Kind::Update ? update_statement(target, row.store, row.slot, error, alike)
+                                                      : insert_statement(target, row.store, row.slot, error, alike);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(statement_preview(*s), make(target, row, step.kind, error).preview);
+        EXPECT_EQ(before && s->sql == before->sql, step.shares);
+        before = std::move(s);
+    }
+}
+
 TEST(UpdateSql, PreviewQuotesTextAndWritesDates) {
     SqlStatement s;
-    s.sql = "UPDATE t SET a = ?, b = ? WHERE c = ?";
+    s.sql = std::make_shared<const std::string>("UPDATE t SET a = ?, b = ? WHERE c = ?");
     s.args = {Value("it's"), Value(DateTime(Date(2024, 5, 1), Time(8, 0, 0))), Value()};
     EXPECT_EQ(statement_preview(s), "UPDATE t SET a = 'it''s', b = '2024-05-01 08:00:00' WHERE c = NULL");
 }
