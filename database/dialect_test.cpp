@@ -248,5 +248,23 @@ TEST(GbkText, ConversionsAgreeWithTheRuntime) {
     EXPECT_EQ(gbk_byte_length(rt::gbk_to_utf8("张三a")), 5u);
 }
 
+// Texts of every length up to past two machine words, with one Chinese character at each place:
+// the quick test for plain ASCII must see it wherever it stands.
+TEST(GbkText, ACharacterAnywhereInATextIsConverted) {
+    const std::string zhang = rt::gbk_to_utf8("张");
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE(std::to_string(length) + " " + std::to_string(at));
+            std::string utf8(length - 1, 'a');
+            utf8.insert(at, zhang);
+            std::string gbk(length - 1, 'a');
+            gbk.insert(at, "张");
+            EXPECT_EQ(utf8_to_gbk_text(utf8), gbk);
+            EXPECT_EQ(gbk_byte_length(utf8), length + 1);
+        }
+        EXPECT_EQ(utf8_to_gbk_text(std::string(length, 'a')), std::string(length, 'a'));
+    }
+}
+
 } // namespace
 } // namespace db::test

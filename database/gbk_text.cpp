@@ -68,9 +68,14 @@ private:
     std::unique_ptr<std::uint16_t[]> m_chars;
 };
 
+// Built on first use, out of line, so the lookup on the row-reading path stays a load and a test.
+[[gnu::noinline]] const GbkTable* build_table() {
+    return new GbkTable(); // lives as long as the process
+}
+
 const GbkTable& table() {
-    static const GbkTable t;
-    return t;
+    static const GbkTable* const t = build_table();
+    return *t;
 }
 
 // A weight per character whose order is the GBK byte order of the character (GBK never makes one
@@ -92,17 +97,37 @@ bool is_ascii(std::string_view s) {
     const char* p = s.data();
     const size_t n = s.size();
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    if (n >= 8) {
         std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull)
-            return false;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ull)
+                return false;
+        }
+        if (i == n)
+            return true;
+        std::memcpy(&w, p + n - 8, 8); // the last eight bytes, overlapping those already seen
+        return (w & 0x8080808080808080ull) == 0;
     }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
+    std::uint32_t bits = 0;
+    if (n & 4) {
+        std::uint32_t w;
+        std::memcpy(&w, p + i, 4);
+        bits |= w;
+        i += 4;
+    }
+    if (n & 2) {
+        std::uint16_t w;
+        std::memcpy(&w, p + i, 2);
+        bits |= w;
+        i += 2;
+    }
+    if (n & 1)
+        bits |= static_cast<unsigned char>(p[i]);
+    return (bits & 0x80808080u) == 0;
 }
+
+[[gnu::noinline, gnu::cold]] void convert_by_runtime(std::string_view utf8, std::string& out) { out = rt::utf8_to_gbk(utf8); }
 
 } // namespace
 
@@ -186,7 +211,7 @@ void utf8_to_gbk_text(std::string_view s, std::string& out) {
         }
         std::uint16_t c = cp < 0x80 || i - start == 1 ? 0 : t.code(cp);
         if (c == 0) { // a malformed sequence, or a character without a GBK form: the runtime decides
-            out = rt::utf8_to_gbk(s);
+            convert_by_runtime(s, out);
             return;
         }
         if (c < 0x100) {

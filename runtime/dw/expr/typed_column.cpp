@@ -97,9 +97,10 @@ void TypedColumn::resize(std::size_t slots)
         return;
     const std::size_t old = m_size;
     m_size = slots;
-    m_null.resize((slots + 63) / 64, 0);
-    for (std::size_t s = old; s < slots; ++s)
-        m_null[s >> 6] |= std::uint64_t{1} << (s & 63);
+    // The new cells are null: the rest of the last word in use, then whole words.
+    m_null.resize((slots + 63) / 64, ~std::uint64_t{0});
+    if (old & 63)
+        m_null[old >> 6] |= ~std::uint64_t{0} << (old & 63);
     switch (m_form) {
     case Form::Whole:
     case Form::Moment:
@@ -179,10 +180,8 @@ Value TypedColumn::get(Slot s) const
     return Value::null(m_type);
 }
 
-void TypedColumn::set_null(Slot s)
+void TypedColumn::drop_cell(Slot s)
 {
-    if (is_null(s))
-        return;
     if (!m_spill.empty())
         m_spill.erase(s);
     if (m_form == Form::Text) {
@@ -377,14 +376,14 @@ void TypedColumn::shrink(std::size_t slots)
         m_size = slots;
         m_null.resize((slots + 63) / 64);
         if (m_form == Form::Whole || m_form == Form::Moment || m_form == Form::Decimal)
-            m_int.resize(slots);
+            m_int.resize(slots, 0);
         if (m_form == Form::Decimal)
-            m_scale.resize(slots);
+            m_scale.resize(slots, 0);
         if (m_form == Form::Real)
-            m_real.resize(slots);
+            m_real.resize(slots, 0);
         if (m_form == Form::Text) {
-            m_offset.resize(slots);
-            m_length.resize(slots);
+            m_offset.resize(slots, 0);
+            m_length.resize(slots, 0);
         }
     }
     m_null.shrink_to_fit();

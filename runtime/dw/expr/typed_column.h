@@ -38,7 +38,10 @@ public:
     Value get(Slot s) const;
     // Stores `v`: null, or a value of the column's type (the caller has converted it).
     void set(Slot s, const Value& v);
-    void set_null(Slot s);
+    void set_null(Slot s) {
+        if (!is_null(s))
+            drop_cell(s);
+    }
     // Stores of a value of the column's own type without a Value, for a reader that has it plain
     // (whole numbers into a whole-number column, a decimal into a decimal column, ...).
     void set_integer(Slot s, std::int64_t v);
@@ -73,6 +76,7 @@ public:
     std::size_t heap_bytes() const;
 
 private:
+    void drop_cell(Slot s); // a cell that is not null becomes null
     void append_text(Slot s, std::string_view text);
     void compact_arena();
     void set_present(Slot s) { m_null[s >> 6] &= ~(std::uint64_t{1} << (s & 63)); }
