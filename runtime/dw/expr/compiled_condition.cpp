@@ -3,61 +3,13 @@
 #include "runtime/dw/expr/compiled_condition.h"
 
 #include "runtime/dw/expr/evaluator.h"
+#include "runtime/dw/expr/fast_form.h"
 
 #include <algorithm>
 #include <cstring>
 #include <variant>
 
 namespace rt::expr {
-
-namespace {
-
-bool is_whole(ValueType t)
-{
-    return t == ValueType::Integer || t == ValueType::UInt || t == ValueType::Long || t == ValueType::ULong ||
-           t == ValueType::LongLong;
-}
-
-// A whole number as 64 bits; the caller has checked that the value is a whole number.
-std::int64_t whole(const Value& v)
-{
-    const Value::Storage& s = v.storage();
-    switch (v.type()) {
-    case ValueType::Integer:
-        return *std::get_if<std::int16_t>(&s);
-    case ValueType::UInt:
-        return *std::get_if<std::uint16_t>(&s);
-    case ValueType::Long:
-        return *std::get_if<std::int32_t>(&s);
-    case ValueType::ULong:
-        return *std::get_if<std::uint32_t>(&s);
-    default:
-        return *std::get_if<std::int64_t>(&s);
-    }
-}
-
-template <typename T> int order(const T& a, const T& b) { return a < b ? -1 : b < a ? 1 : 0; }
-
-// Whether `op` holds between two operands that order as `c` (-1, 0, 1).
-bool holds(BinaryOp op, int c)
-{
-    switch (op) {
-    case BinaryOp::Equal:
-        return c == 0;
-    case BinaryOp::NotEqual:
-        return c != 0;
-    case BinaryOp::Less:
-        return c < 0;
-    case BinaryOp::LessEqual:
-        return c <= 0;
-    case BinaryOp::Greater:
-        return c > 0;
-    default:
-        return c >= 0;
-    }
-}
-
-} // namespace
 
 std::unique_ptr<CompiledCondition> CompiledCondition::compile(const BoundNode& root)
 {
@@ -121,11 +73,11 @@ int CompiledCondition::add(const BoundNode& node)
     const Value& c = n.constant;
     if (c.is_null())
         n.form = Form::General;
-    else if (is_whole(type) && is_whole(c.type())) {
+    else if (is_whole_type(type) && is_whole_type(c.type())) {
         n.form = Form::Whole;
-        n.whole = whole(c);
-    } else if (type == ValueType::Decimal && (is_whole(c.type()) || c.type() == ValueType::Decimal)) {
-        const Decimal d = is_whole(c.type()) ? Decimal(whole(c)) : c.as<Decimal>();
+        n.whole = whole_bits(c);
+    } else if (type == ValueType::Decimal && (is_whole_type(c.type()) || c.type() == ValueType::Decimal)) {
+        const Decimal d = is_whole_type(c.type()) ? Decimal(whole_bits(c)) : c.as<Decimal>();
         // Exact at every scale from the constant's own, while the mantissa stays far inside 128 bits.
         const Int128 limit = static_cast<Int128>(1'000'000'000'000'000'000LL) * 100;
         if (d.mantissa() < limit && d.mantissa() > -limit) {
@@ -360,9 +312,9 @@ Truth CompiledCondition::compare(const Node& n, const Value& cell) const
     int c = 0;
     switch (n.form) {
     case Form::Whole:
-        if (!is_whole(cell.type()))
+        if (!is_whole_type(cell.type()))
             goto general;
-        c = order(whole(cell), n.whole);
+        c = order(whole_bits(cell), n.whole);
         break;
     case Form::Decimal: {
         const Decimal* d = std::get_if<Decimal>(&cell.storage());
