@@ -11,6 +11,7 @@
 #include "runtime/ui/windows.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace host::dialogs {
 namespace {
@@ -60,13 +61,27 @@ std::string header_text(const rt::dw::Definition& definition, std::string_view n
         [](const Box& a, const Box& b) { return a.y > b.y; });
     if (over != nullptr)
         return over->text;
-    // A form's label: the text of the detail band on the field's line, nearest left of it.
+    // A form's label: the text of the detail band on the field's line, nearest left of it, with no
+    // other field between them.
+    const auto same_line = [&](const Box& b) {
+        const int shared = std::min(b.y + b.height, box.y + box.height) - std::max(b.y, box.y);
+        return shared * 2 >= std::min(b.height, box.height);
+    };
+    int after = std::numeric_limits<int>::min(); // the right end of the field left of this one
+    for (const auto& object : definition.objects()) {
+        if (object->band.kind != rt::dw::BandKind::Detail || object->visible.value == "0")
+            continue;
+        const Box* b = object->kind() == rt::dw::ObjectKind::Column
+                           ? &static_cast<const rt::dw::ColumnObject&>(*object).box
+                       : object->kind() == rt::dw::ObjectKind::Compute
+                           ? &static_cast<const rt::dw::ComputeObject&>(*object).box
+                           : nullptr;
+        if (b != nullptr && same_line(*b) && b->x + b->width <= box.x)
+            after = std::max(after, b->x + b->width);
+    }
     const rt::dw::TextObject* label = pick_text(
         definition, rt::dw::BandKind::Detail,
-        [&](const Box& t) {
-            const int shared = std::min(t.y + t.height, box.y + box.height) - std::max(t.y, box.y);
-            return shared * 2 >= std::min(t.height, box.height) && t.x + t.width <= box.x + box.width / 2;
-        },
+        [&](const Box& t) { return same_line(t) && t.x >= after && t.x + t.width <= box.x + box.width / 2; },
         [](const Box& a, const Box& b) { return a.x + a.width > b.x + b.width; });
     return label != nullptr ? label->text : std::string(name);
 }

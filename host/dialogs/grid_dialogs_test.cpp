@@ -92,6 +92,55 @@ TEST_F(GridDialogTest, ColumnsStandInDisplayOrderUnderTheirHeaderTexts) {
     EXPECT_FALSE(all[3].looked_up);
 }
 
+// A heading named after no column: a list's column takes the header text standing over it (not a
+// title across the page, a caption over several columns, a hidden text), the one nearest the rows;
+// a form's field takes the label left of it on its line, unless another field stands between.
+TEST(GridHeaderText, AHeadingNamedOtherwiseIsTheTextOverTheColumnOrTheLabelBeforeIt) {
+    // The bands of both, then their own objects.
+    const auto definition = [](const char* header, const char* detail, const char* objects) {
+        return dialogs::list_definition(std::string("release 9;\ndatawindow(units=0 color=16777215 processing=0 )\n"
+                                                    "header(height=") + header + " color=\"536870912\" )\n"
+                                        "summary(height=0 color=\"536870912\" )\nfooter(height=0 color=\"536870912\" )\n"
+                                        "detail(height=" + detail + " color=\"536870912\" )\n" + objects);
+    };
+    const rt::dw::Definition list = definition("400", "80", R"dw(table(column=(type=char(20) name=dh dbname="dh" ) column=(type=decimal(2) name=je dbname="je" ) )
+text(band=header alignment="2" text="领用清单" border="0" color="0" x="0" y="0" height="80" width="3000" name=t_title )
+text(band=header alignment="2" text="领料人" border="0" color="0" x="400" y="100" height="60" width="2400" name=t_who )
+text(band=header alignment="2" text="单号" border="0" color="0" x="0" y="300" height="60" width="300" name=t_no )
+text(band=header alignment="2" text="金额" border="0" color="0" x="1000" y="300" height="60" width="300" name=t_sum )
+text(band=header alignment="2" text="暗" border="0" color="0" x="1400" y="300" height="60" width="300" name=t_dark visible="0" )
+text(band=header alignment="2" text="金额(元)" border="0" color="0" x="1000" y="200" height="60" width="300" name=je_t )
+)dw");
+    const rt::dw::Definition form = definition("100", "300", R"dw(table(column=(type=char(20) name=kh dbname="kh" ) column=(type=char(20) name=dh dbname="dh" ) )
+text(band=header alignment="2" text="客户资料" border="0" color="0" x="0" y="0" height="80" width="3000" name=t_title )
+text(band=detail alignment="0" text="客户:" border="0" color="0" x="0" y="100" height="60" width="200" name=t_kh )
+text(band=detail alignment="0" text="电话:" border="0" color="0" x="650" y="100" height="60" width="200" name=t_dh )
+column(band=detail id=1 alignment="0" tabsequence=10 border="0" color="0" x="200" y="100" height="60" width="400" name=kh )
+column(band=detail id=2 alignment="0" tabsequence=20 border="0" color="0" x="850" y="100" height="60" width="400" name=dh )
+text(band=detail alignment="0" text="备注:" border="0" color="0" x="0" y="200" height="60" width="200" name=t_bz )
+)dw");
+    struct Case {
+        const rt::dw::Definition* definition;
+        const char* name;
+        rt::dw::Box box;
+        const char* header;
+    };
+    for (const Case& c : {
+             Case{&list, "dh", {0, 4, 300, 60}, "单号"},
+             Case{&list, "je", {1000, 4, 300, 60}, "金额(元)"},        // named after the column
+             Case{&list, "compute_1", {1050, 4, 200, 60}, "金额"},   // the text over it, not the caption over all
+             Case{&list, "compute_2", {1400, 4, 300, 60}, "compute_2"}, // a hidden text is no heading
+             Case{&list, "compute_3", {2900, 4, 100, 60}, "compute_3"}, // only captions over it, none its own
+             Case{&form, "kh", {200, 100, 400, 60}, "客户:"},
+             Case{&form, "dh", {850, 100, 400, 60}, "电话:"},
+             Case{&form, "compute_1", {1300, 100, 300, 60}, "compute_1"}, // 电话: is 电话's label
+             Case{&form, "compute_2", {1300, 200, 300, 60}, "备注:"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dialogs::header_text(*c.definition, c.name, c.box), c.header);
+    }
+}
+
 TEST_F(GridDialogTest, ADialogOpenedWithoutAGridClosesAtOnceWithTheCancelAnswer) {
     struct Case {
         const char* dialog;
