@@ -7,13 +7,11 @@
 #include "grid/library.h"
 #include "host/library.h"
 #include "runtime/controls/datawindow_draw.h"
-#include "runtime/core/encoding.h"
 #include "runtime/dw/engine.h"
 #include "runtime/dw/object_library.h"
 #include "runtime/object/runtime.h"
 #include "runtime/paint/display_list.h"
-#include "runtime/paint/text_metrics.h"
-#include "runtime/paint/units.h"
+#include "runtime/paint/drawn_text_test_support.h"
 #include "shell/library.h"
 #include "sundry/library.h"
 
@@ -38,26 +36,13 @@ std::string letters(std::string_view text) {
 // What is wrong with the caption as drawn in `drawn`: "" when every line lies whole in its room
 // and together they are the whole caption.
 std::string fault_of(const rt::DisplayList& drawn, std::string_view caption) {
-    const double px = rt::units_per_pixel(rt::Axis::Horizontal);
     std::string shown;
     for (const rt::DisplayItem& item : drawn.items()) {
         if (item.kind != rt::ItemKind::Text)
             continue;
         shown += item.text;
-        const double width = rt::text_width_units(item.font, item.text);
-        double left = item.rect.x;
-        if (item.halign == rt::HAlign::Right)
-            left = item.rect.right() - width;
-        else if (item.halign == rt::HAlign::Center)
-            left = item.rect.x + (item.rect.width - width) / 2;
-        const rt::Rect room = item.clip.value_or(item.rect);
-        if (left < room.x - px / 2 || left + width > room.right() + px / 2)
-            return "\"" + item.text + "\" is " + std::to_string(static_cast<int>(width)) +
-                   " wide in " + std::to_string(static_cast<int>(room.width));
-        // A line whose glyphs reach below the box loses their lower part.
-        const double glyphs = rt::points_to_units(item.font.point_size(), rt::Axis::Vertical);
-        if (std::min(item.rect.bottom(), room.bottom()) - item.rect.y < glyphs - 0.5)
-            return "\"" + item.text + "\" is cut below its box";
+        if (std::string cut = rt::test::cut_text(item); !cut.empty())
+            return cut;
     }
     if (letters(shown) != letters(caption))
         return "only \"" + shown + "\" is drawn";

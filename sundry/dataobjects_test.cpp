@@ -12,6 +12,7 @@
 #include "runtime/controls/datawindow_print.h"
 #include "runtime/core/format.h"
 #include "runtime/print/print_job.h"
+#include "runtime/paint/drawn_text_test_support.h"
 #include "runtime/paint/units.h"
 #include "runtime/print/print_sink.h"
 
@@ -395,12 +396,19 @@ TEST_F(SundryDataObjectsOnShop, ToolPurchaseOrderSavesHeaderAndLinesAndProtectsA
     EXPECT_EQ(rt::string_of(header->item(1, "gys")), "甲供应商");
 }
 
+// The figures of the tool and finance reports that are no amounts: quantities, their totals and
+// the exchange rate.
+const std::set<std::string>& not_amounts() {
+    static const std::set<std::string> names = {"sl", "hl", "compute_sl", "compute_6", "vq_kvrp_qipei_jh_stock_detail_sl",
+                                                "vq_kvrp_qipei_gj_outstore_detail_sl"};
+    return names;
+}
+
 // Every amount a report or bill of tools and finance shows is money: thousands separated, two
 // places ("10162" and "744.8" stood beside "1,092.00" in the cash journal); quantities and the
 // exchange rate keep their own forms.
 TEST_F(SundryDataObjectsOnShop, EveryAmountShowsAsMoneyBesideItsNeighbours) {
-    const std::set<std::string> not_money = {"sl", "hl", "compute_sl", "compute_6", "vq_kvrp_qipei_jh_stock_detail_sl",
-                                             "vq_kvrp_qipei_gj_outstore_detail_sl"};
+    const std::set<std::string>& not_money = not_amounts();
     const std::regex figure_text(R"(-?[\d,]+(\.\d+)?)");
     const std::regex money(R"(-?\d{1,3}(,\d{3})+\.\d\d)");
     int amounts = 0;
@@ -430,6 +438,69 @@ TEST_F(SundryDataObjectsOnShop, EveryAmountShowsAsMoneyBesideItsNeighbours) {
         }
     }
     EXPECT_GT(amounts, 40);
+}
+
+// Prints the engine's rows and checks that each printed text of the form lies whole in its box;
+// the number of such texts.
+int expect_printed_whole(rt::dw::Engine& e, const std::regex& form) {
+    rt::RecordingPrintSink sink;
+    rt::PrintSpooler spooler(sink);
+    EXPECT_EQ(rt::print_datawindow(e, spooler), 1);
+    int printed = 0;
+    for (const rt::PrintedJob& job : sink.jobs()) {
+        for (const rt::DisplayList& page : job.pages) {
+            for (const rt::DisplayItem& item : page.items()) {
+                if (item.kind != rt::ItemKind::Text || !std::regex_match(item.text, form))
+                    continue;
+                ++printed;
+                const std::string cut = rt::test::cut_text(item);
+                EXPECT_TRUE(cut.empty()) << cut;
+            }
+        }
+    }
+    return printed;
+}
+
+// Amounts of five digits print whole in their boxes on every report and bill of tools and finance,
+// and so do their totals: of six digits on one bill, of seven on a report over a period (the cash
+// journal's totals lost their first figure to the box before).
+TEST_F(SundryDataObjectsOnShop, FiveDigitAmountsAndTheirTotalsPrintWhole) {
+    const std::set<std::string> bills = {"dw_repair_tool_buy_login_detail", "dw_car_buy_part_gongju_print",
+                                         "dw_repair_tool_buy_login_kc_list"};
+    const std::regex money(R"(-?\d{1,3}(,\d{3})+\.\d\d)");
+    int printed = 0;
+    for (const Sample& sample : samples()) {
+        SCOPED_TRACE(sample.name);
+        auto e = engine(sample.name);
+        for (int n = 0; n < (bills.contains(sample.name) ? 10 : 200); ++n) {
+            const long row = e->insert_row(0);
+            for (const rt::dw::TableColumn& column : e->definition().table().columns) {
+                if (column.type.kind == rt::dw::ColumnTypeKind::Decimal || column.type.kind == rt::dw::ColumnTypeKind::Number)
+                    e->set_item(row, column.name, Value(*rt::Decimal::parse(not_amounts().contains(column.name) ? "1" : "49382.72")));
+            }
+        }
+        printed += expect_printed_whole(*e, money);
+    }
+    EXPECT_GT(printed, 40);
+}
+
+// The shop's own rows print with their bill numbers, dates and figures whole in their boxes on
+// every report and bill of tools and finance that retrieves them (the sundry fees' bill numbers
+// lost both ends).
+TEST_F(SundryDataObjectsOnShop, TheShopsRowsPrintWithTheirNumbersDatesAndFiguresWhole) {
+    const std::regex fixed_form(R"([-0-9A-Za-z,./: ]*[0-9][-0-9A-Za-z,./: ]*)");
+    int printed = 0;
+    for (const Sample& sample : samples()) {
+        if (sample.external)
+            continue;
+        SCOPED_TRACE(sample.name);
+        auto e = engine(sample.name);
+        ASSERT_GE(e->retrieve(sample.arguments), 0) << sqlca.sql_err_text();
+        if (e->row_count() == 0)
+            continue;
+        printed += expect_printed_whole(*e, fixed_form);
+    }
+    EXPECT_GT(printed, 100);
 }
 
 } // namespace
