@@ -1062,6 +1062,43 @@ TEST_F(StaffDayTest, ComplaintLinesAreTypedOneAfterAnotherByTab) {
     EXPECT_EQ(card->engine().item_string(1, "ts_name").as<std::string>(), "ZS");
 }
 
+// The card's repair-order picker by keyboard: it opens with the cursor in its first control, Tab
+// goes on to the list, the arrow keys choose an order and 返回确定, reached by Tab, takes it with
+// the space bar into the card.
+TEST_F(StaffDayTest, TheRepairOrderPickerIsWorkedByKeyboard) {
+    rt::Window* w = open_from_menu("w_car_crm_shouhou_khts");
+    ASSERT_NE(w, nullptr);
+    auto* card = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_1"));
+    ASSERT_NE(card, nullptr);
+    const auto text_of = [](const rt::Value& v) { return v.is_null() ? std::string("null") : rt::string_of(v); };
+    std::string picked;
+    bool handled = false;
+    expect_modal("w_wtd_repair_query_wxkh", [&](rt::Window& picker, desktop::WindowView& view) {
+        handled = true;
+        // The window system gives it the keyboard when it has come up.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.outer()));
+        rt::Control* first = focused_on_both(picker);
+        ASSERT_NE(first, nullptr) << "the picker opened without a cursor";
+        EXPECT_EQ(first->name(), "uo_1");
+        auto* list = dynamic_cast<rt::DataWindowControl*>(named(picker, "dw_1"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->row_count(), 2) << "the demo shop has orders of the last 30 days";
+        ASSERT_EQ(tab_to(picker, [&](rt::Control& c) { return &c == list; }, 8), list);
+        key(Qt::Key_Down);
+        EXPECT_EQ(list->current_row(), 2);
+        picked = text_of(list->engine().item_string(list->current_row(), "yw_code"));
+        ASSERT_NE(tab_to(picker, [](rt::Control& c) { return c.name() == "cb_2"; }, 8), nullptr);
+        focused_on_both(picker);
+        key(Qt::Key_Space);
+    });
+    click_cell(*w, *card, "b_1", 1);
+    EXPECT_TRUE(handled) << "the picker did not open";
+    EXPECT_EQ(rt::window_instance("w_wtd_repair_query_wxkh"), nullptr);
+    ASSERT_FALSE(picked.empty());
+    EXPECT_EQ(text_of(card->engine().item_string(1, "wx_code")), picked);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
 // The first login on screen: the password typed before the confirm field came up stays, and the
 // same password typed into the confirm field logs in.
 TEST_F(StaffDayTest, TheFirstPasswordTypedOnScreenIsKeptWhenTheConfirmFieldComesUp) {

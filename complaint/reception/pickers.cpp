@@ -41,6 +41,13 @@ template <class C> C& place(rt::Window& w, const char* name, std::int32_t x, std
     return c;
 }
 
+// Tab orders 10, 20, ... in the order given.
+void set_tab_orders(std::initializer_list<rt::Control*> controls) {
+    std::int16_t order = 0;
+    for (rt::Control* c : controls)
+        c->set_tab_order(order += 10);
+}
+
 } // namespace
 
 // ---- the repair-order picker ----
@@ -108,6 +115,9 @@ w_wtd_repair_query_wxkh::w_wtd_repair_query_wxkh() {
     rt::Font note = st_9->font();
     note.face = "Arial";
     st_9->set_font(note);
+    // Tab goes through the controls as they are read, the query line, the list, then the line
+    // under it: the first takes the cursor when the picker opens.
+    set_tab_orders({uo_1, uo_2, sle_1, cb_5, dw_1, cb_1, sle_cp, cb_2, cb_3});
 }
 
 void w_wtd_repair_query_wxkh::open() {
@@ -202,6 +212,7 @@ w_wtd_repair_query_ts::w_wtd_repair_query_ts() {
     dw_1->set_hscroll_bar(true);
     cb_5 = &place<rt::CommandButton>(*this, "cb_5", 1660, 1236, 270, 92);
     cb_5->set_text("检索");
+    set_tab_orders({dw_1, sle_1, ddlb_1, cb_5, cb_2, cb_3});
 }
 
 void w_wtd_repair_query_ts::open() {
