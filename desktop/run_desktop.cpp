@@ -12,8 +12,10 @@
 #include "runtime/ui/ui_state.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -36,6 +38,12 @@ void prepare_application() {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     install_application_font();
+    // The windows' title bars carry no picture of their own (the toolkit would show its logo).
+    if (QApplication::windowIcon().isNull()) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        QApplication::setWindowIcon(QIcon(blank));
+    }
     // The standard dialogs (files, colours, the calendar's months and days, the buttons of a
     // box) speak the shop's language: the Chinese locale and Qt's own Chinese translations.
     const QLocale chinese(QLocale::Chinese, QLocale::China);
