@@ -1,6 +1,6 @@
 // The cash journal: the money received or paid on the settlements of a period and the
-// non-operating entries of the same period, copied row by row into a report that has no database
-// source of its own. Nothing is written to the database.
+// non-operating entries of the same period, copied row by row in the order of their days into a
+// report that has no database source of its own. Nothing is written to the database.
 
 #include "sundry/windows.h"
 
@@ -87,16 +87,16 @@ std::int32_t w_repair_other_money_checkout_search::cb_1_clicked() {
     const long settlements = dw_2->retrieve({rt::Value(from), rt::Value(to)});
     const long entries = dw_3->retrieve({rt::Value(from), rt::Value(to)});
 
-    for (long r = 1; r <= settlements; ++r) {
+    const auto book_settlement = [&](long r) {
         const rt::Value amount = dw_2->item_decimal(r, "bcsk");
         // A settlement without money moving (nothing or zero received or paid) adds no row.
         if (amount.is_null() || rt::to_dec(amount).is_zero())
-            continue;
+            return;
         const long row = dw_report->insert_row(0);
         dw_report->set_item(row, "yw_date", dw_2->item_date(r, "yw_date"));
         const Kind* kind = find_kind(dw_2->item_string(r, "zt"));
         if (kind == nullptr)
-            continue; // a kind of settlement the journal knows no column for: its date only
+            return; // a kind of settlement the journal knows no column for: its date only
         dw_report->set_item(row, "lb", rt::Value(kind->text));
         rt::Value item = dw_2->item_string(r, "kh");
         if (kind->repair) {
@@ -110,9 +110,8 @@ std::int32_t w_repair_other_money_checkout_search::cb_1_clicked() {
         const bool cash = !way.is_null() && way.as_string() == "1";
         const char* column = kind->income ? (cash ? "sr" : "zpsr") : (cash ? "xjzc" : "zc");
         dw_report->set_item(row, column, amount);
-    }
-
-    for (long r = 1; r <= entries; ++r) {
+    };
+    const auto book_entry = [&](long r) {
         const long row = dw_report->insert_row(0);
         dw_report->set_item(row, "yw_date", dw_3->item_date(r, "yw_date"));
         dw_report->set_item(row, "lb", rt::Value("营业外收支"));
@@ -127,6 +126,19 @@ std::int32_t w_repair_other_money_checkout_search::cb_1_clicked() {
             dw_report->set_item(row, "zc", expense);
             dw_report->set_item(row, "zpsr", income);
         }
+    };
+    // Both sources come by date; the journal takes them day by day, a day's settlements before its
+    // non-operating entries (a row without a date first, as the sources order it).
+    const auto earlier = [](const rt::Value& a, const rt::Value& b) {
+        return !b.is_null() && (a.is_null() || rt::to_date(a) < rt::to_date(b));
+    };
+    long s = 1;
+    long e = 1;
+    while (s <= settlements || e <= entries) {
+        if (e > entries || (s <= settlements && !earlier(dw_3->item_date(e, "yw_date"), dw_2->item_date(s, "yw_date"))))
+            book_settlement(s++);
+        else
+            book_entry(e++);
     }
     dw_report->sort();
     return 0;

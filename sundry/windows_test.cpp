@@ -801,6 +801,23 @@ TEST_F(CashJournal, ZeroAmountsAndUnknownKinds) {
     EXPECT_EQ(rt::to_date(w.dw_report->item(2, "yw_date")), Date(2026, 3, 7));
 }
 
+// The journal runs day by day, as a cash book is read: the non-operating entries stand among the
+// settlements at their dates, a day's settlements first; the totals stay those of the rows.
+TEST_F(CashJournal, TheJournalRunsDayByDay) {
+    settlement(Date(2026, 3, 5), "张三", "京A1", "jsd", "1", dec("300"));
+    settlement(Date(2026, 3, 25), "李四", nullptr, "xs", "0", dec("40"));
+    settlement(Date(2026, 3, 31), "供货商", nullptr, "jh", "1", dec("70"));
+    entry(Date(2026, 3, 10), "房租收入", dec("100"), dec("0"), dec("1"));
+    entry(Date(2026, 3, 25), "罚款", dec("0"), dec("20"), dec("1"));
+    entry(Date(2026, 3, 31), "利息", dec("5"), dec("0"), dec("0"));
+    commit();
+    auto& w = query_report("w_repair_other_money_checkout_search", Date(2026, 3, 1), Date(2026, 3, 31));
+    EXPECT_EQ(column(*w.dw_report, "xm"), (Strings{"京A1 - 张三", "房租收入", "李四", "罚款", "供货商", "利息"}));
+    EXPECT_EQ(column(*w.dw_report, "yw_date"),
+              (Strings{"2026-03-05", "2026-03-10", "2026-03-25", "2026-03-25", "2026-03-31", "2026-03-31"}));
+    EXPECT_EQ(w.dw_report->describe("Evaluate('compute_11', 1)"), "355"); // 300 + 100 + 40 + 5 - 20 - 70
+}
+
 // Repair settlements of the kinds "bx" and "sp" are money received as "jsd" is: booked into the
 // income columns with the plate before the party, and counted in the totals and balances.
 TEST_F(CashJournal, EveryKindOfRepairSettlementIsBookedAsIncome) {
