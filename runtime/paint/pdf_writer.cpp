@@ -9,7 +9,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace rt {
@@ -164,7 +167,7 @@ private:
             return;
         const Font& font = item.font;
         const double size = font.point_size();
-        cairo_select_font_face(m_cr, k_pdf_font_family, font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        cairo_select_font_face(m_cr, pdf_font_family(font.face), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                font.is_bold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(m_cr, size);
         const std::string utf8 = gbk_to_utf8(item.text);
@@ -202,6 +205,19 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 }
 
 } // namespace
+
+const char* pdf_font_family(std::string_view face) {
+    // The Chinese system faces: a Latin letter or digit in them is half a character wide.
+    static const char* const half_width[] = {"宋体", "新宋体", "SimSun", "NSimSun", "仿宋_GB2312", "仿宋",
+                                             "楷体_GB2312", "楷体", "黑体", "SimHei"};
+    for (const char* name : half_width) {
+        if (face.size() == std::strlen(name) && std::equal(face.begin(), face.end(), name, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return k_pdf_half_width_font_family;
+    }
+    return k_pdf_font_family;
+}
 
 std::string pdf_document(std::span<const DisplayList> pages, const PageSetup& setup, const PageProgress& go_on) {
     const DisplayList blank;

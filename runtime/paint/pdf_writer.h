@@ -11,11 +11,19 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
 // The face every text of a PDF is set in: it holds the Chinese characters and the Latin ones.
 inline constexpr const char* k_pdf_font_family = "WenQuanYi Zen Hei";
+// Its variant with Latin letters and digits half as wide as a Chinese character, for the texts in
+// the Chinese system faces (宋体, 黑体, ...), whose boxes are measured in those widths, as on the
+// printed page.
+inline constexpr const char* k_pdf_half_width_font_family = "WenQuanYi Zen Hei Mono";
+
+// The family a text of that face (GBK) is set in.
+const char* pdf_font_family(std::string_view face);
 
 // The bytes of a PDF file with one page per display list; an empty list of pages gives one blank
 // page, since a document without pages is refused by readers. "" when cairo fails.

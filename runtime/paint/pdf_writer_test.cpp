@@ -107,6 +107,35 @@ TEST_F(PdfFile, PagesOfThePapersSizeWithEveryFontEmbeddedAsASubset) {
     EXPECT_GT(std::filesystem::file_size(dir / "page-1.png"), 500u);
 }
 
+// A code in a Chinese system face is set with Latin letters and digits half a character wide, as
+// its box was measured and the printed page shows it; in a Latin face, in that face's widths.
+TEST_F(PdfFile, LettersAndDigitsOfTheChineseSystemFacesAreHalfACharacterWide) {
+    struct Case {
+        const char* face;
+        bool half_width;
+    };
+    const Case cases[] = {{"宋体", true}, {"黑体", true}, {"simsun", true}, {"Arial", false}, {"微软雅黑", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        DisplayList page;
+        RecordingPainter p(page);
+        p.set_font({c.face, -9});
+        p.draw_text({100, 100, 3000, 80}, "LK1C12741LHWKXBJJ", HAlign::Left, VAlign::Top);
+        const std::vector<DisplayList> pages{page};
+        const std::filesystem::path path = write(pages, a4_portrait());
+        const std::string words = run_tool("pdftotext -bbox " + path.string() + " -");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(words, m, std::regex(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>LK1C12741LHWKXBJJ<)re")))
+            << words;
+        const double width = std::stod(m[2]) - std::stod(m[1]);
+        // Seventeen half ems of 9 points are 76.5 points; proportional capitals take more.
+        if (c.half_width)
+            EXPECT_NEAR(width, 76.5, 1.0);
+        else
+            EXPECT_GT(width, 85.0);
+    }
+}
+
 TEST_F(PdfFile, ALandscapePaperAndNoPagesAtAll) {
     const std::filesystem::path path = write({}, turned(a4_portrait(), true));
     const std::string info = run_tool("pdfinfo " + path.string());
