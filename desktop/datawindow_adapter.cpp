@@ -96,16 +96,6 @@ bool is_multi_line(const dw::EditStyle& edit) {
 }
 
 // A drop-down list that lets the runtime know before it opens.
-class CellCombo final : public QComboBox {
-public:
-    explicit CellCombo(QWidget* parent) : QComboBox(parent) {}
-    std::function<bool()> before_popup;
-    void showPopup() override {
-        if (!before_popup || before_popup())
-            QComboBox::showPopup();
-    }
-};
-
 class DataWindowAdapter;
 
 // The drawing surface; its input goes to the adapter.
@@ -675,8 +665,8 @@ private:
             if (m_own_calendar && !shows_day_chooser())
                 show_calendar();
         }
-        else if (auto* combo = dynamic_cast<CellCombo*>(m_editor.data()))
-            combo->QComboBox::showPopup(); // the runtime has been told already
+        else if (auto* combo = dynamic_cast<ListBox*>(m_editor.data()))
+            combo->show_list(); // the runtime has been told already
         return true;
     }
 
@@ -697,7 +687,7 @@ private:
             listed = engine.dddw_child(object.id) != nullptr && engine.dddw_child(object.id)->row_count() > 0;
         const bool listed_style = edit.kind == dw::EditStyleKind::Ddlb || edit.kind == dw::EditStyleKind::Dddw;
         if (listed_style && (listed || !date_cell)) {
-            auto* combo = new CellCombo(m_grid);
+            auto* combo = new ListBox(m_grid);
             combo->setEditable(edit.allow_edit);
             combo->setFrame(false);
             combo->setMaxVisibleItems(edit.lines > 0 ? edit.lines : 10);

@@ -25,6 +25,7 @@
 
 #include <QClipboard>
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -304,8 +305,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void key(Qt::Key k) {
-        QTest::keyClick(view->outer()->windowHandle(), k);
+    void key(Qt::Key k, Qt::KeyboardModifiers held = {}) {
+        QTest::keyClick(view->outer()->windowHandle(), k, held);
         QCoreApplication::processEvents();
     }
 
@@ -596,6 +597,25 @@ TEST_F(DataWindowViewTest, TheCellsEditorFollowsItsEditStyleAndTheRuntimesChange
     EXPECT_EQ(w->dw_1->engine().current_column_name(), "rq");
     EXPECT_THAT(utf8(w->dw_1->engine().object_text(*w->dw_1->engine().definition().find_object("lx"), 2)),
                 "货车");
+
+    // Dropped down by the keyboard over a cell that holds none of its entries, the list marks the
+    // entry Return takes; Down goes to the next one.
+    click("lx", 1);
+    list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->currentIndex(), -1);
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(list->view()->isVisible());
+    EXPECT_TRUE(list->view()->selectionModel()->isSelected(list->model()->index(0, 0)));
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    EXPECT_TRUE(list->view()->selectionModel()->isSelected(list->model()->index(1, 0)));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->view()->isVisible());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(rt::string_of(w->dw_1->item(1, "lx")), "2");
+    click("lx", 2);
+    key(Qt::Key_Tab);
 
     // The date mask's calendar drops down with the runtime's notice; the day picked is typed in.
     auto* date = qobject_cast<QLineEdit*>(QApplication::focusWidget());

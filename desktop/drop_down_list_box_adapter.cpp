@@ -22,7 +22,7 @@ namespace {
 class DropDownListBoxAdapter final : public ControlAdapter {
 public:
     DropDownListBoxAdapter(rt::DropDownListBox& control, WindowView& view) : ControlAdapter(control, view) {
-        m_box = new QComboBox(parent_widget());
+        m_box = new ListBox(parent_widget());
         m_box->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(m_box, &QComboBox::activated, this, [this](int index) {
             deliver("selectionchanged", [&](rt::Control& c) {

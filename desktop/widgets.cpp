@@ -5,6 +5,7 @@
 #include "desktop/text.h"
 #include "runtime/sys/files.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -346,6 +347,17 @@ void drop_down_calendar(QWidget& below, const QDate& shown, std::function<void(c
     calendar->move(below.mapToGlobal(QPoint(0, below.height())));
     calendar->show();
     calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void ListBox::showPopup() {
+    if (!before_popup || before_popup())
+        show_list();
+}
+
+void ListBox::show_list() {
+    QComboBox::showPopup();
+    if (currentIndex() < 0 && count() > 0)
+        view()->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
 }
 
 } // namespace desktop

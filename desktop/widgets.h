@@ -3,6 +3,7 @@
 // scripts' relative paths, captions with their "&" accelerator marks, and the person's paste.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -30,6 +31,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A drop-down list that opens with the entry Return takes marked: the one it shows, or the first
+// when it shows none of them (the toolkit keeps that first entry current but unmarked, so the
+// person saw no mark and Down went to the second). `before_popup`, given, is asked first and may
+// keep the list closed.
+class ListBox final : public QComboBox {
+public:
+    explicit ListBox(QWidget* parent) : QComboBox(parent) {}
+
+    std::function<bool()> before_popup;
+    void showPopup() override;
+    // Opens the list without asking `before_popup`.
+    void show_list();
 };
 
 // A picture file named as the scripts name it (".\bmp\search.gif": relative to the working
