@@ -1062,6 +1062,34 @@ TEST_F(StaffDayTest, ComplaintLinesAreTypedOneAfterAnotherByTab) {
     EXPECT_EQ(card->engine().item_string(1, "ts_name").as<std::string>(), "ZS");
 }
 
+// A cell being typed into when the window's own key opens a dialog (F3, the order finder) keeps
+// what was typed: the dialog left with Esc, the typing goes on at its end.
+TEST_F(StaffDayTest, TypingInACellGoesOnAfterADialogOpenedByAKey) {
+    rt::Window* w = open_from_menu("w_repair_tool_buy_login");
+    ASSERT_NE(w, nullptr);
+    auto* header = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_1"));
+    ASSERT_NE(header, nullptr);
+    click_cell(*w, *header, "fphm", 1);
+    ASSERT_EQ(header->current_column_name(), "fphm");
+    type("77");
+    bool found = false;
+    expect_modal("w_query", [&](rt::Window&, desktop::WindowView& view) {
+        found = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.outer()));
+        key(Qt::Key_Escape);
+    });
+    key(Qt::Key_F3);
+    EXPECT_TRUE(found) << "F3 opened no finder";
+    EXPECT_EQ(rt::window_instance("w_query"), nullptr);
+    ASSERT_EQ(focused_on_both(*w), header);
+    EXPECT_EQ(header->current_column_name(), "fphm");
+    type("88");
+    key(Qt::Key_Tab);
+    const rt::Value held = header->engine().item_string(1, "fphm");
+    EXPECT_EQ(held.is_null() ? std::string("null") : rt::string_of(held), "7788");
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
 // The card's repair-order picker by keyboard: it opens with the cursor in its first control, Tab
 // goes on to the list, the arrow keys choose an order and 返回确定, reached by Tab, takes it with
 // the space bar into the card.

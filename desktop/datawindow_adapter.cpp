@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -560,12 +561,24 @@ private:
                 m_editor->setPalette(palette);
             }
         }
-        if (!c->engine().has_pending_edit()) {
+        // An editor opened again over an edit the person had begun (closed while a dialog stood
+        // over the window) shows what was typed so far, the cursor at its end.
+        const bool resumed = opened && c->engine().has_pending_edit();
+        if (!c->engine().has_pending_edit() || resumed) {
             const bool lines = is_multi_line(object->edit);
             show_text(lines ? qt_lines(c->engine().text()) : qt_text(c->engine().text()));
         }
+        if (resumed) {
+            if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
+                line->end(false);
+            else if (auto* lines = qobject_cast<QPlainTextEdit*>(m_editor.data()))
+                lines->moveCursor(QTextCursor::End);
+            else if (auto* combo = qobject_cast<QComboBox*>(m_editor.data());
+                     combo != nullptr && combo->lineEdit())
+                combo->lineEdit()->end(false);
+        }
         // An edit that selects its text on entry lets the first key typed replace it.
-        if (opened && object->edit.auto_select) {
+        if (opened && !resumed && object->edit.auto_select) {
             if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
                 line->selectAll();
             else if (auto* lines = qobject_cast<QPlainTextEdit*>(m_editor.data()))
