@@ -114,8 +114,7 @@ void TypedColumn::resize(std::size_t slots)
         m_real.resize(slots, 0);
         break;
     case Form::Text:
-        m_offset.resize(slots, 0);
-        m_length.resize(slots, 0);
+        m_text.resize(slots, TextCell{});
         break;
     case Form::Other:
         break;
@@ -129,8 +128,7 @@ void TypedColumn::clear()
     m_int.clear();
     m_scale.clear();
     m_real.clear();
-    m_offset.clear();
-    m_length.clear();
+    m_text.clear();
     m_arena.clear();
     m_garbage = 0;
     m_spill.clear();
@@ -185,9 +183,8 @@ void TypedColumn::drop_cell(Slot s)
     if (!m_spill.empty())
         m_spill.erase(s);
     if (m_form == Form::Text) {
-        m_garbage += m_length[s];
-        m_length[s] = 0;
-        m_offset[s] = 0;
+        m_garbage += m_text[s].length;
+        m_text[s] = TextCell{};
     }
     m_null[s >> 6] |= std::uint64_t{1} << (s & 63);
 }
@@ -289,8 +286,7 @@ void TypedColumn::append_text(Slot s, std::string_view text)
         compact_arena();
     if (m_arena.size() + text.size() > UINT32_MAX)
         compact_arena();
-    m_offset[s] = static_cast<std::uint32_t>(m_arena.size());
-    m_length[s] = static_cast<std::uint32_t>(text.size());
+    m_text[s] = TextCell{static_cast<std::uint32_t>(m_arena.size()), static_cast<std::uint32_t>(text.size())};
     m_arena.append(text);
 }
 
@@ -300,13 +296,12 @@ void TypedColumn::compact_arena()
     arena.reserve(m_arena.size() - m_garbage);
     for (Slot s = 0; s < m_size; ++s) {
         if (is_null(s)) {
-            m_offset[s] = 0;
-            m_length[s] = 0;
+            m_text[s] = TextCell{};
             continue;
         }
         const std::uint32_t at = static_cast<std::uint32_t>(arena.size());
-        arena.append(m_arena, m_offset[s], m_length[s]);
-        m_offset[s] = at;
+        arena.append(m_arena, m_text[s].offset, m_text[s].length);
+        m_text[s].offset = at;
     }
     m_arena = std::move(arena);
     m_garbage = 0;
@@ -382,16 +377,14 @@ void TypedColumn::shrink(std::size_t slots)
         if (m_form == Form::Real)
             m_real.resize(slots, 0);
         if (m_form == Form::Text) {
-            m_offset.resize(slots, 0);
-            m_length.resize(slots, 0);
+            m_text.resize(slots);
         }
     }
     m_null.shrink_to_fit();
     m_int.shrink_to_fit();
     m_scale.shrink_to_fit();
     m_real.shrink_to_fit();
-    m_offset.shrink_to_fit();
-    m_length.shrink_to_fit();
+    m_text.shrink_to_fit();
     if (m_garbage > 0)
         compact_arena();
     m_arena.shrink_to_fit();
@@ -400,7 +393,7 @@ void TypedColumn::shrink(std::size_t slots)
 std::size_t TypedColumn::heap_bytes() const
 {
     return m_null.capacity() * 8 + m_int.capacity() * 8 + m_scale.capacity() + m_real.capacity() * 8 +
-           m_offset.capacity() * 4 + m_length.capacity() * 4 + m_arena.capacity() + m_spill.size() * 96;
+           m_text.capacity() * sizeof(TextCell) + m_arena.capacity() + m_spill.size() * 96;
 }
 
 } // namespace rt::expr

@@ -66,7 +66,7 @@ public:
     std::int64_t integer(Slot s) const { return m_int[s]; }
     int decimal_scale(Slot s) const { return m_scale[s]; }
     double real(Slot s) const { return m_real[s]; }
-    std::string_view text(Slot s) const { return std::string_view(m_arena.data() + m_offset[s], m_length[s]); }
+    std::string_view text(Slot s) const { return std::string_view(m_arena.data() + m_text[s].offset, m_text[s].length); }
 
     // The ordering key of a date, time or datetime (false when its fields lie outside the packed
     // ranges). Keys of one type order as the values do.
@@ -88,8 +88,11 @@ private:
     std::vector<std::int64_t> m_int;     // Whole, Decimal (mantissa), Moment
     std::vector<std::uint8_t> m_scale;   // Decimal
     std::vector<double> m_real;          // Real
-    std::vector<std::uint32_t> m_offset; // Text
-    std::vector<std::uint32_t> m_length; // Text
+    struct TextCell {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    std::vector<TextCell> m_text;        // Text: where a cell's bytes lie in the arena
     std::string m_arena;                 // Text
     std::size_t m_garbage = 0;           // arena bytes no cell refers to any more
     std::unordered_map<Slot, Value> m_spill;
