@@ -307,32 +307,6 @@ void TypedColumn::compact_arena()
     m_garbage = 0;
 }
 
-void TypedColumn::set_integer(Slot s, std::int64_t v)
-{
-    set_null(s);
-    m_int[s] = v;
-    set_present(s);
-}
-
-void TypedColumn::set_real(Slot s, double v)
-{
-    set_null(s);
-    m_real[s] = v;
-    set_present(s);
-}
-
-void TypedColumn::set_decimal(Slot s, const Decimal& v)
-{
-    if (v.mantissa() < INT64_MIN || v.mantissa() > INT64_MAX) {
-        set(s, Value(v));
-        return;
-    }
-    set_null(s);
-    m_int[s] = static_cast<std::int64_t>(v.mantissa());
-    m_scale[s] = static_cast<std::uint8_t>(v.scale());
-    set_present(s);
-}
-
 void TypedColumn::set_text(Slot s, std::string_view text)
 {
     set_null(s);

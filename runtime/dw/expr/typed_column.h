@@ -44,9 +44,26 @@ public:
     }
     // Stores of a value of the column's own type without a Value, for a reader that has it plain
     // (whole numbers into a whole-number column, a decimal into a decimal column, ...).
-    void set_integer(Slot s, std::int64_t v);
-    void set_real(Slot s, double v);
-    void set_decimal(Slot s, const Decimal& v);
+    void set_integer(Slot s, std::int64_t v) {
+        set_null(s);
+        m_int[s] = v;
+        set_present(s);
+    }
+    void set_real(Slot s, double v) {
+        set_null(s);
+        m_real[s] = v;
+        set_present(s);
+    }
+    void set_decimal(Slot s, const Decimal& v) {
+        if (v.mantissa() < INT64_MIN || v.mantissa() > INT64_MAX) {
+            set(s, Value(v));
+            return;
+        }
+        set_null(s);
+        m_int[s] = static_cast<std::int64_t>(v.mantissa());
+        m_scale[s] = static_cast<std::uint8_t>(v.scale());
+        set_present(s);
+    }
     void set_text(Slot s, std::string_view text);
     void set_moment(Slot s, const Date& v);
     void set_moment(Slot s, const DateTime& v);
