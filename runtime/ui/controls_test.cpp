@@ -89,6 +89,30 @@ TEST_F(ControlsTest, RadioButtonsFormGroupsByTheirGroupBox) {
     EXPECT_EQ(log(), (std::vector<std::string>{"rb_1.clicked", "rb_1.clicked"}));
 }
 
+// The arrow keys go round the group, each radio button reached taking the focus and the check
+// as by a click; a disabled one is passed over, the other group is never reached.
+TEST_F(ControlsTest, ArrowKeysMoveTheCheckAroundTheGroup) {
+    driver.click(*w->rb_1);
+    rt::test::event_log().clear();
+    driver.press(rt::Key::DownArrow);
+    EXPECT_EQ(w->focused(), w->rb_2);
+    EXPECT_TRUE(w->rb_2->is_checked());
+    EXPECT_FALSE(w->rb_1->is_checked());
+    driver.press(rt::Key::RightArrow); // round the end
+    EXPECT_EQ(w->focused(), w->rb_1);
+    EXPECT_TRUE(w->rb_1->is_checked());
+    driver.press(rt::Key::UpArrow);
+    EXPECT_EQ(w->focused(), w->rb_2);
+    EXPECT_EQ(log(), (std::vector<std::string>{"rb_1.clicked"}));
+
+    w->rb_t1->set_checked(true);
+    w->rb_1->set_enabled(false);
+    driver.press(rt::Key::LeftArrow); // nothing else of the group takes input
+    EXPECT_EQ(w->focused(), w->rb_2);
+    EXPECT_TRUE(w->rb_2->is_checked());
+    EXPECT_TRUE(w->rb_t1->is_checked());
+}
+
 TEST_F(ControlsTest, CheckBoxTurnsOverBeforeClicked) {
     driver.click(*w->cbx_1);
     driver.click(*w->cbx_1);

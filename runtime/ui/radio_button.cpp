@@ -76,6 +76,37 @@ void RadioButton::click_action() {
     raise("clicked");
 }
 
+namespace {
+
+bool is_arrow(Key key) {
+    return key == Key::UpArrow || key == Key::DownArrow || key == Key::LeftArrow || key == Key::RightArrow;
+}
+
+} // namespace
+
+bool RadioButton::handles_key(Key key, Modifiers modifiers) const {
+    return is_arrow(key) && !modifiers.ctrl && !modifiers.alt && !modifiers.shift;
+}
+
+void RadioButton::own_key(Key key, Modifiers modifiers) {
+    (void)modifiers;
+    const std::vector<RadioButton*> members = group();
+    const auto n = static_cast<long>(members.size());
+    long at = 0;
+    while (at < n && members[static_cast<std::size_t>(at)] != this)
+        ++at;
+    const long step = key == Key::DownArrow || key == Key::RightArrow ? 1 : -1;
+    for (long k = 1; k < n; ++k) {
+        RadioButton* next = members[static_cast<std::size_t>(((at + step * k) % n + n) % n)];
+        if (!next->accepts_input())
+            continue;
+        ObjectRef target = next->ref();
+        if (next->user_focus() && target.is_valid() && next->accepts_input())
+            next->click_action();
+        return;
+    }
+}
+
 const PropertyTable& RadioButton::class_properties() {
     static const PropertyTable table = [] {
         PropertyTable t(&Control::class_properties());

@@ -2,7 +2,9 @@
 // Radio buttons: a caption and a checked state. An automatic radio button (the default) that is
 // checked, by the person or by a script, unchecks the others of its group: the radio buttons of
 // the same holder inside the same innermost group box (or outside every group box). A person's
-// click checks it and raises clicked, also when it was checked already.
+// click checks it and raises clicked, also when it was checked already. The arrow keys move the
+// focus to the next (Down, Right) or previous (Up, Left) radio button of the group that takes
+// input, round the group's end, and check it as a click does.
 
 #include "runtime/ui/control.h"
 
@@ -29,6 +31,8 @@ public:
 
 protected:
     void click_action() override;
+    bool handles_key(Key key, Modifiers modifiers) const override;
+    void own_key(Key key, Modifiers modifiers) override;
 
 private:
     bool m_checked{false};
