@@ -1090,6 +1090,43 @@ TEST_F(StaffDayTest, TypingInACellGoesOnAfterADialogOpenedByAKey) {
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
+// The after-sales list's pick boxes are ticked by keyboard: the space bar on the focused 选择 cell
+// ticks it and clears it again, the arrow keys go to the next order.
+TEST_F(StaffDayTest, ThePickBoxesOfAListAreTickedWithTheSpaceBar) {
+    rt::Window* w = open_from_menu("w_car_crm_shouhou_list");
+    ASSERT_NE(w, nullptr);
+    auto* list = dynamic_cast<rt::DataWindowControl*>(named(*w, "dw_main"));
+    auto* from = dynamic_cast<rt::DatePicker*>(named(*w, "uo_1"));
+    rt::Control* search = named(*w, "cb_1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(search, nullptr);
+    // The orders of every day since 2000, by the search button.
+    m_front->deliver("set", [&] { from->set_value(rt::Date(2000, 1, 1)); });
+    QWidget* button = m_front->view(*w)->adapter(*search)->widget();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    settle();
+    ASSERT_GE(list->row_count(), 2) << "the demo shop has settled orders";
+    click_cell(*w, *list, "cp", 1);
+    ASSERT_EQ(focused_on_both(*w), list);
+    ASSERT_EQ(list->current_column_name(), "xz");
+    const auto ticked = [&](long row) {
+        const rt::Value v = list->engine().item_number(row, "xz");
+        return !v.is_null() && rt::to_long(v) == 1;
+    };
+    const bool first = ticked(1);
+    key(Qt::Key_Space);
+    EXPECT_NE(ticked(1), first);
+    key(Qt::Key_Down);
+    ASSERT_EQ(list->current_row(), 2);
+    const bool second = ticked(2);
+    key(Qt::Key_Space);
+    EXPECT_NE(ticked(2), second);
+    key(Qt::Key_Space);
+    EXPECT_EQ(ticked(2), second);
+    EXPECT_NE(ticked(1), first) << "the first order's tick stays";
+}
+
 // The card's repair-order picker by keyboard: it opens with the cursor in its first control, Tab
 // goes on to the list, the arrow keys choose an order and 返回确定, reached by Tab, takes it with
 // the space bar into the card.

@@ -311,6 +311,15 @@ public:
                 return open_drop_down();
             return false;
         }
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_editor == nullptr) {
+            bool toggled = false;
+            deliver("key", [&](rt::Control& target) {
+                toggled = static_cast<rt::DataWindowControl&>(target).user_toggle_check();
+            });
+            if (toggled)
+                after_input();
+            return toggled;
+        }
         std::function<void(rt::DataWindowControl&)> action;
         switch (event->key()) {
         case Qt::Key_Down:

@@ -673,12 +673,8 @@ void DataWindowControl::press_action() {
         if (m_engine.set_row(hit.row) == 1 && hit.object != nullptr && hit.object->kind() == dw::ObjectKind::Column) {
             const auto& column = static_cast<const dw::ColumnObject&>(*hit.object);
             if (column.tab_sequence > 0 && m_engine.set_column(column.id) == 1 &&
-                column.edit.kind == dw::EditStyleKind::CheckBox && can_type()) {
-                const Value value = m_engine.item(hit.row, column.id);
-                const bool on = !value.is_null() && string_of(value) == column.edit.on_value;
-                m_engine.set_text(on ? column.edit.off_value : column.edit.on_value);
-                m_engine.accept_text();
-            }
+                column.edit.kind == dw::EditStyleKind::CheckBox && can_type())
+                toggle_check(hit.row, column);
         }
     }
     if (!self.is_valid())
@@ -687,6 +683,23 @@ void DataWindowControl::press_action() {
         auto dwo = make_dwo(hit.object);
         raise("buttonclicked", {long_value(hit.row), Value(std::int32_t{0}), Value(dwo->ref())});
     }
+}
+
+void DataWindowControl::toggle_check(long row, const dw::ColumnObject& column) {
+    const Value value = m_engine.item(row, column.id);
+    const bool on = !value.is_null() && string_of(value) == column.edit.on_value;
+    m_engine.set_text(on ? column.edit.off_value : column.edit.on_value);
+    m_engine.accept_text();
+}
+
+bool DataWindowControl::user_toggle_check() {
+    if (!accepts_input() || !has_focus() || !m_engine.has_definition() || !can_type())
+        return false;
+    const dw::ColumnObject* column = m_engine.definition().column_object(m_engine.current_column());
+    if (column == nullptr || column->edit.kind != dw::EditStyleKind::CheckBox)
+        return false;
+    toggle_check(m_engine.current_row(), *column);
+    return true;
 }
 
 void DataWindowControl::double_click_action() {

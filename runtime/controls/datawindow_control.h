@@ -178,6 +178,9 @@ public:
     // limit stops the typing, never inside a double-byte character, with a beep. False when the
     // cell takes no typing.
     bool user_type(std::string_view text);
+    // The space bar on the focused grid: a current check box cell changes its state at once, as a
+    // click on it does. False when the current cell is no check box that takes input.
+    bool user_toggle_check();
     // The person pastes `text` into the current cell: as typing, but a text over the column's limit
     // is refused with a message and the cell keeps its text (false).
     bool user_paste(std::string_view text);
@@ -253,6 +256,8 @@ private:
     // (previous) editable column, the next row's first (the row before's last); none past the
     // last cell, before the first, or without a row or an editable column.
     std::optional<Cell> tab_target(Cell from, bool backwards) const;
+    // A check box cell to its other state, accepted at once.
+    void toggle_check(long row, const dw::ColumnObject& column);
     enum class TabMove { Moved, Stayed, PastTheEnd };
     // The edit accepted, then on to the cell after the one the Tab was pressed in, among the rows
     // as the accept left them (an itemchanged script that adds a blank last line has the Tab go

@@ -461,6 +461,30 @@ TEST_F(DataWindowControlTest, ACheckBoxCellChangesAtTheClick) {
     EXPECT_EQ(rt::string_of(dw->item(2, "xz")), "N");
 }
 
+// The space bar on the focused grid changes a current check box cell as a click does, and only
+// such a cell that takes input.
+TEST_F(DataWindowControlTest, TheSpaceBarChangesACurrentCheckBoxCell) {
+    fill(2);
+    driver.click_object(*dw, "je", 2);
+    ASSERT_TRUE(dw->has_focus());
+    EXPECT_FALSE(dw->user_toggle_check()) << "a figure is no check box";
+    driver.press_in(*dw, rt::Key::Tab);
+    ASSERT_EQ(dw->current_column_name(), "xz");
+    log().clear();
+    EXPECT_TRUE(dw->user_toggle_check());
+    EXPECT_THAT(log(), ElementsAre("itemchanged 2 xz Y"));
+    EXPECT_EQ(rt::string_of(dw->item(2, "xz")), "Y");
+    EXPECT_TRUE(dw->user_toggle_check());
+    EXPECT_EQ(rt::string_of(dw->item(2, "xz")), "N");
+
+    dw->modify("DataWindow.ReadOnly=Yes");
+    EXPECT_FALSE(dw->user_toggle_check());
+    dw->modify("DataWindow.ReadOnly=No");
+    driver.click(*w->sle_1);
+    EXPECT_FALSE(dw->user_toggle_check()) << "the grid has no focus";
+    EXPECT_EQ(rt::string_of(dw->item(2, "xz")), "N");
+}
+
 TEST_F(DataWindowControlTest, DoubleAndRightClicksRaiseTheirEvents) {
     fill(2);
     driver.double_click_object(*dw, "cz", 2);
