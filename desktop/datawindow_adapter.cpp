@@ -96,6 +96,11 @@ bool is_multi_line(const dw::EditStyle& edit) {
     return edit.kind == dw::EditStyleKind::Edit && (edit.multiline || edit.auto_vscroll || edit.vscrollbar);
 }
 
+bool is_line_break_key(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 // A drop-down list that lets the runtime know before it opens.
 class DataWindowAdapter;
 
@@ -153,6 +158,10 @@ public:
 
     // Typing belongs to the cell's editor; without one, keys go to the window's routing.
     bool takes_typing() const override { return m_editor != nullptr; }
+    // Ctrl+Enter in a cell of several lines is a line break there (Enter is the grid's).
+    bool owns_key(const QKeyEvent& event) const override {
+        return is_line_break_key(event) && qobject_cast<QPlainTextEdit*>(m_editor.data()) != nullptr;
+    }
     QWidget* focus_widget() const override {
         const_cast<DataWindowAdapter*>(this)->sync_editor();
         return m_editor != nullptr ? m_editor.data() : widget();
@@ -376,6 +385,11 @@ protected:
             // A one-line editor leaves the arrows up and down to the grid.
             if (qobject_cast<QLineEdit*>(m_editor.data()) != nullptr)
                 return key(static_cast<QKeyEvent*>(event));
+            if (auto* lines = qobject_cast<QPlainTextEdit*>(m_editor.data());
+                lines != nullptr && is_line_break_key(*static_cast<QKeyEvent*>(event))) {
+                lines->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
             break;
         default:
             break;

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QCalendarWidget>
 #include <QTableView>
@@ -640,6 +641,12 @@ TEST_F(DataWindowViewTest, TheCellsEditorFollowsItsEditStyleAndTheRuntimesChange
     lines->moveCursor(QTextCursor::End);
     QTest::keyClicks(lines, QStringLiteral("3"));
     EXPECT_EQ(utf8(w->dw_1->engine().text()), "一\r\n二3");
+    // Ctrl+Enter, as the window system hands it over, is a line break there.
+    const QPointer<QPlainTextEdit> editor = lines;
+    key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_FALSE(editor.isNull()) << "Ctrl+Enter left the cell";
+    QTest::keyClicks(lines, QStringLiteral("4"));
+    EXPECT_EQ(utf8(w->dw_1->engine().text()), "一\r\n二3\r\n4");
 }
 
 TEST_F(DataWindowViewTest, SelectedRowsShowInvertedAndAColumnEdgeDragsItsWidth) {
