@@ -1011,6 +1011,37 @@ TEST_F(DateCellTest, TheDropDownCalendarIsDrawnPicksADayAndEscClosesIt) {
     EXPECT_EQ(w->dw_1->engine().display_text(1, "cl_date"), "2024-03-20");
 }
 
+// Digits typed into an empty date cell take the dashes of its date as they come; a date typed with
+// its dashes, or with other separators, stays as typed.
+TEST_F(DateCellTest, DigitsTypedIntoAnEmptyDateCellTakeTheDashesOfTheDate) {
+    ASSERT_NE(view, nullptr);
+    QLineEdit* line = editor();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->hasFocus());
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"20240302", "2024-03-02"},
+        {"2024-03-04", "2024-03-04"},
+        {"2024-0305", "2024-03-05"},
+        {"2024/03/06", "2024/03/06"},
+    };
+    for (const auto& c : cases) {
+        line = editor();
+        ASSERT_NE(line, nullptr);
+        line->clear();
+        for (const char* p = c.typed; *p != '\0'; ++p)
+            QTest::keyClick(view->outer()->windowHandle(), *p);
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    line->clear();
+    for (char digit : std::string("20240307"))
+        QTest::keyClick(view->outer()->windowHandle(), digit);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->dw_1->engine().display_text(1, "cl_date"), "2024-03-07");
+}
+
 // The calendar shows every week of the month whole inside the size its object gives it, on an
 // X server as off screen (its last week ran under the object's lower edge).
 TEST_F(DateCellTest, TheCalendarShowsEveryWeekWholeInItsObject) {

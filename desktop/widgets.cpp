@@ -278,8 +278,9 @@ namespace {
 
 // Overwrites the characters of a date or time mask at the cursor with the digits typed, skipping
 // the mask's own characters; a character the place at the cursor cannot take is refused with a
-// beep. Typing at the end, over a selection or into a text not of the mask's length is left to
-// the edit.
+// beep. A digit typed at the end of a text that is the start of the mask's shape brings the mask's
+// own characters that stand next first ("20240301" typed is 2024-03-01). Other typing at the end,
+// over a selection or into a text not of the mask's length is left to the edit.
 class MaskOverwriter final : public QObject {
 public:
     MaskOverwriter(QLineEdit& edit, std::function<QString()> mask)
@@ -299,9 +300,18 @@ protected:
         const QString mask = m_mask();
         const QString text = m_edit.text();
         qsizetype at = m_edit.cursorPosition();
+        const QChar typed = key->text()[0];
+        if (!mask.isEmpty() && at == text.size() && text.size() < mask.size() && !is_place(mask[at]) &&
+            typed.isDigit() && typed.unicode() <= 0x7f && starts_shape(text, mask)) {
+            QString own;
+            for (qsizetype k = at; k < mask.size() && !is_place(mask[k]); ++k)
+                own += mask[k];
+            if (at + own.size() < mask.size())
+                m_edit.insert(own);
+            return false; // the edit types the digit after them
+        }
         if (mask.isEmpty() || text.size() != mask.size() || at >= text.size())
             return false;
-        const QChar typed = key->text()[0];
         // The mask's own character typed where it stands: the cursor steps over it.
         if (at < mask.size() && !is_place(mask[at]) && typed == mask[at]) {
             m_edit.setCursorPosition(static_cast<int>(at + 1));
@@ -320,6 +330,15 @@ protected:
 private:
     static bool is_place(QChar c) {
         return QStringLiteral("yYmMdDhHsSfF").contains(c);
+    }
+    // Whether the text is the start of the mask's shape: digits at its places, its own
+    // characters where they stand.
+    static bool starts_shape(const QString& text, const QString& mask) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (is_place(mask[i]) ? !(text[i].isDigit() && text[i].unicode() <= 0x7f) : text[i] != mask[i])
+                return false;
+        }
+        return true;
     }
 
     QLineEdit& m_edit;
