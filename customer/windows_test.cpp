@@ -729,6 +729,55 @@ TEST_F(CustomerWindows, LapsedCustomersShowTheContactOfTheLastVisit) {
     EXPECT_EQ(global_text("is_电话号码"), "13400000001;15500000005;13700000007;13600000009;13300000011;");
 }
 
+// The car type, address, receptionist and repair category beside the last repair date are those of
+// that last visit up to the cut-off: not the greatest text among all the visits, which put the
+// receptionist and category of an older visit (or of none) beside the date of the last one.
+TEST_F(CustomerWindows, LapsedCustomersDescribeTheirLastVisit) {
+    const rt::FixedClock clock(DateTime(Date(2024, 3, 31), Time(11, 0, 0)));
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cz, yw_date, xszt, lxdh, cx, khdz, jcr, xllb ) "
+                         "values ( :c, :p, :o, :d, :x, '13800000001', :t, :a, :r, :k )";
+    struct Visit {
+        const char* code;
+        const char* plate;
+        const char* when;
+        int valid;
+        const char* car_type; // nullptr: not recorded
+        const char* address;
+        const char* receptionist;
+        const char* category;
+    };
+    const Visit visits[] = {
+        // The older visit holds the greater texts.
+        {"1", "P1", "2024-01-10 09:00:00", 1, "Z型", "杭州市Z路", "Z接待", "维修"},
+        {"2", "P1", "2024-02-20 09:00:00", 1, "A型", "杭州市A路", "A接待", "保养"},
+        // A visit after the cut-off (not valid, so the plate stays listed) does not count.
+        {"3", "P1", "2024-03-15 09:00:00", 0, "Q型", "杭州市Q路", "Q接待", "钣喷"},
+        // The last visit recorded no receptionist and no category: none is shown.
+        {"4", "P2", "2024-01-10 09:00:00", 1, "B型", "杭州市B路", "B接待", "维修"},
+        {"5", "P2", "2024-02-10 09:00:00", 1, "B型", "杭州市B路", nullptr, nullptr},
+        // Two visits at the same moment: one order gives every text.
+        {"6", "P3", "2024-01-05 10:00:00", 1, "C型", "杭州市C路", "C接待", "保养"},
+        {"7", "P3", "2024-01-05 10:00:00", 1, "D型", "杭州市D路", "D接待", "维修"},
+    };
+    const auto text = [](const char* t) { return t ? Value(t) : Value::null(rt::ValueType::String); };
+    for (const Visit& v : visits)
+        run(insert, {Value(v.code), Value(v.plate), Value("车主"), Value(v.when), Value(std::int32_t{v.valid}),
+                     text(v.car_type), text(v.address), text(v.receptionist), text(v.category)});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_lost_serach>("w_car_crm_khcar_lost_serach");
+    driver.click(*w.cb_1);
+    std::vector<std::string> rows;
+    for (long r = 1; r <= w.dw_report->row_count(); ++r) {
+        std::string row = w.dw_report->engine().display_text(r, "yw_date");
+        for (const char* name : {"cp", "cx", "khdz", "jcr", "xllb"})
+            row += "/" + rt::string_of(w.dw_report->item(r, name));
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"2024-02-20 09:00:00/P1/A型/杭州市A路/A接待/保养",
+                                              "2024-02-10 09:00:00/P2/B型/杭州市B路//",
+                                              "2024-01-05 10:00:00/P3/D型/杭州市D路/D接待/维修"}));
+}
+
 // ---- the appointment search ----
 
 TEST_F(CustomerWindows, AppointmentSearchToolbarAndListPrint) {
