@@ -778,6 +778,45 @@ TEST_F(CustomerWindows, LapsedCustomersDescribeTheirLastVisit) {
                                               "2024-01-05 10:00:00/P3/D型/杭州市D路/D接待/维修"}));
 }
 
+// Only orders in force are visits: a voided order up to the cut-off neither adds to the count nor
+// gives the last repair date, the contact, the number or the receptionist, as a voided order after
+// the cut-off is no return either.
+TEST_F(CustomerWindows, LapsedCustomersCountOnlyOrdersInForce) {
+    const rt::FixedClock clock(DateTime(Date(2024, 3, 31), Time(11, 0, 0)));
+    const char* insert = "insert into VQ_kvrp_wtd_repair_main ( yw_code, cp, cz, yw_date, xszt, lxr, lxdh, jcr ) "
+                         "values ( :c, :p, '车主', :d, :x, :r, :t, :j )";
+    struct Order {
+        const char* code;
+        const char* plate;
+        const char* when;
+        int in_force;
+        const char* contact;
+        const char* phone;
+        const char* receptionist;
+    };
+    const Order orders[] = {
+        // One real visit and a voided order: one visit, short of the least two.
+        {"1", "P1", "2024-01-10 09:00:00", 1, "甲", "13800000001", "A接待"},
+        {"2", "P1", "2024-01-20 09:00:00", 0, "甲", "13800000001", "A接待"},
+        // Two real visits; the voided order after them is not the last visit.
+        {"3", "P2", "2024-01-10 09:00:00", 1, "乙", "13900000002", "B接待"},
+        {"4", "P2", "2024-01-20 09:00:00", 1, "乙", "13900000002", "B接待"},
+        {"5", "P2", "2024-02-20 09:00:00", 0, "丙", "13700000005", "C接待"},
+    };
+    for (const Order& o : orders)
+        run(insert, {Value(o.code), Value(o.plate), Value(o.when), Value(std::int32_t{o.in_force}), Value(o.contact),
+                     Value(o.phone), Value(o.receptionist)});
+    commit();
+    auto& w = open_window<customer::w_car_crm_khcar_lost_serach>("w_car_crm_khcar_lost_serach");
+    driver.click(*w.cb_1);
+    ASSERT_EQ(column(*w.dw_report, "cp"), (std::vector<std::string>{"P2"}));
+    EXPECT_EQ(rt::to_long(w.dw_report->item(1, "compute_0010")), 2);
+    EXPECT_EQ(w.dw_report->engine().display_text(1, "yw_date"), "2024-01-20 09:00:00");
+    EXPECT_EQ(rt::string_of(w.dw_report->item(1, "lxr")) + "/" + rt::string_of(w.dw_report->item(1, "lxdh")) + "/" +
+                  rt::string_of(w.dw_report->item(1, "jcr")),
+              "乙/13900000002/B接待");
+}
+
 // ---- the appointment search ----
 
 TEST_F(CustomerWindows, AppointmentSearchToolbarAndListPrint) {
