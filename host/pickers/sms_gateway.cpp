@@ -117,28 +117,51 @@ SmsSendResult send_sms_batch(rt::Transaction& transaction, SmsGateway& gateway,
         result.ok = false;
         result.sent = 0;
         result.batch.clear();
+        result.unsent = numbers;
         result.error = std::move(error);
         return result;
     };
+    // The batch number is counted under the write lock, so two desks sending at once get two.
+    if (transaction.begin_write() != 0)
+        return fail(transaction.sql_err_text());
     const std::optional<std::string> batch = next_batch(transaction);
     if (!batch)
         return fail(transaction.sql_err_text());
     const std::int32_t segments = sms_segments(sms_characters(text));
+    // Every row first, its status empty until the gateway gives one: nothing leaves before the
+    // whole batch is in the outbox.
     for (const std::string& number : numbers) {
-        const SmsMessage message{number, std::string(text), segments, *batch};
-        const std::optional<std::string> status = gateway.submit(message);
-        if (!status)
-            return fail("短信网关拒绝了号码 " + number);
         if (transaction.execute("insert into VQ_kvrp_sms_outbox ( sjhm , nr , ts , zt , pc , fs_date ) "
-                                "values ( :sjhm , :nr , :ts , :zt , :pc , getdate ( ) )",
-                                {rt::Value(number), rt::Value(message.text), rt::Value(segments),
-                                 rt::Value(*status), rt::Value(*batch)}) != 0)
+                                "values ( :sjhm , :nr , :ts , null , :pc , getdate ( ) )",
+                                {rt::Value(number), rt::Value(std::string(text)), rt::Value(segments),
+                                 rt::Value(*batch)}) != 0)
             return fail(transaction.sql_err_text());
-        ++result.sent;
     }
+    std::size_t next = 0;
+    for (; next < numbers.size(); ++next) {
+        const SmsMessage message{numbers[next], std::string(text), segments, *batch};
+        const std::optional<std::string> status = gateway.submit(message);
+        if (!status) {
+            result.error = "短信网关拒绝了号码 " + numbers[next];
+            break;
+        }
+        ++result.sent;
+        if (transaction.execute("update VQ_kvrp_sms_outbox set zt = :zt where pc = :pc and sjhm = :sjhm",
+                                {rt::Value(*status), rt::Value(*batch), rt::Value(numbers[next])}) != 0) {
+            result.error = transaction.sql_err_text();
+            ++next;
+            break;
+        }
+    }
+    if (result.sent == 0)
+        return fail(result.error);
+    result.unsent.assign(numbers.begin() + static_cast<std::ptrdiff_t>(next), numbers.end());
+    if (!result.unsent.empty() &&
+        transaction.execute("delete from VQ_kvrp_sms_outbox where pc = :pc and zt is null", {rt::Value(*batch)}) != 0)
+        result.error += (result.error.empty() ? "" : "; ") + transaction.sql_err_text();
     if (transaction.commit() != 0)
-        return fail(transaction.sql_err_text());
-    result.ok = true;
+        result.error += (result.error.empty() ? "" : "; ") + transaction.sql_err_text();
+    result.ok = result.unsent.empty() && result.error.empty();
     result.batch = *batch;
     return result;
 }

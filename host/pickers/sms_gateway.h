@@ -1,8 +1,11 @@
 #pragma once
 // Where the SMS window's messages go. A batch (one press of the SMS window's send button) gets a
 // batch number, and every number of it one row of the outbox table VQ_kvrp_sms_outbox (number,
-// text, segments, the status the gateway gave the message, batch, time), all in one transaction:
-// a gateway that refuses a message, or a row that cannot be written, withdraws the whole batch.
+// text, segments, the status the gateway gave the message, batch, time), in one write
+// transaction. The rows are written before any message goes to the gateway, so a row that cannot
+// be written (another desk's lock) withdraws the whole batch before anything has left. A message
+// the gateway has taken cannot be taken back: when it refuses one, the messages it took stay in
+// the outbox as sent and the refused one and those after it are not sent.
 //
 // SmsGateway is the sender; the workstation's own, RecordingSmsGateway, has no SMS service behind
 // it (no network here): it appends one line per message to the outbox file (sms_outbox_file;
@@ -67,14 +70,15 @@ void set_sms_gateway(SmsGateway* gateway);
 RecordingSmsGateway& recording_sms_gateway();
 
 struct SmsSendResult {
-    bool ok{false};
-    std::string batch;       // the batch number, when sent
-    std::int32_t sent{0};    // messages queued
-    std::string error;       // why nothing was sent
+    bool ok{false};                  // every message sent
+    std::string batch;               // the batch number, when any message was sent
+    std::int32_t sent{0};            // messages the gateway took, in the outbox
+    std::vector<std::string> unsent; // the numbers not sent, in order (all of them when none was)
+    std::string error;               // why not every message was sent
 };
 
-// Sends `text` to every number as one batch, in one transaction on `transaction`, committed when
-// every message is in the outbox and rolled back otherwise.
+// Sends `text` to every number as one batch, in one transaction on `transaction`: committed with
+// the messages the gateway took, rolled back when it took none.
 SmsSendResult send_sms_batch(rt::Transaction& transaction, SmsGateway& gateway,
                              const std::vector<std::string>& numbers, std::string_view text);
 

@@ -102,18 +102,21 @@ w_sms_main_new::w_sms_main_new() {
 void w_sms_main_new::open() {
     m_numbers = parse_sms_numbers(global_text(numbers_global));
     m_list_rows = global_count(count_global);
-    if (dw_numbers->set_data_object("d_pick_sms_numbers") == 1) {
-        dw_numbers->reset(); // each number shown once, however often the window opens
+    if (dw_numbers->set_data_object("d_pick_sms_numbers") == 1)
         dw_numbers->modify("DataWindow.ReadOnly=yes");
-        for (const std::string& number : m_numbers)
-            dw_numbers->set_item(dw_numbers->insert_row(0), "mobile", rt::Value(number));
-        if (!m_numbers.empty())
-            dw_numbers->set_row(1);
-    }
-    st_count->set_text("共 " + std::to_string(m_numbers.size()) + " 个号码（列表 " + std::to_string(m_list_rows) +
-                       " 行）");
+    show_numbers();
     ue_textchanged();
     mle_text->set_focus();
+}
+
+void w_sms_main_new::show_numbers() {
+    dw_numbers->reset(); // each number shown once, however often the window opens
+    for (const std::string& number : m_numbers)
+        dw_numbers->set_item(dw_numbers->insert_row(0), "mobile", rt::Value(number));
+    if (!m_numbers.empty())
+        dw_numbers->set_row(1);
+    st_count->set_text("共 " + std::to_string(m_numbers.size()) + " 个号码（列表 " + std::to_string(m_list_rows) +
+                       " 行）");
 }
 
 void w_sms_main_new::ue_textchanged() {
@@ -148,9 +151,25 @@ void w_sms_main_new::cb_send_clicked() {
                         rt::Buttons::YesNo, 2) != 1)
         return;
     const SmsSendResult result = send_sms_batch(*transaction, sms_gateway(), m_numbers, text);
-    if (!result.ok) {
+    if (result.sent == 0) {
         rt::message_box("提示", "短信发送失败，没有发出任何短信: " + result.error, rt::Icon::StopSign);
         return;
+    }
+    if (!result.unsent.empty()) {
+        // What the gateway took has left: only the numbers it did not take stay to be sent.
+        rt::message_box("提示",
+                        "短信只发出了一部分: 已向 " + std::to_string(result.sent) + " 个号码发送（批次 " +
+                            result.batch + "），其余 " + std::to_string(result.unsent.size()) +
+                            " 个号码没有发送: " + result.error + "。列表中只留下没有发送的号码。",
+                        rt::Icon::StopSign);
+        m_numbers = result.unsent;
+        show_numbers();
+        return;
+    }
+    if (!result.error.empty()) {
+        rt::message_box("提示",
+                        "短信已发送（批次 " + result.batch + "），但发送记录没有保存完整: " + result.error,
+                        rt::Icon::StopSign);
     }
     m_sent = true;
     m_batch = result.batch;

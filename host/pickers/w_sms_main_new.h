@@ -60,6 +60,9 @@ public:
     const std::string& sent_batch() const { return m_batch; }
 
 private:
+    // The numbers still to be sent, in the list and its count line.
+    void show_numbers();
+
     std::vector<std::string> m_numbers;
     std::int32_t m_list_rows{0};
     std::string m_batch;

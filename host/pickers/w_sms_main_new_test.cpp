@@ -325,7 +325,9 @@ private:
     std::string m_refused;
 };
 
-TEST_F(SmsWindowTest, ARefusedMessageWithdrawsTheWholeBatchAndTheSendCanBeRepeated) {
+// The gateway cannot take back what it took: refused at the second number, the first stays in the
+// outbox as sent, the box says so, and only the numbers not sent stay to be sent, once each.
+TEST_F(SmsWindowTest, ARefusedMessageKeepsWhatWasSentAndLeavesOnlyTheRestToSend) {
     RefusingGateway refusing("13800000001");
     set_sms_gateway(&refusing);
     hand_off("13900000002;13800000001;13700000003;", 3);
@@ -333,17 +335,50 @@ TEST_F(SmsWindowTest, ARefusedMessageWithdrawsTheWholeBatchAndTheSendCanBeRepeat
         driver->type(*w.mle_text, "您好");
         confirm(3);
         driver->click(*w.cb_send);
-        EXPECT_THAT(last_box_text(), HasSubstr("短信发送失败"));
-        EXPECT_EQ(outbox_rows(), 0);
+        EXPECT_THAT(last_box_text(), HasSubstr("已向 1 个号码发送（批次 DX202403150001），其余 2 个号码没有发送"));
+        EXPECT_THAT(last_box_text(), HasSubstr("13800000001"));
+        EXPECT_EQ(outbox_rows(), 1);
+        EXPECT_EQ(value("select zt from VQ_kvrp_sms_outbox where sjhm = :n", {rt::Value("13900000002")}),
+                  rt::Value("待发送"));
         EXPECT_TRUE(w.cb_send->is_enabled());
-        EXPECT_EQ(w.sent_batch(), "");
+        EXPECT_EQ(w.dw_numbers->row_count(), 2);
+        EXPECT_EQ(rt::string_of(w.dw_numbers->item(1, "mobile")), "13800000001");
         set_sms_gateway(nullptr);
-        confirm(3);
+        confirm(2);
         driver->click(*w.cb_send);
-        EXPECT_EQ(outbox_rows(), 3);
+        EXPECT_EQ(w.sent_batch(), "DX202403150002");
+        driver->click(*w.cb_close);
+    });
+    EXPECT_EQ(outbox_rows(), 3);
+    ASSERT_EQ(recording_sms_gateway().submitted().size(), 2u);
+    EXPECT_EQ(recording_sms_gateway().submitted()[0].mobile, "13800000001");
+    EXPECT_EQ(count("select count ( * ) from VQ_kvrp_sms_outbox where sjhm = '13900000002'"), 1);
+}
+
+// A batch the database cannot write (another desk holds the write lock past the wait) sends no
+// message at all; once the other desk is done the same batch goes.
+TEST_F(SmsWindowTest, ABatchTheDatabaseRefusesSendsNothing) {
+    rt::Transaction other;
+    db::test::configure(other, m_file);
+    ASSERT_EQ(other.connect(), 0) << other.sql_err_text();
+    ASSERT_EQ(other.begin_write(), 0) << other.sql_err_text();
+    hand_off("13900000002;13800000001;", 2);
+    sms([&](w_sms_main_new& w) {
+        driver->type(*w.mle_text, "您好");
+        confirm(2);
+        driver->click(*w.cb_send);
+        EXPECT_THAT(last_box_text(), HasSubstr("没有发出任何短信"));
+        EXPECT_TRUE(recording_sms_gateway().submitted().empty());
+        EXPECT_TRUE(w.cb_send->is_enabled());
+        other.rollback();
+        confirm(2);
+        driver->click(*w.cb_send);
         EXPECT_EQ(w.sent_batch(), "DX202403150001");
         driver->click(*w.cb_close);
     });
+    other.disconnect();
+    EXPECT_EQ(outbox_rows(), 2);
+    EXPECT_EQ(recording_sms_gateway().submitted().size(), 2u);
 }
 
 } // namespace
