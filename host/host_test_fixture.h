@@ -1,7 +1,8 @@
 #pragma once
 // For the host's own tests: a runtime with the headless front end, the window toolkit, the message
 // object, the host library and the operator globals the system reads, a test driver, and an event
-// log the test windows write to. The host's replaceable sources are put back afterwards.
+// log the test windows write to. The host's replaceable sources are put back afterwards, and the
+// application's registry (where dialogs keep the last folder and format) starts and ends empty.
 
 #include "host/global_functions.h"
 #include "host/library.h"
@@ -13,6 +14,7 @@
 #include "runtime/object/headless_front_end.h"
 #include "runtime/object/message.h"
 #include "runtime/object/runtime.h"
+#include "runtime/sys/registry.h"
 #include "runtime/ui/test_driver.h"
 #include "runtime/ui/ui_state.h"
 
@@ -36,6 +38,7 @@ inline void note(std::string entry) {
 class HostTest : public testing::Test {
 protected:
     HostTest() {
+        forget_registry();
         event_log().clear();
         rt::install_controls(runtime);
         rt::install_sql_classes(runtime);
@@ -53,6 +56,12 @@ protected:
         set_random_source(nullptr);
         set_date_cell_writer(nullptr);
         event_log().clear();
+        forget_registry();
+    }
+
+    static void forget_registry() {
+        rt::Registry::application().clear_write_failures();
+        rt::Registry::application().close();
     }
 
     // Registers the test's classes in a library after the host's.
