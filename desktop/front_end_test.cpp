@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,14 +37,10 @@
 #include <QTimer>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <optional>
 
 namespace {
@@ -422,25 +419,19 @@ TEST_F(ChooserTest, TheFileChooserAnswersThePathAndTheFileName) {
     EXPECT_EQ(filters, (QStringList{QString::fromUtf8("逗号分隔 (*.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
 }
 
-// The locks this process holds on the files of `folder` (the lines of /proc/locks with its
-// process id and one of the folder's files; other libraries' passing locks elsewhere do not count).
+// The locks this process holds on the files of `folder`: the "lock:" lines of the descriptors it
+// has open on them (/proc/self/fdinfo). Each descriptor's locks are read in one go; /proc/locks,
+// the machine's whole list, is read in pages while other programs take and drop locks, and could
+// show one of ours twice or not at all.
 int own_file_locks(const QString& folder) {
-    std::set<std::string> inodes;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
-        struct stat st {};
-        if (::stat(info.absoluteFilePath().toUtf8().constData(), &st) == 0)
-            inodes.insert(std::to_string(st.st_ino));
-    }
-    std::ifstream in("/proc/locks");
-    const std::string pid = std::to_string(::getpid());
+    const QString inside = QDir(folder).canonicalPath() + QLatin1Char('/');
     int count = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string id, kind, mode, access, owner, device;
-        fields >> id >> kind >> mode >> access >> owner >> device;
-        const std::string inode = device.substr(device.rfind(':') + 1);
-        if (owner == pid && inodes.count(inode) != 0)
-            ++count;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
+        if (!fd.symLinkTarget().startsWith(inside))
+            continue;
+        std::ifstream in("/proc/self/fdinfo/" + fd.fileName().toStdString());
+        for (std::string line; std::getline(in, line);)
+            count += line.rfind("lock:", 0) == 0 ? 1 : 0;
     }
     return count;
 }
@@ -462,7 +453,13 @@ TEST_F(ChooserTest, TheFileChooserLeavesTheDatabaseLocksOfItsFolderAsTheyWere) {
     when_shown([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        QTest::qWait(500); // the folder is listed, with its files' icons and types
+        // The folder is listed, with its files' icons and types (the files the filter hides are
+        // read as the others are; shown greyed they can be counted).
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        model->setNameFilterDisables(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(dir.path())) == 3; }, 20000))
+            << model->rowCount(model->index(dir.path()));
         dialog->reject();
     });
     std::string path = QDir::toNativeSeparators(dir.path()).toStdString();
