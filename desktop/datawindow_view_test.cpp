@@ -402,6 +402,8 @@ TEST_F(DataWindowViewTest, APasteIntoACellIsTheGridsPasteWhicheverWayItIsMade) {
         const std::size_t boxes_before = boxes.texts.size();
         desktop::test::paste_into(*editor, way);
         ASSERT_EQ(boxes.texts.size(), boxes_before + 1);
+        // The box has closed: the window has the keyboard back once the window system hands it over.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->outer()));
         EXPECT_NE(boxes.texts.back().find("没有粘贴"), std::string::npos) << boxes.texts.back();
         EXPECT_EQ(w->dw_1->engine().text(), "A1");
         EXPECT_EQ(editor->text(), QStringLiteral("A1"));

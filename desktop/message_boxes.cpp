@@ -74,7 +74,9 @@ int escape_number(rt::Buttons buttons) {
 
 } // namespace
 
-int show_message_box(const rt::MessageBoxRequest& request, QWidget* parent) {
+namespace {
+
+int answer_box(const rt::MessageBoxRequest& request, QWidget* parent) {
     QMessageBox box(parent);
     box.setWindowTitle(qt_text(request.title));
     box.setTextFormat(Qt::PlainText);
@@ -101,6 +103,18 @@ int show_message_box(const rt::MessageBoxRequest& request, QWidget* parent) {
     if (it != buttons.end())
         return static_cast<int>(it - buttons.begin()) + 1;
     return escape > 0 ? escape : default_number;
+}
+
+} // namespace
+
+int show_message_box(const rt::MessageBoxRequest& request, QWidget* parent) {
+    const int answer = answer_box(request, parent);
+    // The box is gone: the window under it takes the keyboard back. The window system may still
+    // be handing the keyboard to the box when it closes (a box answered at once), and then drops
+    // it to no window at all; asked after the box went, it comes back to this one.
+    if (parent != nullptr && parent->isVisible())
+        parent->window()->activateWindow();
+    return answer;
 }
 
 } // namespace desktop
