@@ -1193,6 +1193,8 @@ TEST_F(StaffDayTest, TheFirstPasswordTypedOnScreenIsKeptWhenTheConfirmFieldComes
         ASSERT_NE(confirm, nullptr);
         ASSERT_TRUE(confirm->is_visible());
         kept = password->text();
+        // The screen's focus is the login window's once the window system has handed it the keyboard.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.outer()));
         confirm_focused = focused_on_both(w) == confirm;
         type(QStringLiteral("abc123"));
         key(Qt::Key_Return);
