@@ -291,9 +291,10 @@ void WReportGraph::ue_postopen() {
     dw_rep->set_data_object(dataobject);
     dw_rep->set_trans_object(rt::global_sqlca());
     m_caller = caller->ref();
+    // Kept by the rows' identities: a sort in the wizard's grid reorders the caller's rows too.
     for (long r = 1; r <= caller->row_count(); ++r)
         if (caller->is_selected(r))
-            m_caller_selection.push_back(r);
+            m_caller_selection.push_back(caller->engine().row_id(r));
     caller->share_data(*dw_rep);
     dw_rep->modify("Datawindow.Selected.Mouse=No");
     dw_rep->modify("Datawindow.Row.Resize='0'");
@@ -392,8 +393,9 @@ void WReportGraph::close() {
     WCenter::close();
     if (auto* caller = dynamic_cast<rt::DataWindowControl*>(m_caller.get())) {
         caller->select_row(0, false);
-        for (long r : m_caller_selection)
-            caller->select_row(r, true);
+        for (long id : m_caller_selection)
+            if (const long r = caller->engine().row_of_id(id); r > 0)
+                caller->select_row(r, true);
     }
     if (ids_report)
         rt::destroy_object(std::move(ids_report));

@@ -158,11 +158,14 @@ TEST_F(GraphWizardTest, TheCallerKeepsItsOwnSelectionAfterTheWizard) {
         const char* name;
         std::vector<long> before;
         bool chart_drawn; // else closed on page 1
+        const char* sort;  // the wizard's grid sorted so, which sorts the caller's rows too
     };
     const Case cases[] = {
-        {"one row selected, chart drawn", {2}, true},
-        {"nothing selected, chart drawn", {}, true},
-        {"two rows selected, closed at once", {1, 3}, false},
+        {"one row selected, chart drawn", {2}, true, ""},
+        {"nothing selected, chart drawn", {}, true, ""},
+        {"two rows selected, closed at once", {1, 3}, false, ""},
+        {"one row selected, the wizard's grid sorted", {2}, false, "qty A"},
+        {"two rows selected, the wizard's grid sorted", {1, 2}, true, "brand D, qty D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,22 +173,34 @@ TEST_F(GraphWizardTest, TheCallerKeepsItsOwnSelectionAfterTheWizard) {
         dw->select_row(0, false);
         for (long r : c.before)
             dw->select_row(r, true);
+        const auto selected = [&] {
+            std::vector<std::string> rows;
+            const std::vector<std::string> all = caller_rows();
+            for (long r = 1; r <= dw->row_count(); ++r)
+                if (dw->is_selected(r))
+                    rows.push_back(all[static_cast<std::size_t>(r - 1)]);
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        const std::vector<std::string> before = selected();
         run_wizard([&](WReportGraph& w) {
             w.dw_rep->select_row(0, false);
             for (long r : {1L, 2L, 3L})
                 w.dw_rep->select_row(r, r != 2);
+            if (*c.sort != '\0') {
+                ASSERT_EQ(w.dw_rep->set_sort(c.sort), 1);
+                ASSERT_EQ(w.dw_rep->sort(), 1);
+            }
             if (c.chart_drawn) {
                 walk(w, {1, 3}, "brand", {"amount"});
                 EXPECT_EQ(w.tab_guide->selected_tab(), 4);
             }
             driver.click(*w.uob_exit);
         });
-        std::vector<long> after;
-        for (long r = 1; r <= dw->row_count(); ++r)
-            if (dw->is_selected(r))
-                after.push_back(r);
-        EXPECT_EQ(after, c.before);
-        EXPECT_THAT(caller_rows(), ElementsAre("A 100 2", "B 50 null", "A null 3"));
+        EXPECT_EQ(selected(), before);
+        std::vector<std::string> rows = caller_rows();
+        std::sort(rows.begin(), rows.end());
+        EXPECT_THAT(rows, ElementsAre("A 100 2", "A null 3", "B 50 null"));
     }
 }
 

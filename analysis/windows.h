@@ -158,7 +158,7 @@ private:
     // them with their selection, so the rows picked for a chart would stay selected in the caller;
     // closing gives the caller its own selection back.
     rt::ObjectRef m_caller;
-    std::vector<long> m_caller_selection;
+    std::vector<long> m_caller_selection; // row identities
 };
 
 // ---- the ABC analysis dialog ----

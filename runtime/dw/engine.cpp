@@ -257,6 +257,15 @@ long Engine::index_of(Slot slot, Buffer buffer) const {
     return at == list.end() ? 0 : static_cast<long>(at - list.begin()) + 1;
 }
 
+long Engine::row_id(long row) const {
+    const Slot slot = slot_at(Buffer::Primary, row);
+    return slot == no_slot ? 0 : static_cast<long>(slot) + 1;
+}
+
+long Engine::row_of_id(long id) const {
+    return id < 1 ? 0 : index_of(static_cast<Slot>(id - 1), Buffer::Primary);
+}
+
 std::vector<ValueType> Engine::column_types() const {
     std::vector<ValueType> types(static_cast<std::size_t>(column_count()));
     for (std::size_t i = 0; i < types.size(); ++i)

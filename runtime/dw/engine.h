@@ -293,6 +293,11 @@ public:
     bool is_selected(long row) const;
     // The first selected row after `after`, 0 when none.
     long selected_row(long after) const;
+    // A row's identity (0 for no such row): the row keeps it whatever sorts, filters and the
+    // insertion or deletion of other rows do, in every grid that shares the rows, until the rows
+    // are replaced (a retrieve, a reset). The row that holds an identity now, 0 when none does.
+    long row_id(long row) const;
+    long row_of_id(long id) const;
 
     // ---- groups and pages ----
     int group_count() const { return static_cast<int>(m_definition.groups().size()); }

@@ -328,6 +328,37 @@ TEST_F(EngineRowsTest, RowsMoveKeepsStatusWithinTheRowsAndDiscardForgets) {
     EXPECT_CONSISTENT(engine);
 }
 
+// A row keeps its identity through sorts, filters and other rows inserted or deleted; a row gone
+// from the primary buffer, or an identity never given, is found nowhere.
+TEST_F(EngineRowsTest, ARowKeepsItsIdentityWhateverHappensToTheOthers) {
+    add_saved_rows(4);
+    const long c2 = engine.row_id(2);
+    const long c4 = engine.row_id(4);
+    ASSERT_GT(c2, 0);
+    EXPECT_NE(c2, c4);
+    EXPECT_EQ(engine.row_id(5), 0);
+    auto code_of = [&](long id) {
+        const long row = engine.row_of_id(id);
+        return row > 0 ? string_of(engine.item(row, "code")) : std::string("-");
+    };
+    ASSERT_EQ(engine.set_sort("code D"), 1);
+    ASSERT_EQ(engine.sort(), 1);
+    EXPECT_EQ(engine.row_of_id(c2), 3);
+    engine.insert_row(1);
+    EXPECT_EQ(code_of(c2), "c2");
+    ASSERT_EQ(engine.delete_row(engine.row_of_id(c4)), 1);
+    EXPECT_EQ(code_of(c4), "-");
+    EXPECT_EQ(code_of(c2), "c2");
+    ASSERT_EQ(engine.set_filter("code <> 'c3'"), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_EQ(code_of(c2), "c2");
+    ASSERT_EQ(engine.set_filter("code = 'c1'"), 1);
+    ASSERT_EQ(engine.filter(), 1);
+    EXPECT_EQ(code_of(c2), "-"); // filtered out
+    EXPECT_EQ(engine.row_of_id(0), 0);
+    EXPECT_EQ(engine.row_of_id(1000), 0);
+}
+
 TEST_F(EngineRowsTest, CurrentRowFollowsInsertsAndDeletes) {
     EXPECT_EQ(engine.current_row(), 0);
     engine.insert_row(0);
