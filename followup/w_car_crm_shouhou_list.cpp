@@ -119,6 +119,8 @@ w_car_crm_shouhou_list::w_car_crm_shouhou_list() : is_filter(k_restriction) {
     cbx_1->set_text("全选");
     cbx_1->move(3475, 308);
     cbx_1->resize(251, 72);
+    // Tab reaches the box right after 检索 beside it.
+    cbx_1->set_tab_order(35);
     st_4 = text("st_4", "被选择项目全部分配给", 3736, 558, false);
     st_5 = text("st_5", "跟踪员", 4300, 215, false);
     ddlb_1 = &rt::add_control<rt::DropDownListBox>(*this, "ddlb_1");

@@ -268,6 +268,21 @@ TEST_F(FollowupAssignment, TheAssignedNameIsTheDropDownTextWithoutItsBlanks) {
     EXPECT_EQ(rt::string_of(db_value("select by_1 from VQ_kvrp_repair_shouhou_service where by_2 = 'W1'")), "王五");
 }
 
+// 全选 is reached by Tab, right after 检索 beside it; the query line keeps its own order.
+TEST_F(FollowupAssignment, TabReachesTickAllAfterTheQueryButton) {
+    auto& w = open_list();
+    const std::vector<rt::Control*> sequence = w.tab_sequence();
+    const auto at = std::find(sequence.begin(), sequence.end(), w.cbx_1);
+    ASSERT_NE(at, sequence.end()) << "Tab never reaches 全选";
+    ASSERT_NE(at, sequence.begin());
+    EXPECT_EQ(*(at - 1), w.cb_1);
+    const auto before = [&](rt::Control* a, rt::Control* b) {
+        return std::find(sequence.begin(), sequence.end(), a) < std::find(sequence.begin(), sequence.end(), b);
+    };
+    EXPECT_TRUE(before(w.uo_1, w.uo_2));
+    EXPECT_TRUE(before(w.sle_1, w.sle_2));
+}
+
 TEST_F(FollowupAssignment, TickAllTicksEvenWhenTheBoxIsCleared) {
     for (const char* order : {"W1", "W2"})
         service({order, null_text(), Value(order), DateTime(k_today, Time(8, 0, 0))});

@@ -8,6 +8,7 @@
 #include "runtime/dw/syntax_writer.h"
 
 #include "runtime/core/convert.h"
+#include "runtime/paint/text_metrics.h"
 
 #include "database/database_fixture.h"
 #include "host/dataobject_test_fixture.h"
@@ -256,16 +257,24 @@ TEST_F(HostDataObjectRetrieve, AppointmentsLieInTheHalfOpenPeriodAndMatchThePatt
     }
 }
 
+// The tool orders' finder lists them newest first, each number (two letters and twelve figures)
+// whole in its column.
 TEST_F(HostDataObjectRetrieve, ToolOrderListShowsToolOrdersNewestFirst) {
     const char* head = "insert into VQ_kvrp_qipei_JH_Stock_main ( yw_code, zd_date, xszt ) values ( :y, :d, :x )";
-    run(head, {Value("GJ1"), Value("2024-01-01 00:00:00"), Value(2)});
-    run(head, {Value("GJ2"), Value("2024-02-01 00:00:00"), Value(2)});
-    run(head, {Value("PJ1"), Value("2024-03-01 00:00:00"), Value(1)});
+    run(head, {Value("GJ202401010001"), Value("2024-01-01 00:00:00"), Value(2)});
+    run(head, {Value("GJ202402010008"), Value("2024-02-01 00:00:00"), Value(2)});
+    run(head, {Value("PJ202403010001"), Value("2024-03-01 00:00:00"), Value(1)});
     commit();
     Engine engine;
     show(engine, "d_jh_jhd_main_grid_gjjh");
     ASSERT_EQ(engine.retrieve(), 2) << sqlca.sql_err_text();
-    EXPECT_EQ(strings(engine, "yw_code"), (std::vector<std::string>{"GJ2", "GJ1"}));
+    EXPECT_EQ(strings(engine, "yw_code"), (std::vector<std::string>{"GJ202402010008", "GJ202401010001"}));
+    rt::Font font;
+    font.face = engine.describe("yw_code.font.face");
+    font.size = static_cast<int>(rt::text_to_long(engine.describe("yw_code.font.height")));
+    const double width = static_cast<double>(rt::text_to_long(engine.describe("yw_code.width")));
+    for (const std::string& number : strings(engine, "yw_code"))
+        EXPECT_LE(rt::text_width_units(font, number), width) << number;
 }
 
 TEST_F(HostDataObjectRetrieve, NonOperatingLayoutTotalsIncomeAndExpense) {
