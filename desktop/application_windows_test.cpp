@@ -1129,7 +1129,7 @@ TEST_F(StaffDayTest, ThePickBoxesOfAListAreTickedWithTheSpaceBar) {
 
 // The card's repair-order picker by keyboard: it opens with the cursor in its first control, Tab
 // goes on to the list, the arrow keys choose an order and 返回确定, reached by Tab, takes it with
-// the space bar into the card.
+// the space bar into the card. Its note and its list's dates are shown whole.
 TEST_F(StaffDayTest, TheRepairOrderPickerIsWorkedByKeyboard) {
     rt::Window* w = open_from_menu("w_car_crm_shouhou_khts");
     ASSERT_NE(w, nullptr);
@@ -1145,9 +1145,17 @@ TEST_F(StaffDayTest, TheRepairOrderPickerIsWorkedByKeyboard) {
         rt::Control* first = focused_on_both(picker);
         ASSERT_NE(first, nullptr) << "the picker opened without a cursor";
         EXPECT_EQ(first->name(), "uo_1");
+        // The note under the buttons shows all its lines inside the window; the list shows its
+        // dates, times and numbers whole.
+        auto* note = qobject_cast<QLabel*>(view.adapter(*named(picker, "st_9"))->widget());
+        ASSERT_NE(note, nullptr);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+        EXPECT_TRUE(note->parentWidget()->rect().contains(note->geometry()));
         auto* list = dynamic_cast<rt::DataWindowControl*>(named(picker, "dw_1"));
         ASSERT_NE(list, nullptr);
         ASSERT_GE(list->row_count(), 2) << "the demo shop has orders of the last 30 days";
+        for (const std::string& cut : cut_values(*list, 300))
+            ADD_FAILURE() << cut << " is cut";
         ASSERT_EQ(tab_to(picker, [&](rt::Control& c) { return &c == list; }, 8), list);
         key(Qt::Key_Down);
         EXPECT_EQ(list->current_row(), 2);

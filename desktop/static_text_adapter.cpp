@@ -2,15 +2,19 @@
 // person's click and double click raise the control's events. A label one line tall keeps its
 // text on that line: when the screen's font draws the line wider than the label, the label
 // reaches past the edge it is not aligned to (both edges when centred), rather than wrapping the
-// rest of the line out of sight.
+// rest of the line out of sight. A line that would so reach past its holder's edge wraps in its
+// label's width instead, the label growing downwards as far as the holder has room.
 
 #include "desktop/control_adapter.h"
 #include "desktop/text.h"
 #include "desktop/widgets.h"
 #include "runtime/paint/units.h"
 #include "runtime/ui/static_text.h"
+#include "runtime/ui/window.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 
 namespace desktop {
 
@@ -84,11 +88,29 @@ private:
                     rt::units_to_pixels(c.height(), rt::Axis::Vertical));
         const QFontMetrics metrics(m_label->font());
         const QString text = m_label->text();
-        const bool one_line = shown.height() < 2 * metrics.height() && !text.contains(QLatin1Char('\n'));
+        bool one_line = shown.height() < 2 * metrics.height() && !text.contains(QLatin1Char('\n'));
+        const int needed = metrics.horizontalAdvance(text) + 2 * m_label->frameWidth() + 1;
+        const int more = needed - width;
+        const QSize room = holder_size();
+        if (one_line && more > 0 && room.width() > 0) {
+            const bool past_left = c.alignment() == rt::Alignment::Right ||
+                                   c.alignment() == rt::Alignment::Center;
+            const bool past_right = c.alignment() != rt::Alignment::Right;
+            const int reach = c.alignment() == rt::Alignment::Center ? more - more / 2 : more;
+            if ((past_left && left - reach < 0) || (past_right && left + width + reach > room.width()))
+                one_line = false;
+            if (!one_line) {
+                m_label->setWordWrap(true);
+                const int tall = m_label->heightForWidth(width);
+                const int below = room.height() - shown.top();
+                if (tall > shown.height())
+                    shown.setHeight(below > shown.height() ? std::min(tall, below) : shown.height());
+                m_label->setGeometry(shown);
+                return;
+            }
+        }
         m_label->setWordWrap(!one_line);
         if (one_line) {
-            const int needed = metrics.horizontalAdvance(text) + 2 * m_label->frameWidth() + 1;
-            const int more = needed - width;
             if (more > 0) {
                 switch (c.alignment()) {
                 case rt::Alignment::Right:
@@ -105,6 +127,20 @@ private:
             }
         }
         m_label->setGeometry(shown);
+    }
+
+    // The holder's client area in pixels; empty when the holder is neither a window nor a control.
+    QSize holder_size() const {
+        const rt::Object* holder = control()->parent();
+        std::int32_t w = 0, h = 0;
+        if (const auto* window = dynamic_cast<const rt::Window*>(holder)) {
+            w = window->workspace_width();
+            h = window->workspace_height();
+        } else if (const auto* owner = dynamic_cast<const rt::Control*>(holder)) {
+            w = owner->width();
+            h = owner->height();
+        }
+        return QSize(rt::units_to_pixels(w, rt::Axis::Horizontal), rt::units_to_pixels(h, rt::Axis::Vertical));
     }
 
     ClickLabel* m_label;

@@ -849,6 +849,20 @@ TEST_F(ControlLooksTest, ALabelOneLineTallKeepsItsWholeLineBesideItsAlignedEdge)
     // A text that fits keeps the label's own size.
     w->st_plate->set_text(gbk("车"));
     EXPECT_EQ(label->geometry(), placed);
+
+    // A line that would reach past the window's edge wraps in the label's width instead, the label
+    // as tall as its lines, all inside the window.
+    w->st_plate->set_alignment(rt::Alignment::Left);
+    w->st_plate->resize(1800, 64);
+    w->st_plate->set_text(gbk("使用说明 : 此处默认打开最近30天的数据，如果要查询全部，请选择时间进行查询，"
+                              "如果还不能满足可以点万能条件过滤或者输入单号进行过滤，找出您要的记录。"));
+    const QRect box(placed.left(), placed.top(), px(1800, rt::Axis::Horizontal), px(64, rt::Axis::Vertical));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(label->geometry().topLeft(), box.topLeft());
+    EXPECT_EQ(label->width(), box.width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(label->height(), box.height());
+    EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
 }
 
 TEST_F(ControlLooksTest, AGroupBoxInFrontOfAnEditLetsTheEditShowThrough) {

@@ -54,7 +54,8 @@ void set_tab_orders(std::initializer_list<rt::Control*> controls) {
 
 w_wtd_repair_query_wxkh::w_wtd_repair_query_wxkh() {
     set_title("");
-    set_size(3104, 1704);
+    // Tall enough for the two lines of the note under the buttons.
+    set_size(3104, 1800);
     const rt::Font font = song_9();
     ln_1 = &place<rt::Line>(*this, "ln_1", 0, 1232, 3104, 4);
     ln_1->set_begin_x(0);
