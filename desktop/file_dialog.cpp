@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStyle>
 
 namespace desktop {
@@ -26,6 +29,33 @@ public:
     }
 };
 
+// The listing as the file model gives it, but for the files' sizes and modification times: those
+// in the application's (Chinese) locale, where the model writes them in the system's.
+class LocalFiguresModel final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files != nullptr) {
+            const QModelIndex file = mapToSource(index);
+            if (index.column() == k_size && !files->isDir(file))
+                return QLocale().formattedDataSize(files->size(file));
+            if (index.column() == k_modified) {
+                const QDateTime modified = files->lastModified(file);
+                if (modified.isValid())
+                    return QLocale().toString(modified, QLocale::ShortFormat);
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // The columns: name, size, type, date modified.
+    static constexpr int k_size = 1;
+    static constexpr int k_modified = 3;
+};
+
 } // namespace
 
 void list_files_by_name(QFileDialog& dialog) {
@@ -33,6 +63,7 @@ void list_files_by_name(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
     dialog.setIconProvider(&provider);
+    dialog.setProxyModel(new LocalFiguresModel(&dialog));
 }
 
 } // namespace desktop

@@ -9,7 +9,8 @@ class QFileDialog;
 
 namespace desktop {
 
-// Makes `dialog` list its folders without reading any file.
+// Makes `dialog` list its folders without reading any file, the files' times in the
+// application's locale.
 void list_files_by_name(QFileDialog& dialog);
 
 } // namespace desktop

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sqlite3.h>
 
@@ -417,6 +419,49 @@ TEST_F(ChooserTest, TheFileChooserAnswersThePathAndTheFileName) {
     EXPECT_EQ(utf8(file), "回访记录.csv");
     EXPECT_EQ(utf8(path), QDir::toNativeSeparators(dir.filePath(QString::fromUtf8("回访记录.csv"))).toStdString());
     EXPECT_EQ(filters, (QStringList{QString::fromUtf8("逗号分隔 (*.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
+}
+
+// The chooser's 修改日期 and 体积 columns write the files' times and sizes as the rest of the dialog
+// is written, in Chinese, not in the system's (English) locale.
+TEST_F(ChooserTest, TheFileChooserShowsFileDatesAndSizesInChinese) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile listed(dir.filePath(QStringLiteral("list.csv")));
+    ASSERT_TRUE(listed.open(QIODevice::WriteOnly));
+    const QDateTime modified(QDate(2027, 1, 4), QTime(10, 34, 15));
+    ASSERT_TRUE(listed.setFileTime(modified, QFileDevice::FileModificationTime));
+    listed.close();
+    QString shown;
+    QString size;
+    when_shown([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        const auto row_of_file = [&]() -> QModelIndex {
+            const QAbstractItemModel* model = details->model();
+            for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+                const QModelIndex name = model->index(row, 0, details->rootIndex());
+                if (name.data().toString() == QStringLiteral("list.csv"))
+                    return name;
+            }
+            return {};
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row_of_file().isValid(); }, 20000));
+        const QModelIndex name = row_of_file();
+        if (name.isValid()) {
+            size = name.siblingAtColumn(1).data().toString();
+            shown = name.siblingAtColumn(3).data().toString();
+        }
+        dialog->reject();
+    });
+    std::string path = QDir::toNativeSeparators(dir.path()).toStdString();
+    std::string file;
+    EXPECT_EQ(rt::get_file_save_name(gbk("导出"), path, file, "csv", gbk("逗号分隔 (*.csv),*.csv")), 0);
+    EXPECT_EQ(shown.toStdString(),
+              QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat).toStdString());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("2027/1/4"))) << shown.toStdString();
+    EXPECT_EQ(size.toStdString(), QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(0).toStdString());
 }
 
 // The locks this process holds on the files of `folder`: the "lock:" lines of the descriptors it
