@@ -1429,6 +1429,25 @@ TEST_F(DemoShopWindowsTest, EveryListShowsItsDatesNumbersAndCodesWhole) {
                 settle();
             }
         }
+        // A grid that follows another's current row (the archive's repair history) is filled from
+        // the first row that has some.
+        const auto empty_grid_beside = [&](const rt::DataWindowControl& list) {
+            for (rt::Control* c : controls) {
+                auto* grid = dynamic_cast<rt::DataWindowControl*>(c);
+                if (grid != nullptr && grid != &list && grid->is_effectively_visible() && grid->row_count() == 0)
+                    return true;
+            }
+            return false;
+        };
+        for (rt::Control* c : controls) {
+            auto* list = dynamic_cast<rt::DataWindowControl*>(c);
+            if (list == nullptr || !list->is_effectively_visible() || list->row_count() < 2)
+                continue;
+            for (long r = 2; r <= std::min<long>(list->row_count(), 10) && empty_grid_beside(*list); ++r) {
+                m_front->deliver("row", [&] { list->set_row(r); });
+                settle();
+            }
+        }
         for (rt::Control* c : controls) {
             auto* grid = dynamic_cast<rt::DataWindowControl*>(c);
             if (grid == nullptr || !grid->is_effectively_visible() || grid->row_count() == 0)
