@@ -25,11 +25,11 @@ TEST(Fonts, ChineseSystemFacesDrawLatinHalfAsWideAsAChineseCharacter) {
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(desktop::test::gbk(c.face));
-        desktop::FontSpec spec;
-        spec.face = QString::fromUtf8(c.face);
-        spec.points = 9;
-        spec.charset = 134;
-        const QFont font = desktop::qt_font(spec);
+        desktop::FontSpec asked;
+        asked.face = QString::fromUtf8(c.face);
+        asked.points = 9;
+        asked.charset = 134;
+        const QFont font = desktop::qt_font(asked);
         const QFontMetricsF metrics(font);
         EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QString::fromUtf8("显")), em);
         if (c.half_width) {
@@ -59,10 +59,10 @@ TEST(Fonts, LatinFacesAreDrawnAsWideAsTheirOwnWidths) {
     };
     for (const LatinCase& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + c.text);
-        desktop::FontSpec spec;
-        spec.face = QString::fromUtf8(c.face);
-        spec.points = 9;
-        const QFontMetricsF metrics(desktop::qt_font(spec));
+        desktop::FontSpec asked;
+        asked.face = QString::fromUtf8(c.face);
+        asked.points = 9;
+        const QFontMetricsF metrics(desktop::qt_font(asked));
         EXPECT_NEAR(metrics.horizontalAdvance(QString::fromUtf8(c.text)), c.ems * em, 0.02 * c.ems * em);
     }
 }
