@@ -88,42 +88,34 @@ private:
                     rt::units_to_pixels(c.height(), rt::Axis::Vertical));
         const QFontMetrics metrics(m_label->font());
         const QString text = m_label->text();
-        bool one_line = shown.height() < 2 * metrics.height() && !text.contains(QLatin1Char('\n'));
+        const bool one_line = shown.height() < 2 * metrics.height() && !text.contains(QLatin1Char('\n'));
+        m_label->setWordWrap(!one_line);
         const int needed = metrics.horizontalAdvance(text) + 2 * m_label->frameWidth() + 1;
         const int more = needed - width;
-        const QSize room = holder_size();
-        if (one_line && more > 0 && room.width() > 0) {
-            const bool past_left = c.alignment() == rt::Alignment::Right ||
-                                   c.alignment() == rt::Alignment::Center;
-            const bool past_right = c.alignment() != rt::Alignment::Right;
-            const int reach = c.alignment() == rt::Alignment::Center ? more - more / 2 : more;
-            if ((past_left && left - reach < 0) || (past_right && left + width + reach > room.width()))
-                one_line = false;
-            if (!one_line) {
+        if (one_line && more > 0) {
+            QRect reached = shown;
+            switch (c.alignment()) {
+            case rt::Alignment::Right:
+                reached.setLeft(left - more);
+                break;
+            case rt::Alignment::Center:
+                reached.adjust(-more / 2, 0, more - more / 2, 0);
+                break;
+            case rt::Alignment::Left:
+            case rt::Alignment::Justify:
+                reached.setWidth(needed);
+                break;
+            }
+            const QSize room = holder_size();
+            if (room.width() <= 0 || (reached.left() >= 0 && reached.left() + reached.width() <= room.width())) {
+                shown = reached;
+            } else {
+                // Past the holder's edge: the line wraps in the label's width instead.
                 m_label->setWordWrap(true);
                 const int tall = m_label->heightForWidth(width);
                 const int below = room.height() - shown.top();
-                if (tall > shown.height())
-                    shown.setHeight(below > shown.height() ? std::min(tall, below) : shown.height());
-                m_label->setGeometry(shown);
-                return;
-            }
-        }
-        m_label->setWordWrap(!one_line);
-        if (one_line) {
-            if (more > 0) {
-                switch (c.alignment()) {
-                case rt::Alignment::Right:
-                    shown.setLeft(left - more);
-                    break;
-                case rt::Alignment::Center:
-                    shown.adjust(-more / 2, 0, more - more / 2, 0);
-                    break;
-                case rt::Alignment::Left:
-                case rt::Alignment::Justify:
-                    shown.setWidth(needed);
-                    break;
-                }
+                if (tall > shown.height() && below > shown.height())
+                    shown.setHeight(std::min(tall, below));
             }
         }
         m_label->setGeometry(shown);
